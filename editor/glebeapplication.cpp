@@ -1,0 +1,31 @@
+#include "editor/glebeapplication.h"
+
+#include "editor/dialogs.h"
+
+#include <exception>
+
+GlebeApplication::GlebeApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName("Orvane Glebecraft");
+}
+
+bool GlebeApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        reportCurrentException();
+        return false;
+    }
+}
+
+void reportCurrentException()
+{
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Dialogs::instance().showError(QApplication::activeWindow(), QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        Dialogs::instance().showError(QApplication::activeWindow(), "Unknown error");
+    }
+}

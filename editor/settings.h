@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QSettings;
+
+// One stored value: its name in the settings store and the text used when it
+// is missing or empty (an empty default means "leave the field as it is").
+struct SettingName {
+    const char* name;
+    const char* defaultValue;
+};
+
+// Every value the programs store, declared once.
+namespace setting {
+inline constexpr SettingName MapPath{"MAPx.mul", ""};
+inline constexpr SettingName GamePath{"UOPath", ""};
+inline constexpr SettingName CoordX{"CoordX", ""};
+inline constexpr SettingName CoordY{"CoordY", ""};
+inline constexpr SettingName CoordZ{"CoordZ", ""};
+inline constexpr SettingName ZoomLevel{"ZoomLevel", "50"};
+inline constexpr SettingName AltitudeModify{"AltitudeModify", "3"};
+inline constexpr SettingName ShowAltitude{"ShowAltitude", "1"};
+inline constexpr SettingName Grid{"Grid", "1"};
+inline constexpr SettingName OrigStaIdx{"Orig-staidx0.mul", ""};
+inline constexpr SettingName OrigStatics{"Orig-statics0.mul", ""};
+inline constexpr SettingName OrigMap{"Orig-map0.mul", ""};
+inline constexpr SettingName ModStaIdx{"Mod-staidx0.mul", ""};
+inline constexpr SettingName ModStatics{"Mod-statics0.mul", ""};
+inline constexpr SettingName ModMap{"Mod-map0.mul", ""};
+} // namespace setting
+
+// The per-user settings store of the editor. On Windows it is the registry key
+// HKEY_CURRENT_USER\Software\OrvaneGlebecraft; elsewhere an INI file in the
+// user's configuration folder. The environment variable
+// ORVANE_GLEBECRAFT_SETTINGS (a file path) points both programs at another
+// INI file, which the demo run and the tests use. Values are strings.
+class SettingsStore
+{
+public:
+    // The stored text, or an empty text when the value, the store or the key
+    // is missing. Reading never creates the store.
+    static QString read(const SettingName& value);
+
+    // Stores the text, creating the store when needed.
+    static void write(const SettingName& value, const QString& text);
+
+    // True when the store holds anything.
+    static bool exists();
+
+    // Removes the whole store with every value and subkey. True when a store
+    // existed and is gone now.
+    static bool removeAll();
+
+    // Where the store lives, for messages and the README.
+    static QString location();
+
+    // Points the store at an INI file (tests); an empty path restores the default.
+    static void setIniFile(const QString& path);
+
+private:
+    static std::unique_ptr<QSettings> open();
+};

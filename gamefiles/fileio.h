@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Whole-file reading and safe writing, shared by every reader and writer.
+
+// The system's reason text for an errno value ("No such file or directory").
+std::string systemReason(int errorNumber);
+
+// Path as the user sees it in messages.
+std::string displayPath(const std::filesystem::path& path);
+
+// Reads the whole file in one go. Throws GlebeError "Cannot open file ..."
+// when it cannot be opened and "Read beyond end of file" when it shrinks.
+std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path);
+
+// Writes the bytes to a temporary file beside the target, flushes it to disk
+// and renames it over the target, so the target is either the old or the new
+// content. Throws GlebeError "Cannot create file ..." or "Unable to write to ...";
+// the target is untouched then.
+void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// Finds the entry `name` in `dir` without regard to case (an exact match wins),
+// as names are found on the original platform. Empty when there is none.
+std::optional<std::filesystem::path> findNoCase(const std::filesystem::path& dir,
+                                                std::string_view name);
+
+// `dir`/`name` matched without regard to case when such an entry exists,
+// otherwise `dir`/`name` as given (so error messages name the expected file).
+std::filesystem::path resolveNoCase(const std::filesystem::path& dir, std::string_view name);
+
+// Lower-case copy of an ASCII text.
+std::string asciiLower(std::string_view text);

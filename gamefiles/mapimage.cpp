@@ -1,0 +1,36 @@
+#include "gamefiles/mapimage.h"
+
+#include "gamefiles/fileio.h"
+
+MapImage::MapImage(std::vector<std::uint8_t> bytes, std::optional<MapVariant> variant)
+    : bytes_(std::move(bytes)), variant_(variant)
+{
+    // A file too short for its variant would let a cell reach past the image.
+    if (variant_ && bytes_.size() < variant_->fileSize)
+        variant_.reset();
+}
+
+MapImage MapImage::load(const std::filesystem::path& path)
+{
+    std::vector<std::uint8_t> bytes = readWholeFile(path);
+    auto variant = findMapVariant(path.filename().string(), bytes.size());
+    return MapImage(std::move(bytes), variant);
+}
+
+void MapImage::save(const std::filesystem::path& path) const
+{
+    writeFileAtomically(path, bytes_);
+}
+
+bool MapImage::WriteCell(int x, int y, MapCell cell)
+{
+    if (!contains(x, y))
+        return false;
+    std::uint8_t* p = bytes_.data() + CellOffset(x, y, variant_->blockHeight);
+    p[0] = static_cast<std::uint8_t>(cell.tileId & 0xFF);
+    p[1] = static_cast<std::uint8_t>(cell.tileId >> 8);
+    p[2] = static_cast<std::uint8_t>(cell.altitude);
+    if (observer_)
+        observer_(x, y);
+    return true;
+}

@@ -1,0 +1,25 @@
+#include "gamefiles/messages.h"
+
+namespace msg {
+
+std::string cannotOpenFile(std::string_view path, std::string_view reason)
+{
+    return "Cannot open file \"" + std::string(path) + "\". " + std::string(reason);
+}
+
+std::string cannotCreateFile(std::string_view path, std::string_view reason)
+{
+    return "Cannot create file \"" + std::string(path) + "\". " + std::string(reason);
+}
+
+std::string notValidInteger(std::string_view text)
+{
+    return "''" + std::string(text) + "'' is not a valid integer value";
+}
+
+std::string unableToWrite(std::string_view path)
+{
+    return "Unable to write to " + std::string(path);
+}
+
+} // namespace msg

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The system's error texts, each held once. Functions fill in the %s parts.
+namespace msg {
+
+inline constexpr std::string_view ReadBeyondEndOfFile = "Read beyond end of file";
+inline constexpr std::string_view StreamReadError = "Stream read error";
+inline constexpr std::string_view RangeCheckError = "Range check error";
+inline constexpr std::string_view InputNotSpacedHex = "Input not SpacedHex";
+inline constexpr std::string_view StaticLengthNotMultiple =
+    "StaticPointer.Length is not a multiple of SizeOf(TStaticRec)";
+
+// "Cannot open file "%s". %s" with the path and the system's reason.
+std::string cannotOpenFile(std::string_view path, std::string_view reason);
+// "Cannot create file "%s". %s" with the path and the system's reason.
+std::string cannotCreateFile(std::string_view path, std::string_view reason);
+// "''%s'' is not a valid integer value" with the offending text.
+std::string notValidInteger(std::string_view text);
+// "Unable to write to %s" with the path.
+std::string unableToWrite(std::string_view path);
+
+} // namespace msg
