@@ -17,7 +17,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -26,12 +27,7 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 FilePtr openFile(const fs::path& path, const char* mode)
 {
-#ifdef _WIN32
-    std::wstring wmode(mode, mode + std::strlen(mode));
-    return FilePtr(_wfopen(path.c_str(), wmode.c_str()));
-#else
-    return FilePtr(std::fopen(path.c_str(), mode));
-#endif
+    return FilePtr(openCFile(path, mode));
 }
 
 bool flushToDisk(std::FILE* f)
@@ -46,6 +42,16 @@ bool flushToDisk(std::FILE* f)
 }
 
 } // namespace
+
+std::FILE* openCFile(const fs::path& path, const char* mode)
+{
+#ifdef _WIN32
+    std::wstring wmode(mode, mode + std::strlen(mode));
+    return _wfopen(path.c_str(), wmode.c_str());
+#else
+    return std::fopen(path.c_str(), mode);
+#endif
+}
 
 std::string systemReason(int errorNumber)
 {
@@ -80,9 +86,9 @@ void writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> byt
         FilePtr f = openFile(temp, "wb");
         if (!f)
             throw GlebeError(msg::cannotCreateFile(displayPath(path), systemReason(errno)));
-        const bool written =
-            (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size()) &&
-            flushToDisk(f.get());
+        const bool written = (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(),
+                                                           f.get()) == bytes.size()) &&
+                             flushToDisk(f.get());
         if (!written) {
             f.reset();
             std::error_code ignored;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -9,6 +10,10 @@
 #include <vector>
 
 // Whole-file reading and safe writing, shared by every reader and writer.
+
+// std::fopen for any path the platform can name (wide names on Windows).
+// Null on failure, with errno set.
+std::FILE* openCFile(const std::filesystem::path& path, const char* mode);
 
 // The system's reason text for an errno value ("No such file or directory").
 std::string systemReason(int errorNumber);

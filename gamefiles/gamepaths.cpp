@@ -1,0 +1,39 @@
+#include "gamefiles/gamepaths.h"
+
+#include "gamefiles/fileio.h"
+
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+bool isValidMapPath(const fs::path& mapFile)
+{
+    std::error_code ec;
+    return isMapFileName(mapFile.filename().string()) && fs::is_regular_file(mapFile, ec);
+}
+
+bool isValidGameDir(const fs::path& gameDir)
+{
+    std::error_code ec;
+    if (gameDir.empty() || !fs::is_directory(gameDir, ec))
+        return false;
+    for (const char* name : {kTexIdxFile, kTexMapsFile, kArtIdxFile, kArtFile}) {
+        const auto found = findNoCase(gameDir, name);
+        if (!found || !fs::is_regular_file(*found, ec))
+            return false;
+    }
+    return true;
+}
+
+std::optional<MapVariant> detectMapVariant(const fs::path& mapFile)
+{
+    if (!isValidMapPath(mapFile))
+        return std::nullopt;
+    // Names are compared lower-cased, so the name as typed and the name as the
+    // directory stores it (they differ in case only) give the same answer.
+    std::error_code ec;
+    const std::uint64_t size = fs::file_size(mapFile, ec);
+    if (ec)
+        return std::nullopt;
+    return findMapVariant(mapFile.filename().string(), size);
+}

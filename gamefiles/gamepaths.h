@@ -1,0 +1,25 @@
+#pragma once
+
+#include "gamefiles/mapvariant.h"
+
+#include <filesystem>
+#include <optional>
+
+// The game files the editor needs in a game directory (any case).
+inline constexpr const char* kArtIdxFile = "artidx.mul";
+inline constexpr const char* kArtFile = "art.mul";
+inline constexpr const char* kTexIdxFile = "texidx.mul";
+inline constexpr const char* kTexMapsFile = "texmaps.mul";
+inline constexpr const char* kRadarColFile = "radarcol.mul";
+
+// True when the file exists and is named "map0.mul" ... "map5.mul" in any case.
+bool isValidMapPath(const std::filesystem::path& mapFile);
+
+// True when "texidx.mul", "texmaps.mul", "artidx.mul" and "art.mul" exist in
+// the directory, names matched without regard to case.
+bool isValidGameDir(const std::filesystem::path& gameDir);
+
+// The variant of a valid map path, recognised by the name as stored in its
+// directory (lower-cased) and the exact size. Empty for an invalid path or a
+// name and size that match no variant ("None").
+std::optional<MapVariant> detectMapVariant(const std::filesystem::path& mapFile);

@@ -1,0 +1,23 @@
+#include "gamefiles/radarcolors.h"
+
+#include "gamefiles/binaryfile.h"
+#include "gamefiles/fileio.h"
+#include "gamefiles/gamepaths.h"
+#include "gamefiles/glebeerror.h"
+#include "gamefiles/messages.h"
+
+#include <string>
+#include <vector>
+
+void RadarColors::load(const std::filesystem::path& gameDir)
+{
+    BinaryFile file = BinaryFile::openRead(resolveNoCase(gameDir, kRadarColFile));
+    std::vector<std::uint8_t> bytes(kLoadedEntries * 2);
+    const std::size_t got = file.readSome(bytes);
+    // Entries are replaced word by word up to the end of a short file.
+    const std::size_t words = got / 2;
+    for (std::size_t i = 0; i < words; ++i)
+        table_[i] = static_cast<std::uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    if (words < kLoadedEntries)
+        throw GlebeError(std::string(msg::StreamReadError));
+}

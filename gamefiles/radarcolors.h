@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+
+// An 8-bit-per-channel colour.
+struct Rgb {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// The radar colour of every tile id (5-5-5 words), as "radarcol.mul" gives
+// them for the land tiles. All entries are 0 (black) until a load.
+class RadarColors
+{
+public:
+    static constexpr std::size_t kSize = 32768;
+    // Only the land tiles 0-16382 are ever loaded; entry 16383 and above stay 0.
+    static constexpr std::size_t kLoadedEntries = 16383;
+
+    // Entry `id`. An id beyond the table (only damaged maps hold one) is black.
+    std::uint16_t operator[](std::size_t id) const { return id < kSize ? table_[id] : 0; }
+
+    // Replaces entries 0-16382 with the words of `gameDir`/"radarcol.mul".
+    // Throws GlebeError "Cannot open file ..." (table unchanged) when the file
+    // cannot be opened, and "Stream read error" when it is shorter than 32766
+    // bytes (the entries read up to there are already replaced).
+    void load(const std::filesystem::path& gameDir);
+
+private:
+    std::array<std::uint16_t, kSize> table_{};
+};
+
+// The screen colour of a 5-5-5 word: each channel times 8, without rounding.
+constexpr Rgb RadarColorToRgb(std::uint16_t c)
+{
+    return Rgb{static_cast<std::uint8_t>(((c >> 10) & 31) * 8),
+               static_cast<std::uint8_t>(((c >> 5) & 31) * 8),
+               static_cast<std::uint8_t>((c & 31) * 8)};
+}

@@ -1,0 +1,114 @@
+#include "gamefiles/statics.h"
+
+#include "gamefiles/glebeerror.h"
+#include "gamefiles/messages.h"
+
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace
+{
+
+constexpr std::size_t kColumnBytes = kStaticBlocksPerColumn * kStaticIndexRecBytes;
+
+std::uint32_t readUInt32(const std::uint8_t* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+} // namespace
+
+void ReadStaticIndex(const std::filesystem::path& indexFile, TStaticIndex& index,
+                     const ProgressFn& progress, const EventsFn& events)
+{
+    if (progress)
+        progress(0);
+    BinaryFile file = BinaryFile::openRead(indexFile);
+    std::vector<std::uint8_t> column(kColumnBytes);
+    for (int bx = 0; bx < kStaticBlockColumns; ++bx) {
+        file.read(column);
+        const std::size_t first = TStaticIndex::recordNumber(bx, 0);
+        for (std::size_t i = 0; i < kStaticBlocksPerColumn; ++i) {
+            const std::uint8_t* p = column.data() + i * kStaticIndexRecBytes;
+            index[first + i] = TStaticIndexRec{readUInt32(p), readUInt32(p + 4), readUInt32(p + 8)};
+        }
+        if (progress)
+            progress(bx * 100 / kStaticBlockColumns);
+        if (events)
+            events();
+    }
+    if (progress)
+        progress(100);
+}
+
+std::uint32_t StaticIndexCrc(const TStaticIndex& index, const EventsFn& events)
+{
+    std::uint32_t crc = 0;
+    for (int bx = 0; bx < kStaticBlockColumns; ++bx) {
+        const std::size_t first = TStaticIndex::recordNumber(bx, 0);
+        for (std::size_t i = first; i < first + kStaticBlocksPerColumn; ++i)
+            crc ^= index[i].Offset ^ index[i].Length ^ index[i].Extra;
+        if (events)
+            events();
+    }
+    return crc;
+}
+
+void GetStaticBlock(BinaryFile& dataFile, const TStaticIndexRec& StaticPointer, TStaticBlock& block)
+{
+    block.Count = 0;
+    block.Records.clear();
+    if (StaticPointer.Offset == kNoStatics)
+        return;
+    dataFile.seek(StaticPointer.Offset);
+    if (StaticPointer.Length % kStaticRecBytes != 0)
+        throw GlebeError(std::string(msg::StaticLengthNotMultiple));
+    const std::uint32_t count = StaticPointer.Length / kStaticRecBytes;
+    // Held whole however many records the block has, so nothing is cut off.
+    block.Records.resize(count);
+    try {
+        dataFile.read(std::span(reinterpret_cast<std::uint8_t*>(block.Records.data()),
+                                block.Records.size() * kStaticRecBytes));
+    } catch (...) {
+        block.Records.clear();
+        throw;
+    }
+    block.Count = count;
+}
+
+void GetStaticBlock(const std::filesystem::path& dataFile, const TStaticIndexRec& StaticPointer,
+                    TStaticBlock& block)
+{
+    block.Count = 0;
+    block.Records.clear();
+    if (StaticPointer.Offset == kNoStatics)
+        return;
+    BinaryFile file = BinaryFile::openRead(dataFile);
+    GetStaticBlock(file, StaticPointer, block);
+}
+
+bool SameIndexRec(const TStaticIndexRec& a, const TStaticIndexRec& b)
+{
+    return a.Offset == b.Offset && a.Length == b.Length;
+}
+
+bool SameStaticBlock(const TStaticBlock& a, const TStaticBlock& b)
+{
+    return a.Count == b.Count && a.Records == b.Records;
+}
+
+void AppendStaticBlock(BinaryFile& out, TStaticIndexRec& rec, const TStaticBlock& block)
+{
+    if (block.Records.size() < block.Count)
+        throw GlebeError(std::string(msg::RangeCheckError));
+    const std::uint64_t end = out.size();
+    if (end > std::numeric_limits<std::uint32_t>::max())
+        throw GlebeError(std::string(msg::RangeCheckError));
+    out.seek(end);
+    rec.Offset = static_cast<std::uint32_t>(end);
+    rec.Length = block.Count * static_cast<std::uint32_t>(kStaticRecBytes);
+    out.write(std::span(reinterpret_cast<const std::uint8_t*>(block.Records.data()),
+                        static_cast<std::size_t>(block.Count) * kStaticRecBytes));
+}
