@@ -1,0 +1,680 @@
+#include "editor/gridcontrol.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+// Interval of the auto-scroll while a drag is held past the edge of the view.
+constexpr int autoScrollIntervalMs = 60;
+// Angle delta of one wheel notch.
+constexpr int wheelNotch = 120;
+
+int clampInt(int value, int low, int high)
+{
+    return std::max(low, std::min(value, high));
+}
+
+} // namespace
+
+GridControl::GridControl(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    m_background = palette().color(QPalette::Base);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    // Every pixel of the view is painted by paintEvent.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAutoFillBackground(false);
+    horizontalScrollBar()->setSingleStep(1);
+    verticalScrollBar()->setSingleStep(1);
+    m_autoScroll = new QTimer(this);
+    m_autoScroll->setInterval(autoScrollIntervalMs);
+    connect(m_autoScroll, &QTimer::timeout, this, &GridControl::autoScrollStep);
+    updateScrollBars();
+}
+
+GridControl::~GridControl() = default;
+
+// --- Layout -------------------------------------------------------------
+
+void GridControl::setColumnCount(int count)
+{
+    count = std::max(0, count);
+    if (count == m_colCount)
+        return;
+    m_colCount = count;
+    m_curCol = clampInt(m_curCol, 0, std::max(0, count - 1));
+    relayout();
+}
+
+void GridControl::setRowCount(int count)
+{
+    count = std::max(0, count);
+    if (count == m_rowCount)
+        return;
+    m_rowCount = count;
+    m_curRow = clampInt(m_curRow, 0, std::max(0, count - 1));
+    relayout();
+}
+
+void GridControl::setDefaultColumnWidth(int width)
+{
+    setCellSize(width, m_cellHeight);
+}
+
+void GridControl::setDefaultRowHeight(int height)
+{
+    setCellSize(m_cellWidth, height);
+}
+
+void GridControl::setCellSize(int width, int height)
+{
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (width == m_cellWidth && height == m_cellHeight)
+        return;
+    m_cellWidth = width;
+    m_cellHeight = height;
+    relayout();
+}
+
+void GridControl::setGridLineWidth(int width)
+{
+    width = clampInt(width, 0, 1);
+    if (width == m_lineWidth)
+        return;
+    m_lineWidth = width;
+    relayout();
+}
+
+void GridControl::setBackgroundColor(const QColor& color)
+{
+    m_background = color;
+    updateGrid();
+}
+
+void GridControl::setGridLineColor(const QColor& color)
+{
+    m_lineColor = color;
+    updateGrid();
+}
+
+void GridControl::setThumbTracking(bool on)
+{
+    horizontalScrollBar()->setTracking(on);
+    verticalScrollBar()->setTracking(on);
+}
+
+void GridControl::relayout()
+{
+    clearTransientFrame();
+    updateScrollBars();
+    applyTopLeft(m_leftCol, m_topRow);
+    viewport()->update();
+}
+
+int GridControl::fullyFitting(int extent, int cell, int line)
+{
+    // k cells fit when k * cell + (k - 1) * line <= extent; at least one
+    // counts, so that a view smaller than a cell still pages by one.
+    const int k = (extent + line) / (cell + line);
+    return std::max(1, k);
+}
+
+int GridControl::maxLeftColumn() const
+{
+    const int fit = fullyFitting(viewport()->width(), m_cellWidth, m_lineWidth);
+    return std::max(0, m_colCount - fit);
+}
+
+int GridControl::maxTopRow() const
+{
+    const int fit = fullyFitting(viewport()->height(), m_cellHeight, m_lineWidth);
+    return std::max(0, m_rowCount - fit);
+}
+
+int GridControl::visibleColumnCount() const
+{
+    const int fit = fullyFitting(viewport()->width(), m_cellWidth, m_lineWidth);
+    return std::max(0, std::min(fit, m_colCount - m_leftCol));
+}
+
+int GridControl::visibleRowCount() const
+{
+    const int fit = fullyFitting(viewport()->height(), m_cellHeight, m_lineWidth);
+    return std::max(0, std::min(fit, m_rowCount - m_topRow));
+}
+
+void GridControl::updateScrollBars()
+{
+    m_syncingScrollBars = true;
+    QScrollBar* h = horizontalScrollBar();
+    QScrollBar* v = verticalScrollBar();
+    h->setRange(0, maxLeftColumn());
+    h->setPageStep(fullyFitting(viewport()->width(), m_cellWidth, m_lineWidth));
+    v->setRange(0, maxTopRow());
+    v->setPageStep(fullyFitting(viewport()->height(), m_cellHeight, m_lineWidth));
+    h->setValue(m_leftCol);
+    v->setValue(m_topRow);
+    m_syncingScrollBars = false;
+}
+
+// --- View ---------------------------------------------------------------
+
+void GridControl::setLeftColumn(int col)
+{
+    applyTopLeft(col, m_topRow);
+}
+
+void GridControl::setTopRow(int row)
+{
+    applyTopLeft(m_leftCol, row);
+}
+
+void GridControl::setTopLeft(int col, int row)
+{
+    applyTopLeft(col, row);
+}
+
+void GridControl::applyTopLeft(int col, int row)
+{
+    col = clampInt(col, 0, maxLeftColumn());
+    row = clampInt(row, 0, maxTopRow());
+    if (col == m_leftCol && row == m_topRow) {
+        updateScrollBars();
+        return;
+    }
+    // Shift what is already drawn and paint only the uncovered strips; a
+    // long jump simply repaints the whole view.
+    const qint64 dx = qint64(m_leftCol - col) * strideX();
+    const qint64 dy = qint64(m_topRow - row) * strideY();
+    m_leftCol = col;
+    m_topRow = row;
+    updateScrollBars();
+    if (m_hasFrame) {
+        clearTransientFrame();
+        viewport()->update();
+    } else if (std::abs(dx) < viewport()->width() && std::abs(dy) < viewport()->height()) {
+        viewport()->scroll(int(dx), int(dy));
+    } else {
+        viewport()->update();
+    }
+    emit topLeftChanged(m_leftCol, m_topRow);
+}
+
+void GridControl::scrollContentsBy(int, int)
+{
+    // The scroll bars count cells; their values are the top-left cell.
+    if (m_syncingScrollBars)
+        return;
+    applyTopLeft(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void GridControl::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    relayout();
+}
+
+void GridControl::ensureCellVisible(int col, int row)
+{
+    int left = m_leftCol;
+    int top = m_topRow;
+    const int fitX = fullyFitting(viewport()->width(), m_cellWidth, m_lineWidth);
+    const int fitY = fullyFitting(viewport()->height(), m_cellHeight, m_lineWidth);
+    if (col < left)
+        left = col;
+    else if (col > left + fitX - 1)
+        left = col - fitX + 1;
+    if (row < top)
+        top = row;
+    else if (row > top + fitY - 1)
+        top = row - fitY + 1;
+    applyTopLeft(left, top);
+}
+
+// --- Current cell -------------------------------------------------------
+
+bool GridControl::setCurrentCell(int col, int row)
+{
+    return moveCurrent(col, row, false);
+}
+
+bool GridControl::askSelect(int col, int row)
+{
+    if (!m_selectEnabled || !m_onSelect)
+        return true;
+    return m_onSelect(col, row);
+}
+
+bool GridControl::moveCurrent(int col, int row, bool raiseEvenIfSame)
+{
+    if (m_colCount == 0 || m_rowCount == 0)
+        return false;
+    col = clampInt(col, 0, m_colCount - 1);
+    row = clampInt(row, 0, m_rowCount - 1);
+    const bool same = col == m_curCol && row == m_curRow;
+    if (same && !raiseEvenIfSame)
+        return true;
+
+    std::exception_ptr failure;
+    bool allowed = true;
+    try {
+        allowed = askSelect(col, row);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (allowed && !same) {
+        const int oldCol = m_curCol;
+        const int oldRow = m_curRow;
+        m_curCol = col;
+        m_curRow = row;
+        invalidateCellRect(oldCol, oldRow);
+        invalidateCellRect(col, row);
+        ensureCellVisible(col, row);
+        emit currentCellChanged(col, row);
+    } else if (allowed) {
+        ensureCellVisible(col, row);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    return allowed;
+}
+
+// --- Drawing ------------------------------------------------------------
+
+void GridControl::setDefaultDrawing(bool on)
+{
+    m_defaultDrawing = on;
+    updateGrid();
+}
+
+quint64 GridControl::textKey(int col, int row)
+{
+    return (quint64(quint32(col)) << 32) | quint32(row);
+}
+
+QString GridControl::cellText(int col, int row) const
+{
+    return m_texts.value(textKey(col, row));
+}
+
+void GridControl::setCellText(int col, int row, const QString& text)
+{
+    if (text.isEmpty())
+        m_texts.remove(textKey(col, row));
+    else
+        m_texts.insert(textKey(col, row), text);
+    invalidateCellRect(col, row);
+}
+
+void GridControl::clearCellTexts()
+{
+    m_texts.clear();
+    updateGrid();
+}
+
+GridCoord GridControl::cellAt(const QPoint& pos) const
+{
+    GridCoord cell;
+    if (pos.x() >= 0) {
+        const qint64 col = m_leftCol + qint64(pos.x()) / strideX();
+        if (col < m_colCount)
+            cell.col = int(col);
+    }
+    if (pos.y() >= 0) {
+        const qint64 row = m_topRow + qint64(pos.y()) / strideY();
+        if (row < m_rowCount)
+            cell.row = int(row);
+    }
+    return cell;
+}
+
+QRect GridControl::cellRect(int col, int row) const
+{
+    if (col < m_leftCol || row < m_topRow || col >= m_colCount || row >= m_rowCount)
+        return {};
+    const qint64 x = qint64(col - m_leftCol) * strideX();
+    const qint64 y = qint64(row - m_topRow) * strideY();
+    if (x >= viewport()->width() || y >= viewport()->height())
+        return {};
+    return QRect(int(x), int(y), m_cellWidth, m_cellHeight);
+}
+
+void GridControl::invalidateCellRect(int col, int row)
+{
+    const QRect rect = cellRect(col, row);
+    if (rect.isEmpty())
+        return;
+    if (m_hasFrame && m_frameCell == GridCoord{col, row})
+        m_hasFrame = false;
+    viewport()->update(rect);
+}
+
+void GridControl::updateCell(int col, int row)
+{
+    const QRect rect = cellRect(col, row);
+    if (rect.isEmpty())
+        return;
+    if (m_hasFrame && m_frameCell == GridCoord{col, row})
+        m_hasFrame = false;
+    viewport()->repaint(rect);
+}
+
+void GridControl::updateGrid()
+{
+    clearTransientFrame();
+    viewport()->update();
+}
+
+void GridControl::clearTransientFrame()
+{
+    m_hasFrame = false;
+}
+
+void GridControl::drawTransientFrame(int col, int row, const QColor& color)
+{
+    const QRect rect = cellRect(col, row);
+    if (rect.isEmpty())
+        return;
+    m_hasFrame = true;
+    m_frameCell = {col, row};
+    m_frameColor = color;
+    viewport()->update(rect);
+}
+
+void GridControl::drawDefaultCell(QPainter& painter, int col, int row, const QRect& rect) const
+{
+    painter.fillRect(rect, m_background);
+    const QString text = cellText(col, row);
+    if (!text.isEmpty()) {
+        painter.setPen(palette().color(QPalette::Text));
+        painter.drawText(rect.adjusted(2, 2, -2, -2), Qt::AlignLeft | Qt::AlignTop, text);
+    }
+}
+
+void GridControl::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    const QRect area = event->rect();
+    painter.fillRect(area, m_background);
+    if (m_colCount == 0 || m_rowCount == 0)
+        return;
+
+    // Only the cells that meet the area to repaint are drawn.
+    const int sx = strideX();
+    const int sy = strideY();
+    const int firstCol = m_leftCol + std::max(0, area.left()) / sx;
+    const int lastCol = std::min<qint64>(m_colCount - 1, m_leftCol + qint64(area.right()) / sx);
+    const int firstRow = m_topRow + std::max(0, area.top()) / sy;
+    const int lastRow = std::min<qint64>(m_rowCount - 1, m_topRow + qint64(area.bottom()) / sy);
+    if (firstCol > lastCol || firstRow > lastRow)
+        return;
+
+    if (m_lineWidth > 0) {
+        // The lines lie right of and below each cell, across the drawn cells.
+        const int x0 = (firstCol - m_leftCol) * sx;
+        const int y0 = (firstRow - m_topRow) * sy;
+        const int x1 = (lastCol - m_leftCol + 1) * sx;
+        const int y1 = (lastRow - m_topRow + 1) * sy;
+        painter.fillRect(QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1)), m_lineColor);
+    }
+
+    const bool focused = hasFocus();
+    const bool useCallback = bool(m_onDraw);
+    for (int col = firstCol; col <= lastCol; ++col) {
+        const int x = (col - m_leftCol) * sx;
+        for (int row = firstRow; row <= lastRow; ++row) {
+            const QRect rect(x, (row - m_topRow) * sy, m_cellWidth, m_cellHeight);
+            painter.setClipRect(rect);
+            if (!useCallback || m_defaultDrawing)
+                drawDefaultCell(painter, col, row, rect);
+            if (useCallback) {
+                GridCellState state;
+                state.selected = col == m_curCol && row == m_curRow;
+                state.focused = state.selected && focused;
+                m_onDraw(painter, col, row, rect, state);
+            }
+        }
+    }
+    painter.setClipping(false);
+
+    if (m_hasFrame) {
+        const QRect rect = cellRect(m_frameCell.col, m_frameCell.row);
+        if (!rect.isEmpty()) {
+            painter.setPen(m_frameColor);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(rect.adjusted(0, 0, -1, -1));
+        }
+    }
+}
+
+// --- Mouse --------------------------------------------------------------
+
+void GridControl::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    const GridCoord cell = cellAt(pos);
+    if (event->button() == Qt::LeftButton) {
+        m_pressOnCell = cell.isValid();
+        m_dragging = m_pressOnCell;
+        m_lastDragCell = cell;
+        m_lastDragPos = pos;
+        m_wheelAccum = 0;
+        if (m_pressOnCell)
+            moveCurrent(cell.col, cell.row, true);
+    }
+    emit mousePressed(event->button(), pos, cell.col, cell.row);
+}
+
+void GridControl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click selects nothing.
+    const QPoint pos = event->position().toPoint();
+    const GridCoord cell = cellAt(pos);
+    if (event->button() == Qt::LeftButton) {
+        m_pressOnCell = false;
+        m_dragging = false;
+    }
+    emit mousePressed(event->button(), pos, cell.col, cell.row);
+    if (event->button() == Qt::LeftButton && cell.isValid())
+        emit doubleClicked(cell.col, cell.row);
+}
+
+void GridControl::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (m_dragging && (event->buttons() & Qt::LeftButton)) {
+        m_lastDragPos = pos;
+        dragTo(pos);
+        if (viewport()->rect().contains(pos))
+            m_autoScroll->stop();
+        else if (!m_autoScroll->isActive())
+            m_autoScroll->start();
+    }
+    emit mouseMoved(pos, event->buttons());
+}
+
+void GridControl::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    const GridCoord cell = cellAt(pos);
+    const bool click = event->button() == Qt::LeftButton && m_pressOnCell;
+    if (event->button() == Qt::LeftButton) {
+        m_dragging = false;
+        m_pressOnCell = false;
+        m_autoScroll->stop();
+    }
+    emit mouseReleased(event->button(), pos, cell.col, cell.row);
+    if (click)
+        emit clicked(m_curCol, m_curRow);
+}
+
+void GridControl::dragTo(const QPoint& pos)
+{
+    // The target is the cell under the pointer, held within the cells in view,
+    // so a pointer past the edge picks the edge cell.
+    const int lastCol = m_leftCol + std::max(1, visibleColumnCount()) - 1;
+    const int lastRow = m_topRow + std::max(1, visibleRowCount()) - 1;
+    const int px = clampInt(pos.x(), 0, std::max(0, viewport()->width() - 1));
+    const int py = clampInt(pos.y(), 0, std::max(0, viewport()->height() - 1));
+    const int col = clampInt(m_leftCol + px / strideX(), m_leftCol, lastCol);
+    const int row = clampInt(m_topRow + py / strideY(), m_topRow, lastRow);
+    const GridCoord target{std::min(col, m_colCount - 1), std::min(row, m_rowCount - 1)};
+    if (target == m_lastDragCell)
+        return;
+    m_lastDragCell = target;
+    moveCurrent(target.col, target.row, false);
+}
+
+void GridControl::autoScrollStep()
+{
+    if (!m_dragging) {
+        m_autoScroll->stop();
+        return;
+    }
+    const QPoint pos = m_lastDragPos;
+    int left = m_leftCol;
+    int top = m_topRow;
+    if (pos.x() < 0)
+        --left;
+    else if (pos.x() >= viewport()->width())
+        ++left;
+    if (pos.y() < 0)
+        --top;
+    else if (pos.y() >= viewport()->height())
+        ++top;
+    applyTopLeft(left, top);
+    if (!m_dragging)
+        return;
+    // A pointer past the far edge reaches the last cell fully in view.
+    const int lastCol = m_leftCol + std::max(1, visibleColumnCount()) - 1;
+    const int lastRow = m_topRow + std::max(1, visibleRowCount()) - 1;
+    int col = m_leftCol + clampInt(pos.x(), 0, std::max(0, viewport()->width() - 1)) / strideX();
+    int row = m_topRow + clampInt(pos.y(), 0, std::max(0, viewport()->height() - 1)) / strideY();
+    col = clampInt(pos.x() >= viewport()->width() ? lastCol : col, m_leftCol, lastCol);
+    row = clampInt(pos.y() >= viewport()->height() ? lastRow : row, m_topRow, lastRow);
+    const GridCoord target{std::min(col, m_colCount - 1), std::min(row, m_rowCount - 1)};
+    if (target == m_lastDragCell)
+        return;
+    m_lastDragCell = target;
+    moveCurrent(target.col, target.row, false);
+}
+
+void GridControl::wheelEvent(QWheelEvent* event)
+{
+    // The wheel steps the current cell, and only while the grid has the focus.
+    if (!hasFocus() || event->angleDelta().y() == 0) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    m_wheelAccum += event->angleDelta().y();
+    while (std::abs(m_wheelAccum) >= wheelNotch) {
+        const bool down = m_wheelAccum < 0;
+        m_wheelAccum += down ? wheelNotch : -wheelNotch;
+        const int row = m_curRow + (down ? 1 : -1);
+        if (row >= 0 && row < m_rowCount)
+            moveCurrent(m_curCol, row, false);
+    }
+}
+
+// --- Keyboard -----------------------------------------------------------
+
+void GridControl::keyPressEvent(QKeyEvent* event)
+{
+    if (m_keyHook && m_keyHook(event)) {
+        event->accept();
+        return;
+    }
+    if (navigate(event))
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool GridControl::navigate(QKeyEvent* event)
+{
+    if (m_colCount == 0 || m_rowCount == 0)
+        return false;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const int pageCols = std::max(1, visibleColumnCount());
+    const int pageRows = std::max(1, visibleRowCount());
+    int col = m_curCol;
+    int row = m_curRow;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const int step = event->key() == Qt::Key_Left ? -1 : 1;
+        if (ctrl) {
+            setLeftColumn(m_leftCol + step * pageCols);
+            col += step * pageCols;
+        } else {
+            col += step;
+        }
+        break;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const int step = event->key() == Qt::Key_Up ? -1 : 1;
+        if (ctrl) {
+            setTopRow(m_topRow + step);
+            return true;
+        }
+        row += step;
+        break;
+    }
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        const bool up = event->key() == Qt::Key_PageUp;
+        if (ctrl) {
+            row = up ? m_topRow : m_topRow + pageRows - 1;
+        } else {
+            setTopRow(m_topRow + (up ? -pageRows : pageRows));
+            row += up ? -pageRows : pageRows;
+        }
+        break;
+    }
+    case Qt::Key_Home:
+        col = 0;
+        if (ctrl)
+            row = 0;
+        break;
+    case Qt::Key_End:
+        col = m_colCount - 1;
+        if (ctrl)
+            row = m_rowCount - 1;
+        break;
+    default:
+        return false;
+    }
+    col = clampInt(col, 0, m_colCount - 1);
+    row = clampInt(row, 0, m_rowCount - 1);
+    if (col != m_curCol || row != m_curRow)
+        moveCurrent(col, row, false);
+    else
+        ensureCellVisible(col, row);
+    return true;
+}
+
+void GridControl::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    invalidateCellRect(m_curCol, m_curRow);
+}
+
+void GridControl::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    invalidateCellRect(m_curCol, m_curRow);
+    m_wheelAccum = 0;
+}

@@ -1,0 +1,257 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QHash>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+class QKeyEvent;
+class QPainter;
+class QTimer;
+
+// A cell position in a grid; a coordinate is -1 where a point lies on no
+// column or no row (each coordinate is looked up on its own).
+struct GridCoord {
+    int col = -1;
+    int row = -1;
+    bool isValid() const { return col >= 0 && row >= 0; }
+    bool operator==(const GridCoord&) const = default;
+};
+
+// How a cell is shown when it is drawn: the current cell is "selected", and
+// also "focused" while the grid has the keyboard focus.
+struct GridCellState {
+    bool selected = false;
+    bool focused = false;
+};
+
+// The owner-drawn grid used by every grid of the program (map, palettes,
+// pickers, brush pattern). Cells all have one width and one height, there
+// are no fixed rows or columns, and the view scrolls in whole cells: the
+// scroll bars count columns and rows, not pixels.
+//
+// The grid keeps a current cell. Every change of it by the user (left press,
+// left drag onto another cell, keyboard navigation, mouse wheel) and by the
+// program first asks the select handler, which may refuse it. Select events
+// can be switched off, so that programmatic moves ask nobody.
+//
+// Cells are drawn by the draw callback, only those in view; nothing is held
+// per cell except the optional cell texts, which are kept only for cells that
+// were given one. All positions given to and taken from the grid are in
+// viewport coordinates.
+class GridControl : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    // Draws one cell into rect (viewport coordinates, clipped to the cell).
+    using DrawCellFn =
+        std::function<void(QPainter& painter, int col, int row, const QRect& rect,
+                           GridCellState state)>;
+    // Asked before the current cell changes to (col, row); false refuses.
+    // If it throws, the change still goes through and the exception is passed
+    // on afterwards, so a failing handler never strands the grid.
+    using SelectCellFn = std::function<bool(int col, int row)>;
+    // Sees every key press first; true consumes the key, so the grid's own
+    // navigation does not handle it.
+    using KeyHookFn = std::function<bool(QKeyEvent* event)>;
+
+    explicit GridControl(QWidget* parent = nullptr);
+    ~GridControl() override;
+
+    // --- Layout ----------------------------------------------------------
+    // Number of columns / rows (0 or more). Shrinking moves the current cell
+    // into the grid without a select event; cell texts are kept.
+    int columnCount() const { return m_colCount; }
+    int rowCount() const { return m_rowCount; }
+    void setColumnCount(int count);
+    void setRowCount(int count);
+    // Width / height in pixels of every cell (at least 1).
+    int defaultColumnWidth() const { return m_cellWidth; }
+    int defaultRowHeight() const { return m_cellHeight; }
+    void setDefaultColumnWidth(int width);
+    void setDefaultRowHeight(int height);
+    // Both sizes at once, with one relayout and repaint (the zoom).
+    void setCellSize(int width, int height);
+    // Width of the lines between cells: 0 or 1 pixel (other values clamp).
+    int gridLineWidth() const { return m_lineWidth; }
+    void setGridLineWidth(int width);
+    // Colour of the area outside the cells (and under cells nobody draws).
+    QColor backgroundColor() const { return m_background; }
+    void setBackgroundColor(const QColor& color);
+    // Colour of the grid lines.
+    QColor gridLineColor() const { return m_lineColor; }
+    void setGridLineColor(const QColor& color);
+    // Whether the view follows a scroll thumb while it is dragged (default on).
+    void setThumbTracking(bool on);
+
+    // --- View ------------------------------------------------------------
+    // First column / row in view. Setting clamps to 0 .. maxLeftColumn() /
+    // maxTopRow(); the view never scrolls past the point where the last
+    // column / row is just fully visible.
+    int leftColumn() const { return m_leftCol; }
+    int topRow() const { return m_topRow; }
+    void setLeftColumn(int col);
+    void setTopRow(int row);
+    void setTopLeft(int col, int row);
+    int maxLeftColumn() const;
+    int maxTopRow() const;
+    // Number of fully visible columns / rows from the left column / top row
+    // (the page of Page Up/Down); at least 1 while cells remain in that
+    // direction, never more than remain.
+    int visibleColumnCount() const;
+    int visibleRowCount() const;
+    // Scrolls as little as needed so that cell (col, row) is fully in view
+    // (as far as the viewport is large enough).
+    void ensureCellVisible(int col, int row);
+
+    // --- Current cell ----------------------------------------------------
+    int currentColumn() const { return m_curCol; }
+    int currentRow() const { return m_curRow; }
+    GridCoord currentCell() const { return {m_curCol, m_curRow}; }
+    // Moves the current cell (clamped into the grid) after asking the select
+    // handler (unless select events are off), then scrolls it into view.
+    // Setting the cell that already is current does nothing at all. Returns
+    // whether (col, row) is now the current cell.
+    bool setCurrentCell(int col, int row);
+    bool setCurrentColumn(int col) { return setCurrentCell(col, m_curRow); }
+    bool setCurrentRow(int row) { return setCurrentCell(m_curCol, row); }
+    void setSelectCellHandler(SelectCellFn handler) { m_onSelect = std::move(handler); }
+    // Select events on (default) or off. While off, every move of the current
+    // cell, by the user or the program, goes through without asking.
+    bool selectEventsEnabled() const { return m_selectEnabled; }
+    void setSelectEventsEnabled(bool on) { m_selectEnabled = on; }
+
+    // Switches select events off for its lifetime and restores the previous
+    // state on the way out, also when an exception passes.
+    class SelectEventBlocker
+    {
+    public:
+        explicit SelectEventBlocker(GridControl& grid)
+            : m_grid(grid), m_previous(grid.selectEventsEnabled())
+        {
+            grid.setSelectEventsEnabled(false);
+        }
+        ~SelectEventBlocker() { m_grid.setSelectEventsEnabled(m_previous); }
+        SelectEventBlocker(const SelectEventBlocker&) = delete;
+        SelectEventBlocker& operator=(const SelectEventBlocker&) = delete;
+
+    private:
+        GridControl& m_grid;
+        bool m_previous;
+    };
+
+    // --- Drawing ---------------------------------------------------------
+    void setDrawCellCallback(DrawCellFn draw) { m_onDraw = std::move(draw); }
+    // When on, the grid fills each cell with the background colour and writes
+    // its text before the draw callback runs. Cells are always drawn this way
+    // while no draw callback is set. Default off.
+    bool defaultDrawing() const { return m_defaultDrawing; }
+    void setDefaultDrawing(bool on);
+    // Optional text per cell (a text grid); empty when none was set. Texts
+    // survive changes of the column and row counts; clearCellTexts drops all.
+    QString cellText(int col, int row) const;
+    void setCellText(int col, int row, const QString& text);
+    void clearCellTexts();
+
+    // Cell under a viewport point; each coordinate -1 when off the cells.
+    GridCoord cellAt(const QPoint& pos) const;
+    // Rectangle of a cell in viewport coordinates, without its grid line; an
+    // empty rectangle when no part of the cell is in view.
+    QRect cellRect(int col, int row) const;
+    // Repaints one cell at once (when it is in view).
+    void updateCell(int col, int row);
+    // Schedules a repaint of the whole view.
+    void updateGrid();
+    // Draws a frame of the given colour along a cell, once: it lasts until
+    // that cell or the whole view is next repainted by the program, the view
+    // scrolls or the layout changes.
+    void drawTransientFrame(int col, int row, const QColor& color);
+
+    // --- Keyboard --------------------------------------------------------
+    void setKeyHook(KeyHookFn hook) { m_keyHook = std::move(hook); }
+
+signals:
+    // Any mouse button pressed in the view, after the grid's own handling of
+    // it (a left press has already selected its cell). col/row as cellAt.
+    // Also sent for the second press of a double click.
+    void mousePressed(Qt::MouseButton button, QPoint pos, int col, int row);
+    // Pointer moved over the view (or dragged outside it), after the grid's
+    // own drag handling.
+    void mouseMoved(QPoint pos, Qt::MouseButtons buttons);
+    // A mouse button released.
+    void mouseReleased(Qt::MouseButton button, QPoint pos, int col, int row);
+    // Left press on a cell followed by its release; gives the current cell.
+    void clicked(int col, int row);
+    // Double click with the left button on a cell.
+    void doubleClicked(int col, int row);
+    // The current cell has changed (after the select handler allowed it).
+    void currentCellChanged(int col, int row);
+    // The left column or top row has changed.
+    void topLeftChanged(int leftCol, int topRow);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    int strideX() const { return m_cellWidth + m_lineWidth; }
+    int strideY() const { return m_cellHeight + m_lineWidth; }
+    static int fullyFitting(int extent, int cell, int line);
+    // Asks the select handler and moves the current cell; see setCurrentCell.
+    bool moveCurrent(int col, int row, bool raiseEvenIfSame);
+    bool askSelect(int col, int row);
+    void applyTopLeft(int col, int row);
+    void relayout();
+    void updateScrollBars();
+    void clearTransientFrame();
+    void invalidateCellRect(int col, int row);
+    bool navigate(QKeyEvent* event);
+    void dragTo(const QPoint& pos);
+    void autoScrollStep();
+    void drawDefaultCell(QPainter& painter, int col, int row, const QRect& rect) const;
+    static quint64 textKey(int col, int row);
+
+    int m_colCount = 5;
+    int m_rowCount = 5;
+    int m_cellWidth = 64;
+    int m_cellHeight = 24;
+    int m_lineWidth = 1;
+    QColor m_background;
+    QColor m_lineColor{192, 192, 192};
+    int m_leftCol = 0;
+    int m_topRow = 0;
+    int m_curCol = 0;
+    int m_curRow = 0;
+    bool m_selectEnabled = true;
+    bool m_defaultDrawing = false;
+    bool m_syncingScrollBars = false;
+
+    DrawCellFn m_onDraw;
+    SelectCellFn m_onSelect;
+    KeyHookFn m_keyHook;
+    QHash<quint64, QString> m_texts;
+
+    bool m_hasFrame = false;
+    GridCoord m_frameCell;
+    QColor m_frameColor;
+
+    bool m_dragging = false;
+    bool m_pressOnCell = false;
+    GridCoord m_lastDragCell;
+    QPoint m_lastDragPos;
+    QTimer* m_autoScroll = nullptr;
+    int m_wheelAccum = 0;
+};
