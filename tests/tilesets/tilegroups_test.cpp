@@ -1,0 +1,151 @@
+#include "tilesets/tilegroups.h"
+
+#include "scratchdir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using Ids = std::vector<std::string>;
+
+std::string groupsText(const std::vector<TTileNamed>& groups)
+{
+    std::string out;
+    for (const TTileNamed& g : groups) {
+        out += g.TileName + ":";
+        for (const std::string& id : g.TileIds)
+            out += "[" + id + "]";
+        out += " ";
+    }
+    return out;
+}
+
+const std::vector<TileGroupText> SampleGroups = {
+    {"Rock & Stone", "$0003, $0004"},
+    {"Empty", ""},
+    {"Gr\xC3\xBCn <1>", "3,$01a2 \r\n"},
+};
+
+TEST(TileGroupFile, WritesTheExactLines)
+{
+    ScratchDir dir;
+    WriteTileGroupFile(dir / "tilelist.xml", SampleGroups);
+    EXPECT_EQ(dir.read("tilelist.xml"), "<?xml version=\"1.0\" ?>\r\n"
+                                        "<TileList>\r\n"
+                                        "  <Tile id=\"0\">\r\n"
+                                        "    <Name id=\"0\">Rock &amp; Stone</Name>\r\n"
+                                        "    <TileId id=\"0\">$0003</TileId>\r\n"
+                                        "    <TileId id=\"1\"> $0004</TileId>\r\n"
+                                        "  </Tile>\r\n"
+                                        "  <Tile id=\"1\">\r\n"
+                                        "    <Name id=\"1\">Empty</Name>\r\n"
+                                        "    <TileId id=\"0\"></TileId>\r\n"
+                                        "  </Tile>\r\n"
+                                        "  <Tile id=\"2\">\r\n"
+                                        "    <Name id=\"2\">Gr\xC3\xBCn &lt;1></Name>\r\n"
+                                        "    <TileId id=\"0\">3</TileId>\r\n"
+                                        "    <TileId id=\"1\">$01a2</TileId>\r\n"
+                                        "  </Tile>\r\n"
+                                        "</TileList>\r\n");
+}
+
+TEST(TileGroupFile, ReadsBackWhatItWrote)
+{
+    ScratchDir dir;
+    WriteTileGroupFile(dir / "tilelist.xml", SampleGroups);
+    EXPECT_EQ(groupsText(ReadTileGroupFile(dir / "tilelist.xml")),
+              "Rock & Stone:[$0003][$0004] Empty: Gr\xC3\xBCn <1>:[3][$01a2] ");
+
+    WriteTileGroupFile(dir / "tilelist.xml", {});
+    EXPECT_TRUE(ReadTileGroupFile(dir / "tilelist.xml").empty());
+}
+
+TEST(TileGroupFile, PiecesCutAtEveryComma)
+{
+    EXPECT_EQ(tileIdPieces(""), Ids{""});
+    EXPECT_EQ(tileIdPieces("$1, $2 ,\t$3\r\n "), (Ids{"$1", " $2 ", "\t$3"}));
+    EXPECT_EQ(tileIdPieces(",,"), (Ids{"", "", ""}));
+}
+
+TEST(TileGroupFile, WrittenFileIsWellFormedXml)
+{
+    if (std::system("xmllint --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xmllint not installed";
+    ScratchDir dir;
+    const std::vector<TileGroupText> awkward = {
+        {"a&b<c>\"d'", "<x>&amp;,\"y\""}, {"", ""}, {"x]]>y\x01\x1F", "&#1;,\t]]>\r\n"}};
+    WriteTileGroupFile(dir / "tilelist.xml", awkward);
+    const std::string command = "xmllint --noout \"" + (dir / "tilelist.xml").string() + "\"";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    // What XML can hold comes back unchanged.
+    EXPECT_EQ(groupsText(ReadTileGroupFile(dir / "tilelist.xml")),
+              "a&b<c>\"d':[<x>&amp;][\"y\"] a&b<c>\"d': x]]>y:[&#1;][]]>] ");
+}
+
+struct ReadCase {
+    const char* label;
+    std::string doc;
+    std::string groups;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class TileGroupReading : public ::testing::TestWithParam<ReadCase>
+{
+};
+
+TEST_P(TileGroupReading, FollowsTheAccumulator)
+{
+    ScratchDir dir;
+    const auto path = dir.write("tilelist.xml", GetParam().doc);
+    EXPECT_EQ(groupsText(ReadTileGroupFile(path)), GetParam().groups);
+}
+
+// clang-format off
+const ReadCase ReadCases[] = {
+    {"only the root", "<TileList>\r\n</TileList>\r\n", ""},
+    {"empty file", "", ""},
+    {"two groups of one name stay apart",
+     "<L><Tile><Name>A</Name><TileId>1</TileId></Tile>"
+     "<Tile><Name>A</Name><TileId>2</TileId></Tile></L>", "A:[1] A:[2] "},
+    {"id across two lines, spaces folded",
+     "<Tile><Name>  Deep   Water </Name><TileId>$00\r\n  A8</TileId></Tile>",
+     "Deep Water:[$00 A8] "},
+    {"empty name keeps the previous name, empty id adds nothing",
+     "<Tile><Name>A</Name><TileId>1</TileId></Tile>"
+     "<Tile><Name></Name><TileId></TileId><TileId>2</TileId></Tile>", "A:[1] A:[2] "},
+    {"first group without name", "<Tile><Name/><TileId>1</TileId></Tile>", ":[1] "},
+    {"end tag without start keeps earlier ids",
+     "<Tile><Name>A</Name><TileId>1</TileId></Tile><TileId>2</TileId></Tile>",
+     "A:[1] A:[1][2] "},
+    {"unclosed group is dropped", "<Tile><Name>A</Name><TileId>1</TileId></Tile><Tile><Name>B",
+     "A:[1] "},
+    {"CDATA, attributes and other elements",
+     "<?xml version=\"1.0\"?><!--x--><Root a='1'><Tile id=\"9\"><Name id=\"z\"><![CDATA[a&b]]></Name>"
+     "<Other>7</Other><TileId x=\"y\"> 5 </TileId><TileId><![CDATA[ 6 ]]></TileId></Tile></Root>",
+     "a&b:[5][ 6 ] "},
+    {"names compare case-sensitively",
+     "<tile><name>A</name><tileid>1</tileid></tile><Tile><Name>B</Name></Tile>", "B: "},
+    {"entities in names and ids", "<Tile><Name>R &amp; S &#xE9;</Name><TileId>&#36;3</TileId></Tile>",
+     "R & S \xC3\xA9:[$3] "},
+    {"ISO-8859-1 name",
+     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Tile><Name>Gr\xFCn</Name></Tile>",
+     "Gr\xC3\xBCn: "},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Files, TileGroupReading, ::testing::ValuesIn(ReadCases));
+
+TEST(TileGroupFile, MissingFileGivesNoGroups)
+{
+    ScratchDir dir;
+    EXPECT_TRUE(ReadTileGroupFile(dir / "tilelist.xml").empty());
+    EXPECT_TRUE(ReadTileGroupFile(dir.path()).empty()); // a folder is unreadable
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#include "tilesets/tilegroups.h"
+
+#include "editor/programdir.h"
+#include "gamefiles/fileio.h"
+#include "gamefiles/textfile.h"
+#include "tilesets/xmlscanner.h"
+
+namespace
+{
+
+// "&" and "<" are escaped as readers expect. Two further cases would make
+// the file unreadable to other XML tools: the sequence "]]>" (its ">" is
+// escaped) and control characters, which XML cannot hold at all (dropped).
+std::string escapeText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>' && out.ends_with("]]"))
+            out += "&gt;";
+        else if (u < 0x20 && c != '\t' && c != '\r' && c != '\n')
+            continue;
+        else
+            out += c;
+    }
+    return out;
+}
+
+bool isTrailingSpace(char c)
+{
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+} // namespace
+
+std::filesystem::path tileGroupFilePath()
+{
+    return resolveNoCase(programDirectory(), progfiles::TileList);
+}
+
+std::vector<TTileNamed> ReadTileGroupFile(const std::filesystem::path& path)
+{
+    std::vector<TTileNamed> groups;
+    TTileNamed current;
+    XmlScanner scanner = XmlScanner::fromFile(path);
+    while (scanner.next()) {
+        switch (scanner.kind()) {
+        case XmlPartKind::StartTag:
+            if (scanner.name() == "Tile")
+                current.TileIds.clear();
+            break;
+        case XmlPartKind::EndTag:
+            if (scanner.name() == "Tile")
+                groups.push_back(current);
+            break;
+        case XmlPartKind::Text:
+        case XmlPartKind::CData:
+            if (scanner.name() == "Name")
+                current.TileName = scanner.text();
+            else if (scanner.name() == "TileId")
+                current.TileIds.push_back(scanner.text());
+            break;
+        default:
+            break;
+        }
+    }
+    return groups;
+}
+
+std::vector<std::string> tileIdPieces(std::string_view idText)
+{
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (std::size_t comma = idText.find(','); comma != std::string_view::npos;
+         comma = idText.find(',', start)) {
+        pieces.emplace_back(idText.substr(start, comma - start));
+        start = comma + 1;
+    }
+    std::string_view last = idText.substr(start);
+    while (!last.empty() && isTrailingSpace(last.back()))
+        last.remove_suffix(1);
+    pieces.emplace_back(last);
+    return pieces;
+}
+
+std::vector<std::string> tileGroupFileLines(const std::vector<TileGroupText>& groups)
+{
+    std::vector<std::string> lines;
+    lines.emplace_back("<?xml version=\"1.0\" ?>");
+    lines.emplace_back("<TileList>");
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const std::string id = std::to_string(g);
+        lines.push_back("  <Tile id=\"" + id + "\">");
+        lines.push_back("    <Name id=\"" + id + "\">" + escapeText(groups[g].name) + "</Name>");
+        const std::vector<std::string> pieces = tileIdPieces(groups[g].idText);
+        for (std::size_t k = 0; k < pieces.size(); ++k)
+            lines.push_back("    <TileId id=\"" + std::to_string(k) + "\">" +
+                            escapeText(pieces[k]) + "</TileId>");
+        lines.emplace_back("  </Tile>");
+    }
+    lines.emplace_back("</TileList>");
+    return lines;
+}
+
+void WriteTileGroupFile(const std::filesystem::path& path, const std::vector<TileGroupText>& groups)
+{
+    writeTextLines(path, tileGroupFileLines(groups));
+}
