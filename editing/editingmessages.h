@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Texts the painting, undo and navigation rules show, each held once.
+namespace editmsg {
+
+// Shown when the altitude operand lies outside the signed byte range.
+inline constexpr std::string_view ZOutOfRange = "Z must be between -128 to 127!";
+
+// "The tile group "%s" holds no tile ids." with the group's name.
+std::string emptyTileGroup(std::string_view groupName);
+
+} // namespace editmsg

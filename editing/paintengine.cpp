@@ -1,0 +1,141 @@
+#include "editing/paintengine.h"
+
+#include "editing/brushline.h"
+#include "editing/cavepatterns.h"
+#include "editing/randomsource.h"
+#include "editing/undohistory.h"
+#include "editor/tools.h"
+#include "gamefiles/glebeerror.h"
+#include "gamefiles/mapimage.h"
+#include "gamefiles/messages.h"
+
+namespace {
+
+AltitudeSettings altitudeSettings(const PaintSettings& settings)
+{
+    return AltitudeSettings{settings.altitudeMode, settings.zText, settings.addRandomAltitude,
+                            settings.randomRangeText};
+}
+
+bool drawsFromGroup(const PaintSettings& settings)
+{
+    return settings.drawingMode >= kDrawingModeFirstGroup;
+}
+
+} // namespace
+
+std::uint16_t PickRandomTile(std::span<const std::string> tileIds, RandomSource& random)
+{
+    const auto index = random.uniform(0, static_cast<std::int64_t>(tileIds.size()) - 1);
+    const int id = StrToInt(tileIds[static_cast<std::size_t>(index)]);
+    // Writing only the low bytes would paint a tile nobody chose.
+    if (id < 0 || id > 0xFFFF)
+        throw GlebeError(std::string(msg::RangeCheckError));
+    return static_cast<std::uint16_t>(id);
+}
+
+SelectResult PaintEngine::selectCell(MapImage* map, const PaintSettings& settings, int column, int row)
+{
+    const int z = StrToInt(settings.zText);
+    if (z < kMinAltitude || z > kMaxAltitude)
+        return SelectResult::ZOutOfRange;
+    if (state_.SkipNextSelect) {
+        state_.SkipNextSelect = false;
+        return SelectResult::Skipped;
+    }
+    if (map == nullptr)
+        return SelectResult::NotLoaded;
+
+    switch (settings.tool) {
+    case PaintTool::Cave:
+        stampCave(*map, settings, column, row);
+        break;
+    case PaintTool::Brush:
+        stampBrush(*map, settings, column, row);
+        break;
+    case PaintTool::Fill:
+        // The first corner needs no tile; the second stops before painting.
+        if (state_.FillPending && drawsFromGroup(settings) && settings.groupTileIds.empty())
+            return SelectResult::EmptyGroup;
+        fillStep(*map, settings, column, row);
+        break;
+    case PaintTool::Paint:
+        if (settings.drawingMode == kDrawingModeNone)
+            break;
+        if (drawsFromGroup(settings) && settings.groupTileIds.empty())
+            return SelectResult::EmptyGroup;
+        paintSquare(*map, settings, column, row);
+        break;
+    }
+    return SelectResult::Done;
+}
+
+void PaintEngine::PaintCell(MapImage& map, const PaintSettings& settings, int x, int y)
+{
+    const auto before = map.ReadCell(x, y);
+    if (!before)
+        return;
+    history_.append(UndoEntry{x, y, before->altitude, before->tileId});
+    std::uint16_t tile = before->tileId;
+    if (settings.drawingMode == kDrawingModeSelectedTile)
+        tile = settings.selectedTileId;
+    else if (drawsFromGroup(settings))
+        tile = PickRandomTile(settings.groupTileIds, random_);
+    const int altitude = ApplyAltitudeMode(before->altitude, altitudeSettings(settings), random_);
+    map.WriteCell(x, y, MapCell{tile, static_cast<std::int8_t>(altitude)});
+}
+
+void PaintEngine::StampCell(MapImage& map, const PaintSettings& settings, int x, int y,
+                            std::uint16_t tileId)
+{
+    const auto before = map.ReadCell(x, y);
+    if (!before)
+        return;
+    const int altitude = ApplyAltitudeMode(before->altitude, altitudeSettings(settings), random_);
+    map.WriteCell(x, y, MapCell{tileId, static_cast<std::int8_t>(altitude)});
+}
+
+void PaintEngine::paintSquare(MapImage& map, const PaintSettings& settings, int column, int row)
+{
+    for (int i = 0; i < settings.brushSize; ++i)
+        for (int j = 0; j < settings.brushSize; ++j)
+            PaintCell(map, settings, column + i, row + j);
+}
+
+void PaintEngine::fillStep(MapImage& map, const PaintSettings& settings, int column, int row)
+{
+    if (!state_.FillPending) {
+        state_.FillStart = GridCell{column, row};
+        state_.FillPending = true;
+        return;
+    }
+    state_.FillEnd = GridCell{column, row};
+    for (int x = state_.FillStart.column; x <= state_.FillEnd.column; ++x)
+        for (int y = state_.FillStart.row; y <= state_.FillEnd.row; ++y)
+            PaintCell(map, settings, x, y);
+    state_.FillPending = false;
+    state_.FillStart = GridCell{-1, -1};
+    state_.FillEnd = GridCell{-1, -1};
+}
+
+void PaintEngine::stampBrush(MapImage& map, const PaintSettings& settings, int column, int row)
+{
+    for (const std::string& line : settings.currentBrush) {
+        const auto cell = ParseBrushLine(line);
+        if (!cell)
+            continue;
+        // Offsets come from a file; add them wide so a huge one cannot wrap
+        // back into the map.
+        const long long x = static_cast<long long>(column) + cell->column;
+        const long long y = static_cast<long long>(row) + cell->row;
+        if (x < 0 || y < 0 || x > map.width() || y > map.height())
+            continue;
+        StampCell(map, settings, static_cast<int>(x), static_cast<int>(y), cell->tileId);
+    }
+}
+
+void PaintEngine::stampCave(MapImage& map, const PaintSettings& settings, int column, int row)
+{
+    for (const StampCellSpec& cell : cavePattern(settings.caveButton))
+        StampCell(map, settings, column + cell.column, row + cell.row, cell.tileId);
+}

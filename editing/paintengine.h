@@ -1,0 +1,101 @@
+#pragma once
+
+#include "editing/altituderule.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+class MapImage;
+class RandomSource;
+class UndoHistory;
+
+// The tool whose button is down.
+enum class PaintTool { Paint, Fill, Brush, Cave };
+
+// Drawing modes by their index in the drawing-mode list; groups follow.
+inline constexpr int kDrawingModeNone = 0;
+inline constexpr int kDrawingModeSelectedTile = 1;
+inline constexpr int kDrawingModeAltitudeOnly = 2;
+inline constexpr int kDrawingModeFirstGroup = 3;
+
+// A grid cell by column and row.
+struct GridCell {
+    int column = 0;
+    int row = 0;
+    friend bool operator==(const GridCell&, const GridCell&) = default;
+};
+
+// Everything the window contributes to one selection step, gathered from its
+// controls at the moment of the selection.
+struct PaintSettings {
+    PaintTool tool = PaintTool::Paint;
+    int caveButton = 0;  // 1 ... 14 with PaintTool::Cave
+    int brushSize = 1;   // 1 ... 9
+    AltitudeMode altitudeMode = AltitudeMode::OnlyChangeTile;
+    std::string zText = "0";
+    bool addRandomAltitude = false;
+    std::string randomRangeText = "1";
+    int drawingMode = kDrawingModeNone;
+    std::uint16_t selectedTileId = 0;
+    // The group of a drawing mode from kDrawingModeFirstGroup on.
+    std::string groupName;
+    std::vector<std::string> groupTileIds;
+    // Lines of the custom brush in use, one per brush cell.
+    std::vector<std::string> currentBrush;
+};
+
+// How a selection step ended.
+enum class SelectResult {
+    Done,        // the tool acted (which may have changed nothing)
+    ZOutOfRange, // Z lies outside -128 ... 127: the window tells the user and resets Z to "0"
+    Skipped,     // consumed a pending skip
+    NotLoaded,   // no map: nothing to paint
+    EmptyGroup,  // the drawing mode's group holds no ids: nothing painted
+};
+
+// State of the painting rules that lives as long as the main window.
+struct PaintState {
+    bool SkipNextSelect = false;
+    bool FillPending = false;
+    GridCell FillStart{-1, -1};
+    GridCell FillEnd{-1, -1};
+};
+
+// One tile id of a group, every entry with the same chance. Entries are
+// integer texts converted when drawn; throws GlebeError for an entry that is
+// no integer or no tile id. The ids must not be empty.
+std::uint16_t PickRandomTile(std::span<const std::string> tileIds, RandomSource& random);
+
+// Turns selections of map cells into cell changes. Every change goes through
+// MapImage::WriteCell, whose observer lets the window redraw the cell; cells
+// outside the map are skipped one by one.
+class PaintEngine
+{
+public:
+    PaintEngine(UndoHistory& history, RandomSource& random) : history_(history), random_(random) {}
+
+    // The selection step for cell (column, row); `map` is null while no map is
+    // loaded. Throws GlebeError when a number text does not convert; cells
+    // painted before the failure stay painted.
+    SelectResult selectCell(MapImage* map, const PaintSettings& settings, int column, int row);
+
+    // Paints one cell from the drawing mode after recording its undo entry.
+    void PaintCell(MapImage& map, const PaintSettings& settings, int x, int y);
+    // Writes tile `tileId` and the altitude rule into one cell; no undo entry.
+    void StampCell(MapImage& map, const PaintSettings& settings, int x, int y, std::uint16_t tileId);
+
+    PaintState& state() { return state_; }
+    const PaintState& state() const { return state_; }
+
+private:
+    void paintSquare(MapImage& map, const PaintSettings& settings, int column, int row);
+    void fillStep(MapImage& map, const PaintSettings& settings, int column, int row);
+    void stampBrush(MapImage& map, const PaintSettings& settings, int column, int row);
+    void stampCave(MapImage& map, const PaintSettings& settings, int column, int row);
+
+    UndoHistory& history_;
+    RandomSource& random_;
+    PaintState state_;
+};

@@ -1,0 +1,78 @@
+#include "editing/navigation.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(JumpToCell, TargetIsLimitedToTheGrid)
+{
+    struct Case {
+        long long x, y;
+        GridCell expected;
+    };
+    const Case cases[] = {{99999, 10, {2303, 10}}, {-5, -1, {0, 0}}, {2303, 1599, {2303, 1599}},
+                          {100, 99999, {100, 1599}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_EQ(clampJumpTarget(c.x, c.y, 2304, 1600), c.expected);
+    }
+}
+
+TEST(JumpToCell, MovesAwayFirstWhenACoordinateIsAlreadyTheTarget)
+{
+    EXPECT_EQ(jumpMoves({1, 2}, {5, 6}), (std::vector<GridCell>{{5, 2}, {5, 6}}));
+    EXPECT_EQ(jumpMoves({5, 6}, {5, 6}), (std::vector<GridCell>{{4, 6}, {4, 5}, {5, 5}, {5, 6}}));
+    EXPECT_EQ(jumpMoves({0, 3}, {0, 9}), (std::vector<GridCell>{{1, 3}, {0, 3}, {0, 9}}));
+}
+
+TEST(JumpToCell, ViewAlwaysEndsOnTheTarget)
+{
+    GridView view{2304, 1600, 0, 0, 20, 10, {0, 0}};
+
+    GridView far = JumpToCellView(view, 99999, 800);
+    EXPECT_EQ(far.current, (GridCell{2303, 800}));
+    EXPECT_EQ(far.leftColumn, 2284);
+    EXPECT_EQ(far.topRow, 791);
+
+    // The target is the current cell but the view was scrolled away from it.
+    view.current = {100, 200};
+    view.leftColumn = 1000;
+    view.topRow = 900;
+    GridView back = JumpToCellView(view, 100, 200);
+    EXPECT_EQ(back.current, (GridCell{100, 200}));
+    EXPECT_LE(back.leftColumn, 100);
+    EXPECT_GT(back.leftColumn + back.visibleColumns, 100);
+    EXPECT_LE(back.topRow, 200);
+    EXPECT_GT(back.topRow + back.visibleRows, 200);
+}
+
+TEST(ScrollToShow, ScrollsAsLittleAsNeededWithinTheGrid)
+{
+    EXPECT_EQ(scrollToShow(10, 5, 12, 100), 10);
+    EXPECT_EQ(scrollToShow(10, 5, 3, 100), 3);
+    EXPECT_EQ(scrollToShow(10, 5, 20, 100), 16);
+    EXPECT_EQ(scrollToShow(99, 5, 99, 100), 95);
+    EXPECT_EQ(scrollToShow(0, 50, 3, 10), 0);
+}
+
+TEST(HoverCell, ClampedByTheShownMapSize)
+{
+    struct Case {
+        int column, row;
+        const char* size;
+        GridCell expected;
+    };
+    const Case cases[] = {
+        {-3, -1, "7168x4096", {0, 0}},        {9000, 5000, "7168x4096", {7167, 4095}},
+        {9000, 5000, "6144x4096", {6143, 4095}}, {9000, 5000, "2304x1600", {2303, 1599}},
+        {9000, 5000, "2560x2048", {2559, 2047}}, {9000, 5000, "1448x1448", {1447, 1447}},
+        {9000, 5000, "1280x4096", {1279, 4095}}, {9000, 5000, "None", {9000, 5000}},
+        {-1, 12, "", {0, 12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        EXPECT_EQ(clampHoverCell(c.column, c.row, c.size), c.expected);
+    }
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+#include "editing/paintengine.h"
+#include "editing/randomsource.h"
+#include "editing/undohistory.h"
+#include "smallmap.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Session {
+    SmallMap map;
+    UndoHistory history;
+    RandomSource random{1};
+    PaintEngine engine{history, random};
+    PaintSettings settings;
+
+    void select(int c, int r) { engine.selectCell(&map.image, settings, c, r); }
+    bool undo() { return UndoLastChange(history, map.image); }
+};
+
+TEST(UndoHistory, EachUndoRestoresOneCellLastFirst)
+{
+    Session s;
+    s.settings.drawingMode = kDrawingModeAltitudeOnly;
+    s.settings.altitudeMode = AltitudeMode::AddZ;
+    s.settings.zText = "5";
+    s.select(1, 1);
+    s.select(1, 1);
+    EXPECT_EQ(s.map.cell(1, 1).altitude, 10);
+    ASSERT_EQ(s.history.size(), 2u);
+    EXPECT_TRUE(s.undo());
+    EXPECT_EQ(s.map.cell(1, 1).altitude, 5);
+    EXPECT_TRUE(s.undo());
+    EXPECT_EQ(s.map.cell(1, 1).altitude, 0);
+    EXPECT_FALSE(s.undo());
+}
+
+TEST(UndoHistory, FillIsUndoneCellByCellInReverse)
+{
+    Session s;
+    for (int x = 0; x < 3; ++x)
+        for (int y = 0; y < 4; ++y)
+            s.map.set(x, y, MapCell{static_cast<std::uint16_t>(100 + x), static_cast<std::int8_t>(y)});
+    s.settings.tool = PaintTool::Fill;
+    s.settings.drawingMode = kDrawingModeSelectedTile;
+    s.settings.selectedTileId = 7;
+    s.select(1, 1);
+    s.select(2, 3);
+    ASSERT_EQ(s.history.size(), 6u);
+    s.map.writes.clear();
+    while (s.undo()) {
+    }
+    EXPECT_EQ(s.map.writes, (std::vector<std::pair<int, int>>{{2, 3}, {2, 2}, {2, 1}, {1, 3}, {1, 2}, {1, 1}}));
+    for (int x = 1; x < 3; ++x)
+        for (int y = 1; y < 4; ++y)
+            EXPECT_EQ(s.map.cell(x, y), (MapCell{static_cast<std::uint16_t>(100 + x), static_cast<std::int8_t>(y)}));
+}
+
+TEST(UndoHistory, StampsAreNotUndoneButOverwritten)
+{
+    Session s;
+    s.settings.drawingMode = kDrawingModeSelectedTile;
+    s.settings.selectedTileId = 0x20;
+    s.select(8, 8);
+    s.settings.tool = PaintTool::Cave;
+    s.settings.caveButton = 5;
+    s.select(0, 0);
+    s.select(8, 8);
+    EXPECT_TRUE(s.undo());
+    // The painted cell gets its values from before the painting back, also
+    // where a stamp changed it since; the other stamped cells stay.
+    EXPECT_EQ(s.map.cell(8, 8), (MapCell{3, 0}));
+    EXPECT_EQ(s.map.cell(9, 9).tileId, 0x1DB);
+    EXPECT_EQ(s.map.cell(0, 0).tileId, 0x1D3);
+    EXPECT_TRUE(s.history.empty());
+}
+
+TEST(UndoHistory, StaleEntryCannotReachOutsideTheMap)
+{
+    Session s;
+    s.history.append(UndoEntry{500, 500, 1, 1});
+    s.map.writes.clear();
+    EXPECT_TRUE(s.undo());
+    EXPECT_TRUE(s.map.writes.empty());
+    EXPECT_TRUE(s.history.empty());
+}
+
+} // namespace
