@@ -24,10 +24,10 @@ bool drawsFromGroup(const PaintSettings& settings)
 
 } // namespace
 
-std::uint16_t PickRandomTile(std::span<const std::string> tileIds, RandomSource& random)
+std::uint16_t PickRandomTile(const TTileNamed& group, RandomSource& random)
 {
-    const auto index = random.uniform(0, static_cast<std::int64_t>(tileIds.size()) - 1);
-    const int id = StrToInt(tileIds[static_cast<std::size_t>(index)]);
+    const auto index = random.uniform(0, static_cast<std::int64_t>(group.TileIds.size()) - 1);
+    const int id = StrToInt(group.TileIds[static_cast<std::size_t>(index)]);
     // Writing only the low bytes would paint a tile nobody chose.
     if (id < 0 || id > 0xFFFF)
         throw GlebeError(std::string(msg::RangeCheckError));
@@ -55,14 +55,14 @@ SelectResult PaintEngine::selectCell(MapImage* map, const PaintSettings& setting
         break;
     case PaintTool::Fill:
         // The first corner needs no tile; the second stops before painting.
-        if (state_.FillPending && drawsFromGroup(settings) && settings.groupTileIds.empty())
+        if (state_.FillPending && drawsFromGroup(settings) && settings.group.TileIds.empty())
             return SelectResult::EmptyGroup;
         fillStep(*map, settings, column, row);
         break;
     case PaintTool::Paint:
         if (settings.drawingMode == kDrawingModeNone)
             break;
-        if (drawsFromGroup(settings) && settings.groupTileIds.empty())
+        if (drawsFromGroup(settings) && settings.group.TileIds.empty())
             return SelectResult::EmptyGroup;
         paintSquare(*map, settings, column, row);
         break;
@@ -80,7 +80,7 @@ void PaintEngine::PaintCell(MapImage& map, const PaintSettings& settings, int x,
     if (settings.drawingMode == kDrawingModeSelectedTile)
         tile = settings.selectedTileId;
     else if (drawsFromGroup(settings))
-        tile = PickRandomTile(settings.groupTileIds, random_);
+        tile = PickRandomTile(settings.group, random_);
     const int altitude = ApplyAltitudeMode(before->altitude, altitudeSettings(settings), random_);
     map.WriteCell(x, y, MapCell{tile, static_cast<std::int8_t>(altitude)});
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "editing/altituderule.h"
+#include "tilesets/tilegroups.h"
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -40,8 +40,7 @@ struct PaintSettings {
     int drawingMode = kDrawingModeNone;
     std::uint16_t selectedTileId = 0;
     // The group of a drawing mode from kDrawingModeFirstGroup on.
-    std::string groupName;
-    std::vector<std::string> groupTileIds;
+    TTileNamed group;
     // Lines of the custom brush in use, one per brush cell.
     std::vector<std::string> currentBrush;
 };
@@ -63,10 +62,10 @@ struct PaintState {
     GridCell FillEnd{-1, -1};
 };
 
-// One tile id of a group, every entry with the same chance. Entries are
+// One tile id of the group, every entry with the same chance. Entries are
 // integer texts converted when drawn; throws GlebeError for an entry that is
-// no integer or no tile id. The ids must not be empty.
-std::uint16_t PickRandomTile(std::span<const std::string> tileIds, RandomSource& random);
+// no integer or no tile id. The group must hold at least one id.
+std::uint16_t PickRandomTile(const TTileNamed& group, RandomSource& random);
 
 // Turns selections of map cells into cell changes. Every change goes through
 // MapImage::WriteCell, whose observer lets the window redraw the cell; cells

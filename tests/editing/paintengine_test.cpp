@@ -115,8 +115,7 @@ TEST(PaintEngine, DrawingModesDecideTheTile)
 
     p.settings.tool = PaintTool::Paint;
     p.settings.drawingMode = kDrawingModeFirstGroup;
-    p.settings.groupName = "Grass";
-    p.settings.groupTileIds = {"$0003", "4", "$05"};
+    p.settings.group = {"Grass", {"$0003", "4", "$05"}};
     p.settings.brushSize = 9;
     p.select(0, 4);
     std::set<int> tiles;
@@ -213,7 +212,7 @@ TEST(PaintEngine, EmptyGroupPaintsNothing)
 {
     Painter p;
     p.settings.drawingMode = kDrawingModeFirstGroup;
-    p.settings.groupName = "Empty";
+    p.settings.group = {"Empty", {}};
     EXPECT_EQ(p.select(1, 1), SelectResult::EmptyGroup);
 
     // Fill takes its first corner and keeps it when the second is refused.
@@ -241,10 +240,9 @@ TEST(PaintEngine, BadNumberStopsAtTheFirstCellItNeeds)
     // A bad group entry fails only when it is drawn.
     Painter g;
     g.settings.drawingMode = kDrawingModeFirstGroup;
-    g.settings.groupName = "Bad";
-    g.settings.groupTileIds = {"grass"};
+    g.settings.group = {"Bad", {"grass"}};
     EXPECT_THROW(g.select(0, 0), GlebeError);
-    g.settings.groupTileIds = {"$10000"};
+    g.settings.group.TileIds = {"$10000"};
     EXPECT_THROW(g.select(0, 0), GlebeError);
     EXPECT_EQ(g.map.cell(0, 0), (MapCell{3, 0}));
 }
@@ -252,11 +250,11 @@ TEST(PaintEngine, BadNumberStopsAtTheFirstCellItNeeds)
 TEST(PickRandomTile, EveryEntryHasTheSameChance)
 {
     RandomSource random(11);
-    const std::vector<std::string> ids{"1", "2", "2"};
+    const TTileNamed group{"Mix", {"1", "2", "2"}};
     int twos = 0;
     const int draws = 3000;
     for (int i = 0; i < draws; ++i)
-        twos += PickRandomTile(ids, random) == 2;
+        twos += PickRandomTile(group, random) == 2;
     EXPECT_NEAR(twos, 2000, 150);
 }
 
