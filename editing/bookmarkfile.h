@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// One of the ten numbered bookmarks: a map cell and whether it is set.
+struct Bookmark {
+    int x = 0;
+    int y = 0;
+    bool enabled = false;
+
+    bool operator==(const Bookmark&) const = default;
+};
+
+inline constexpr int BookmarkCount = 10;
+using BookmarkArray = std::array<Bookmark, BookmarkCount>;
+
+// Where the bookmarks outlive a run: "bookmarklist.xml" in the program directory.
+std::filesystem::path bookmarkFilePath();
+
+// Reads the bookmark file into the array in file order: the texts of Col, Row
+// and Enabled set the current bookmark, each Bookmark end tag moves to the
+// next; texts beyond the tenth are ignored and only "True" enables. A missing
+// or unreadable file leaves the array as it is. A Col or Row that is not an
+// integer throws GlebeError "''%s'' is not a valid integer value"; bookmarks
+// read before it keep their new values.
+void ReadBookmarks(BookmarkArray& bookmarks, const std::filesystem::path& path);
+
+// The 53 lines of the bookmark file for the array (without line ends).
+std::vector<std::string> bookmarkFileLines(const BookmarkArray& bookmarks);
+
+// Replaces the bookmark file (CR LF lines). Throws GlebeError when it cannot
+// be written; the previous file is kept then.
+void WriteBookmarks(const BookmarkArray& bookmarks, const std::filesystem::path& path);

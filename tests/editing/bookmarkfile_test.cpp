@@ -1,0 +1,94 @@
+#include "editing/bookmarkfile.h"
+
+#include "../tilesets/scratchdir.h"
+#include "gamefiles/glebeerror.h"
+#include "gamefiles/textfile.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+std::string bookmarkXml(int x, int y, const std::string& enabled)
+{
+    return "<Bookmark><Col>" + std::to_string(x) + "</Col><Row>" + std::to_string(y) +
+           "</Row><Enabled>" + enabled + "</Enabled></Bookmark>";
+}
+
+TEST(BookmarkFile, WritesFiftyThreeLinesAndReadsThemBack)
+{
+    ScratchDir dir;
+    BookmarkArray marks{};
+    marks[0] = {100, 200, true};
+    marks[3] = {-5, 7, false};
+    marks[9] = {7167, 4095, true};
+    WriteBookmarks(marks, dir / "bookmarklist.xml");
+
+    const std::string text = dir.read("bookmarklist.xml");
+    const auto lines = splitTextLines(text);
+    ASSERT_EQ(lines.size(), 53u);
+    EXPECT_TRUE(text.ends_with("</BookmarkList>\r\n"));
+    const std::vector<std::string> head = {"<?xml version=\"1.0\" ?>",
+                                           "<BookmarkList>",
+                                           "  <Bookmark id=\"0\">",
+                                           "    <Col id=\"0\">100</Col>",
+                                           "    <Row id=\"0\">200</Row>",
+                                           "    <Enabled id=\"0\">True</Enabled>",
+                                           "  </Bookmark>",
+                                           "  <Bookmark id=\"1\">",
+                                           "    <Col id=\"1\">0</Col>",
+                                           "    <Row id=\"1\">0</Row>",
+                                           "    <Enabled id=\"1\">False</Enabled>"};
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 11), head);
+    EXPECT_EQ(lines[18], "    <Col id=\"3\">-5</Col>");
+    EXPECT_EQ(lines[20], "    <Enabled id=\"3\">False</Enabled>");
+
+    BookmarkArray back{};
+    ReadBookmarks(back, dir / "bookmarklist.xml");
+    EXPECT_EQ(back, marks);
+}
+
+TEST(BookmarkFile, ReadingFollowsTheFileNotTheIds)
+{
+    ScratchDir dir;
+    std::string doc = "<?xml version=\"1.0\" ?><AnyRoot>";
+    for (int n = 0; n < 12; ++n)
+        doc += bookmarkXml(n, n * 10, n == 2 ? "true" : (n == 3 ? " True " : "True"));
+    doc += "</AnyRoot>";
+    BookmarkArray marks{};
+    ReadBookmarks(marks, dir.write("bookmarklist.xml", doc));
+    for (int n = 0; n < 10; ++n)
+        EXPECT_EQ(marks[n], (Bookmark{n, n * 10, n != 2})) << n;
+
+    // Written back, the twelve become ten and "true" becomes "False".
+    WriteBookmarks(marks, dir / "bookmarklist.xml");
+    const auto lines = splitTextLines(dir.read("bookmarklist.xml"));
+    ASSERT_EQ(lines.size(), 53u);
+    EXPECT_EQ(lines[15], "    <Enabled id=\"2\">False</Enabled>");
+}
+
+TEST(BookmarkFile, MissingFileLeavesBookmarksAndBadNumberStopsReading)
+{
+    ScratchDir dir;
+    BookmarkArray marks{};
+    marks[1] = {1, 2, true};
+    const BookmarkArray before = marks;
+    ReadBookmarks(marks, dir / "bookmarklist.xml");
+    EXPECT_EQ(marks, before);
+
+    const auto path = dir.write("bookmarklist.xml", "<L>" + bookmarkXml(5, 6, "True") +
+                                                        "<Bookmark><Col>$10</Col><Row>x</Row>"
+                                                        "<Enabled>True</Enabled></Bookmark>" +
+                                                        bookmarkXml(8, 9, "True") + "</L>");
+    try {
+        ReadBookmarks(marks, path);
+        FAIL() << "no error";
+    } catch (const GlebeError& e) {
+        EXPECT_STREQ(e.what(), "''x'' is not a valid integer value");
+    }
+    EXPECT_EQ(marks[0], (Bookmark{5, 6, true}));
+    EXPECT_EQ(marks[1], (Bookmark{16, 2, true}));
+    EXPECT_EQ(marks[2], Bookmark{});
+}
+
+} // namespace
