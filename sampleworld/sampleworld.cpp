@@ -1,0 +1,32 @@
+#include "sampleworld/sampleworld.h"
+
+#include "sampleworld/diffsets.h"
+#include "sampleworld/samplemaps.h"
+
+#include <algorithm>
+
+void writeSampleWorld(const std::filesystem::path& dir)
+{
+    using namespace sampleworld;
+    writeGameDirectory(dir);
+
+    // The largest map holds every map of the same height and block order as
+    // its first bytes (the terrain is one function of x and y), so it is
+    // generated once and the others, the diff sets' map included, are cut
+    // from it.
+    const MapVariant& largest = *std::max_element(
+        kMapVariants.begin(), kMapVariants.end(),
+        [](const MapVariant& a, const MapVariant& b) { return blockBytesOf(a) < blockBytesOf(b); });
+    const std::vector<std::uint8_t> largestMap = buildMapBytes(largest);
+    for (const MapVariant& variant : kMapVariants) {
+        const auto file = sampleMapPath(dir, variant);
+        if (blocksArePrefix(variant, largest))
+            writeMapFromPrefix(file, variant, largestMap);
+        else
+            writeMap(file, variant);
+    }
+    if (largest.blockHeight == kDiffBlockRows && largest.width / 8 >= kDiffBlockColumns)
+        writeDiffSetsFrom(dir / "diff", largestMap);
+    else
+        writeDiffSets(dir / "diff");
+}
