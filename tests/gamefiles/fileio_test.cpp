@@ -1,0 +1,72 @@
+#include "fixtures.h"
+
+#include "gamefiles/fileio.h"
+#include "gamefiles/glebeerror.h"
+#include "gamefiles/textfile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using fixtures::ScratchDir;
+using Lines = std::vector<std::string>;
+
+TEST(TextLines, SplitAtEveryKindOfLineEnd)
+{
+    struct Case {
+        std::string text;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\n\r\nb\n\rc", {"a", "", "b", "", "c"}},
+        {"\xEF\xBB\xBF[0]\r\nX=1", {"[0]", "X=1"}},
+        {"", {}},
+        {"\r\n", {""}},
+        {"x\xEF\xBB\xBF", {"x\xEF\xBB\xBF"}}, // a mark inside the text stays
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(splitTextLines(c.text), c.lines) << c.text;
+}
+
+TEST(TextLines, WrittenWithCrLfAfterEveryLineAndReadBack)
+{
+    ScratchDir dir;
+    const Lines lines = {"[0]", "", "Name=\xE9t\xE9"};
+    writeTextLines(dir / "list.def", lines);
+    const auto bytes = fixtures::readFile(dir / "list.def");
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "[0]\r\n\r\nName=\xE9t\xE9\r\n");
+    EXPECT_EQ(readTextLines(dir / "list.def"), lines);
+}
+
+TEST(FileNames, FoundWithoutRegardToCaseExactMatchFirst)
+{
+    ScratchDir dir;
+    dir.writeText("ArtIdx.MUL", "");
+    dir.writeText("tiles.txt", "lower");
+    dir.writeText("TILES.TXT", "upper");
+
+    EXPECT_EQ(findNoCase(dir.path(), "artidx.mul"), dir / "ArtIdx.MUL");
+    EXPECT_EQ(findNoCase(dir.path(), "TILES.TXT"), dir / "TILES.TXT");
+    EXPECT_EQ(findNoCase(dir.path(), "tiles.txt"), dir / "tiles.txt");
+    EXPECT_FALSE(findNoCase(dir.path(), "art.mul"));
+    EXPECT_FALSE(findNoCase(dir / "missing", "art.mul"));
+    EXPECT_EQ(resolveNoCase(dir.path(), "ARTIDX.mul"), dir / "ArtIdx.MUL");
+    EXPECT_EQ(resolveNoCase(dir.path(), "Art.mul"), dir / "Art.mul");
+}
+
+TEST(ReadWholeFile, MissingFileNamesThePathAndTheReason)
+{
+    ScratchDir dir;
+    const auto path = dir / "texmaps.mul";
+    try {
+        readWholeFile(path);
+        ADD_FAILURE() << "read a missing file";
+    } catch (const GlebeError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot open file \"" + path.string() + "\". No such file or directory");
+    }
+}

@@ -1,0 +1,92 @@
+#include "fixtures.h"
+
+#include "gamefiles/glebeerror.h"
+#include "gamefiles/radarcolors.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using fixtures::Bytes;
+using fixtures::ScratchDir;
+
+namespace
+{
+
+// A "radarcol.mul" of `bytes` bytes whose word n is n ^ key.
+Bytes radarFile(std::size_t bytes, std::uint16_t key)
+{
+    Bytes file;
+    for (std::size_t n = 0; 2 * n < bytes; ++n)
+        fixtures::put16(file, 2 * n, static_cast<std::uint16_t>(n ^ key));
+    file.resize(bytes);
+    return file;
+}
+
+} // namespace
+
+TEST(RadarColorToRgb, TimesEightWithoutRounding)
+{
+    struct Case {
+        std::uint16_t word;
+        Rgb rgb;
+    };
+    const Case cases[] = {
+        {0x7FFF, {248, 248, 248}}, {0x7C00, {248, 0, 0}}, {0x03E0, {0, 248, 0}},
+        {0x001F, {0, 0, 248}},     {0x8000, {0, 0, 0}},   {0x0421, {8, 8, 8}},
+        {0x1502, {40, 64, 16}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RadarColorToRgb(c.word), c.rgb) << std::hex << c.word;
+}
+
+TEST(RadarColors, LoadsTheLandTilesOnlyAndReloadsFromAnotherDirectory)
+{
+    ScratchDir first, second;
+    first.write("RadarCol.MUL", radarFile(65536, 0x1234));
+    second.write("radarcol.mul", radarFile(32766, 0x4321));
+
+    auto colors = std::make_unique<RadarColors>();
+    EXPECT_EQ((*colors)[5], 0);
+    colors->load(first.path());
+    EXPECT_EQ((*colors)[0], 0x1234);
+    EXPECT_EQ((*colors)[16382], 16382 ^ 0x1234);
+    EXPECT_EQ((*colors)[16383], 0);
+    EXPECT_EQ((*colors)[32767], 0);
+    EXPECT_EQ((*colors)[40000], 0); // beyond the table: black
+
+    colors->load(second.path());
+    EXPECT_EQ((*colors)[0], 0x4321);
+    EXPECT_EQ((*colors)[16382], 16382 ^ 0x4321);
+}
+
+TEST(RadarColors, FailuresKeepWhatWasNotReplaced)
+{
+    ScratchDir loaded, missing, shortFile;
+    loaded.write("radarcol.mul", radarFile(32766, 0x1111));
+    shortFile.write("radarcol.mul", radarFile(101, 0x2222)); // 50 words and a byte
+
+    RadarColors colors;
+    colors.load(loaded.path());
+
+    try {
+        colors.load(missing.path());
+        ADD_FAILURE() << "load without a file succeeded";
+    } catch (const GlebeError& e) {
+        const std::string text = e.what();
+        EXPECT_TRUE(text.starts_with("Cannot open file \"")) << text;
+        EXPECT_NE(text.find("radarcol.mul\". "), std::string::npos) << text;
+    }
+    EXPECT_EQ(colors[7], 7 ^ 0x1111);
+
+    try {
+        colors.load(shortFile.path());
+        ADD_FAILURE() << "short file loaded";
+    } catch (const GlebeError& e) {
+        EXPECT_STREQ(e.what(), "Stream read error");
+    }
+    EXPECT_EQ(colors[49], 49 ^ 0x2222);
+    EXPECT_EQ(colors[50], 50 ^ 0x1111);
+    EXPECT_EQ(colors[16382], 16382 ^ 0x1111);
+}
