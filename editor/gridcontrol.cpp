@@ -521,15 +521,15 @@ void GridControl::mouseReleaseEvent(QMouseEvent* event)
 
 void GridControl::dragTo(const QPoint& pos)
 {
-    // The target is the cell under the pointer, held within the cells in view,
-    // so a pointer past the edge picks the edge cell.
-    const int lastCol = m_leftCol + std::max(1, visibleColumnCount()) - 1;
-    const int lastRow = m_topRow + std::max(1, visibleRowCount()) - 1;
+    // The target is the cell under the pointer held within the view, so a
+    // pointer past an edge (or on the empty area beyond the last cell) picks
+    // the edge cell.
     const int px = clampInt(pos.x(), 0, std::max(0, viewport()->width() - 1));
     const int py = clampInt(pos.y(), 0, std::max(0, viewport()->height() - 1));
-    const int col = clampInt(m_leftCol + px / strideX(), m_leftCol, lastCol);
-    const int row = clampInt(m_topRow + py / strideY(), m_topRow, lastRow);
-    const GridCoord target{std::min(col, m_colCount - 1), std::min(row, m_rowCount - 1)};
+    const qint64 col = m_leftCol + qint64(px) / strideX();
+    const qint64 row = m_topRow + qint64(py) / strideY();
+    const GridCoord target{int(std::min<qint64>(col, m_colCount - 1)),
+                           int(std::min<qint64>(row, m_rowCount - 1))};
     if (target == m_lastDragCell)
         return;
     m_lastDragCell = target;
@@ -554,8 +554,6 @@ void GridControl::autoScrollStep()
     else if (pos.y() >= viewport()->height())
         ++top;
     applyTopLeft(left, top);
-    if (!m_dragging)
-        return;
     // A pointer past the far edge reaches the last cell fully in view.
     const int lastCol = m_leftCol + std::max(1, visibleColumnCount()) - 1;
     const int lastRow = m_topRow + std::max(1, visibleRowCount()) - 1;
