@@ -1,0 +1,334 @@
+#include "editing/mapeditcontroller.h"
+
+#include "editing/cavepatterns.h"
+#include "editing/editingmessages.h"
+#include "editing/navigation.h"
+#include "editor/dialogs.h"
+#include "editor/glebeapplication.h"
+#include "editor/gridcontrol.h"
+#include "editor/radiogroup.h"
+#include "editor/tools.h"
+#include "gamefiles/mapimage.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSpinBox>
+
+namespace {
+
+constexpr int kToolPaint = 0;
+constexpr int kToolFill = 1;
+constexpr int kToolFirstCave = 2;
+constexpr int kToolBrush = 16;
+
+const QColor kNavy(0, 0, 128);
+
+// Runs a handler step; an error is shown and the window goes on.
+template <typename Step>
+void showingErrors(Step&& step)
+{
+    try {
+        step();
+    } catch (...) {
+        reportCurrentException();
+    }
+}
+
+// The digit 0 ... 9 of the main keyboard's top row, or -1.
+int mainKeyboardDigit(const QKeyEvent* event)
+{
+    if (event->modifiers() & Qt::KeypadModifier)
+        return -1;
+    if (event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9)
+        return event->key() - Qt::Key_0;
+    return -1;
+}
+
+} // namespace
+
+bool zEditAcceptsCharacter(QChar character)
+{
+    return character == QChar('\b') || character == QChar('-') ||
+           (character >= QChar('0') && character <= QChar('9'));
+}
+
+MapEditController::MapEditController(const MapEditControls& controls, MapEditHooks hooks,
+                                     QObject* parent)
+    : QObject(parent), controls_(controls), hooks_(std::move(hooks))
+{
+    GridControl* grid = controls_.grid;
+    grid->setSelectCellHandler([this](int col, int row) { return MainDrawGridSelectCell(col, row); });
+    grid->setKeyHook([this](QKeyEvent* event) { return MainDrawGridKeyDown(event); });
+    connect(grid, &GridControl::mouseMoved, this,
+            [this](QPoint pos, Qt::MouseButtons) { MainDrawGridMouseMove(pos); });
+    connect(grid, &GridControl::mousePressed, this,
+            [this](Qt::MouseButton button, QPoint, int col, int row) {
+                MainDrawGridMouseDown(button, col, row);
+            });
+    // The frame colour follows the tool, so the current cell is redrawn.
+    if (controls_.tools)
+        connect(controls_.tools, &QButtonGroup::idToggled, grid, [grid](int, bool) {
+            grid->updateCell(grid->currentColumn(), grid->currentRow());
+        });
+    if (controls_.brushSizeMover && controls_.brushSizeEdit)
+        connect(controls_.brushSizeMover, &QSpinBox::valueChanged, this, [this](int value) {
+            controls_.brushSizeEdit->setText(QString::number(value));
+        });
+    if (controls_.randomRangeUpDown && controls_.randomRangeEdit)
+        connect(controls_.randomRangeUpDown, &QSpinBox::valueChanged, this, [this](int value) {
+            controls_.randomRangeEdit->setText(QString::number(value));
+        });
+    if (controls_.undoAction)
+        connect(controls_.undoAction, &QAction::triggered, this, [this] { UndoLastChange(); });
+    if (controls_.coordGoButton)
+        connect(controls_.coordGoButton, &QAbstractButton::clicked, this, [this] { JumpToCell(); });
+    for (QObject* watched : {static_cast<QObject*>(controls_.zValueEdit),
+                             static_cast<QObject*>(controls_.xJumpEdit),
+                             static_cast<QObject*>(controls_.yJumpEdit),
+                             static_cast<QObject*>(controls_.window)}) {
+        if (watched)
+            watched->installEventFilter(this);
+    }
+}
+
+void MapEditController::mapLoaded(MapImage& map)
+{
+    // Entries of the previous map must never be written into this one.
+    history_.clear();
+    GridControl* grid = controls_.grid;
+    map.setCellObserver([grid](int x, int y) { grid->updateCell(x, y); });
+}
+
+PaintSettings MapEditController::gatherSettings() const
+{
+    PaintSettings s;
+    const int tool = controls_.tools ? controls_.tools->checkedId() : kToolPaint;
+    if (tool == kToolFill) {
+        s.tool = PaintTool::Fill;
+    } else if (tool == kToolBrush) {
+        s.tool = PaintTool::Brush;
+    } else if (tool >= kToolFirstCave && tool < kToolFirstCave + kCaveButtonCount) {
+        s.tool = PaintTool::Cave;
+        s.caveButton = tool - kToolFirstCave + 1;
+    }
+    if (controls_.brushSizeMover)
+        s.brushSize = controls_.brushSizeMover->value();
+    const int mode = controls_.altitudeMode ? controls_.altitudeMode->itemIndex() : -1;
+    s.altitudeMode = mode >= 0 && mode <= 3 ? static_cast<AltitudeMode>(mode) : AltitudeMode::OnlyChangeTile;
+    if (controls_.zValueEdit)
+        s.zText = controls_.zValueEdit->text().toStdString();
+    s.addRandomAltitude = controls_.addRandomAltitude && controls_.addRandomAltitude->isChecked();
+    if (controls_.randomRangeEdit)
+        s.randomRangeText = controls_.randomRangeEdit->text().toStdString();
+    s.drawingMode = controls_.drawingMode ? std::max(controls_.drawingMode->currentIndex(), 0) : 0;
+    if (s.drawingMode == kDrawingModeSelectedTile && hooks_.selectedTileId)
+        s.selectedTileId = hooks_.selectedTileId();
+    if (s.drawingMode >= kDrawingModeFirstGroup) {
+        if (auto group = hooks_.tileGroup ? hooks_.tileGroup(s.drawingMode) : std::nullopt)
+            s.group = std::move(*group);
+    }
+    s.currentBrush = currentBrush_;
+    return s;
+}
+
+bool MapEditController::MainDrawGridSelectCell(int column, int row)
+{
+    showingErrors([&] {
+        const PaintSettings settings = gatherSettings();
+        MapImage* map = hooks_.map ? hooks_.map() : nullptr;
+        switch (engine_.selectCell(map, settings, column, row)) {
+        case SelectResult::ZOutOfRange:
+            Dialogs::instance().showMessage(controls_.window, QString::fromLatin1(editmsg::ZOutOfRange));
+            controls_.zValueEdit->setText("0");
+            break;
+        case SelectResult::EmptyGroup:
+            Dialogs::instance().showMessage(
+                controls_.window, QString::fromStdString(editmsg::emptyTileGroup(settings.group.TileName)));
+            break;
+        default:
+            break;
+        }
+    });
+    return true;
+}
+
+void MapEditController::UndoLastChange()
+{
+    MapImage* map = hooks_.map ? hooks_.map() : nullptr;
+    if (map)
+        ::UndoLastChange(history_, *map);
+}
+
+void MapEditController::JumpToCell()
+{
+    GridControl* grid = controls_.grid;
+    const GridControl::SelectEventBlocker quiet(*grid);
+    showingErrors([&] {
+        const int x = StrToInt(controls_.xJumpEdit->text().toStdString());
+        const int y = StrToInt(controls_.yJumpEdit->text().toStdString());
+        const GridCell target = clampJumpTarget(x, y, grid->columnCount(), grid->rowCount());
+        for (const GridCell& move : jumpMoves({grid->currentColumn(), grid->currentRow()}, target))
+            grid->setCurrentCell(move.column, move.row);
+    });
+}
+
+void MapEditController::jumpToBookmark(int number)
+{
+    const Bookmark& mark = bookmarks_[static_cast<std::size_t>(number)];
+    if (!mark.enabled)
+        return;
+    controls_.xJumpEdit->setText(QString::number(mark.x));
+    controls_.yJumpEdit->setText(QString::number(mark.y));
+    JumpToCell();
+}
+
+bool MapEditController::MainDrawGridKeyDown(QKeyEvent* event)
+{
+    GridControl* grid = controls_.grid;
+    const int key = event->key();
+    if (key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down) {
+        engine_.state().SkipNextSelect = true;
+        if (key == Qt::Key_Left && grid->leftColumn() > 0)
+            grid->setLeftColumn(grid->leftColumn() - 1);
+        else if (key == Qt::Key_Up && grid->topRow() > 0)
+            grid->setTopRow(grid->topRow() - 1);
+        else if (key == Qt::Key_Right && grid->leftColumn() < grid->columnCount())
+            grid->setLeftColumn(grid->leftColumn() + 1);
+        else if (key == Qt::Key_Down && grid->topRow() < grid->rowCount())
+            grid->setTopRow(grid->topRow() + 1);
+        updateStatusLine();
+    }
+    if (key == Qt::Key_Insert && hooks_.insertKey)
+        showingErrors([&] { hooks_.insertKey(); });
+
+    const auto modifiers = event->modifiers();
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const bool alt = modifiers & Qt::AltModifier;
+    const int digit = mainKeyboardDigit(event);
+    if (ctrl && alt) {
+        if (digit >= 0) {
+            Bookmark& mark = bookmarks_[static_cast<std::size_t>(digit)];
+            mark.x = grid->currentColumn();
+            mark.y = grid->currentRow();
+            mark.enabled = !mark.enabled;
+        }
+        grid->updateGrid();
+    }
+    if (ctrl) {
+        if (digit >= 0) {
+            jumpToBookmark(digit);
+            return true;
+        }
+        if (key == Qt::Key_Z) {
+            UndoLastChange();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MapEditController::FormKeyDown(QKeyEvent* event)
+{
+    const int digit = mainKeyboardDigit(event);
+    if (!(event->modifiers() & Qt::ControlModifier) || digit < 0)
+        return false;
+    jumpToBookmark(digit);
+    return true;
+}
+
+bool MapEditController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == controls_.zValueEdit) {
+        const QString text = key->text();
+        if (!text.isEmpty() && !zEditAcceptsCharacter(text.front())) {
+            updateStatusLine();
+            return true;
+        }
+        // The status line shows the Z text, so it follows after the edit.
+        QMetaObject::invokeMethod(this, [this] { updateStatusLine(); }, Qt::QueuedConnection);
+        return false;
+    }
+    if (watched == controls_.xJumpEdit || watched == controls_.yJumpEdit)
+        return FormKeyDown(key);
+    // Keys reach the window itself only when no child took them; the window
+    // handles them only while it has the focus itself.
+    if (watched == controls_.window) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == nullptr || focus == controls_.window)
+            return FormKeyDown(key);
+    }
+    return false;
+}
+
+void MapEditController::MainDrawGridMouseMove(const QPoint& pos)
+{
+    const GridCoord cell = controls_.grid->cellAt(pos);
+    const QString sizeText = controls_.mapSize ? controls_.mapSize->text() : QString();
+    const GridCell clamped = clampHoverCell(cell.col, cell.row, sizeText.toStdString());
+    hoverCell_ = QPoint(clamped.column, clamped.row);
+    updateStatusLine();
+}
+
+void MapEditController::MainDrawGridMouseDown(Qt::MouseButton button, int column, int row)
+{
+    if (button != Qt::RightButton)
+        return;
+    MapImage* map = hooks_.map ? hooks_.map() : nullptr;
+    if (map && column >= 0 && row >= 0 && hooks_.showTileInPalette) {
+        if (const auto cell = map->ReadCell(column, row))
+            hooks_.showTileInPalette(cell->tileId);
+    }
+    updateStatusLine();
+}
+
+void MapEditController::updateStatusLine() const
+{
+    if (hooks_.updateStatusLine)
+        hooks_.updateStatusLine();
+}
+
+QColor MapEditController::currentCellFrameColor() const
+{
+    const int tool = controls_.tools ? controls_.tools->checkedId() : kToolPaint;
+    const bool cave = tool >= kToolFirstCave && tool < kToolFirstCave + kCaveButtonCount;
+    return cave ? QColor(0, 0, 255) : QColor(255, 0, 0);
+}
+
+void MapEditController::drawBookmarkMarks(QPainter& painter, int x, int y, const QRect& rect) const
+{
+    const QFontMetrics metrics(painter.font());
+    for (int n = 0; n < BookmarkCount; ++n) {
+        const Bookmark& mark = bookmarks_[static_cast<std::size_t>(n)];
+        if (!mark.enabled || mark.x != x || mark.y != y)
+            continue;
+        const QString text = QStringLiteral(" %1 ").arg(n);
+        const QRect box(rect.left() + 1, rect.bottom() + 1 - 15, metrics.horizontalAdvance(text),
+                        metrics.height());
+        painter.fillRect(box, kNavy);
+        painter.setPen(Qt::white);
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
+    }
+}
+
+void MapEditController::readBookmarks()
+{
+    showingErrors([&] { ReadBookmarks(bookmarks_, bookmarkFilePath()); });
+}
+
+void MapEditController::writeBookmarks() const
+{
+    showingErrors([&] { WriteBookmarks(bookmarks_, bookmarkFilePath()); });
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "editing/bookmarkfile.h"
+#include "editing/paintengine.h"
+#include "editing/randomsource.h"
+#include "editing/undohistory.h"
+
+#include <QObject>
+#include <QPoint>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class GridControl;
+class MapImage;
+class QAbstractButton;
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QColor;
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPainter;
+class QRect;
+class QSpinBox;
+class QWidget;
+class RadioGroup;
+
+// The main window's controls that painting, undo and navigation work with.
+// The button ids of `tools`: 0 Paint, 1 Fill, 2 ... 15 the cave buttons
+// 1 ... 14, 16 Brush.
+struct MapEditControls {
+    QWidget* window = nullptr;
+    GridControl* grid = nullptr;
+    QButtonGroup* tools = nullptr;
+    QSpinBox* brushSizeMover = nullptr;
+    QLineEdit* brushSizeEdit = nullptr;
+    QCheckBox* addRandomAltitude = nullptr;
+    QLineEdit* randomRangeEdit = nullptr;
+    QSpinBox* randomRangeUpDown = nullptr;
+    RadioGroup* altitudeMode = nullptr;
+    QLineEdit* zValueEdit = nullptr;
+    QComboBox* drawingMode = nullptr;
+    QLineEdit* xJumpEdit = nullptr;
+    QLineEdit* yJumpEdit = nullptr;
+    QAbstractButton* coordGoButton = nullptr;
+    QAction* undoAction = nullptr;
+    QLabel* mapSize = nullptr;
+};
+
+// What the window answers when asked; every hook may be left empty.
+struct MapEditHooks {
+    // The map whose cells can be painted; null while no map is loaded.
+    std::function<MapImage*()> map;
+    // The palette's selected tile id.
+    std::function<std::uint16_t()> selectedTileId;
+    // The group of drawing-mode entry `index` (3 and up).
+    std::function<std::optional<TTileNamed>(int index)> tileGroup;
+    // Makes a tile the palette's selected tile (right click on the map).
+    std::function<void(std::uint16_t tileId)> showTileInPalette;
+    // Rewrites the status line.
+    std::function<void()> updateStatusLine;
+    // Insert in the grid: adds the hovered cell to the patch editor's list
+    // when that editor is open.
+    std::function<void()> insertKey;
+};
+
+// Painting, undo, pointer tracking, keyboard navigation and bookmarks of the
+// map grid. Owned by the main window; it connects itself to the controls.
+class MapEditController : public QObject
+{
+    Q_OBJECT
+public:
+    MapEditController(const MapEditControls& controls, MapEditHooks hooks, QObject* parent);
+
+    // Seeds the random source from the clock; the window calls it when it is
+    // first shown.
+    void seedRandom() { random_.seedFromClock(); }
+    RandomSource& random() { return random_; }
+
+    // Call after every successful load: the undo history of the previous map
+    // is dropped and every cell write of the new map redraws its cell.
+    void mapLoaded(MapImage& map);
+
+    // The lines of the custom brush in use.
+    void setCurrentBrush(std::vector<std::string> lines) { currentBrush_ = std::move(lines); }
+    const std::vector<std::string>& currentBrush() const { return currentBrush_; }
+
+    // The selection step for a cell; always allows the selection.
+    bool MainDrawGridSelectCell(int column, int row);
+    // Takes back the last painted cell.
+    void UndoLastChange();
+    // Moves the grid to the cell typed in the jump edits, painting nothing.
+    void JumpToCell();
+    // The grid's keys before its own navigation; true consumes the key.
+    bool MainDrawGridKeyDown(QKeyEvent* event);
+    // Ctrl + digit on the window and the jump edits.
+    bool FormKeyDown(QKeyEvent* event);
+
+    // The cell under the mouse pointer, clamped to the map.
+    QPoint hoverCell() const { return hoverCell_; }
+    // Tracks the pointer at `pos` (grid viewport coordinates).
+    void MainDrawGridMouseMove(const QPoint& pos);
+    // Right button: the tile under the pointer becomes the selected tile.
+    void MainDrawGridMouseDown(Qt::MouseButton button, int column, int row);
+
+    // Colour of the current cell's frame: blue while a cave button is down.
+    QColor currentCellFrameColor() const;
+    // Writes the numbers of the enabled bookmarks on cell (x, y).
+    void drawBookmarkMarks(QPainter& painter, int x, int y, const QRect& rect) const;
+
+    BookmarkArray& bookmarks() { return bookmarks_; }
+    void readBookmarks();
+    void writeBookmarks() const;
+
+    PaintEngine& engine() { return engine_; }
+    UndoHistory& undoHistory() { return history_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    PaintSettings gatherSettings() const;
+    void updateStatusLine() const;
+    void jumpToBookmark(int number);
+
+    MapEditControls controls_;
+    MapEditHooks hooks_;
+    UndoHistory history_;
+    RandomSource random_;
+    PaintEngine engine_{history_, random_};
+    std::vector<std::string> currentBrush_;
+    BookmarkArray bookmarks_{};
+    QPoint hoverCell_{0, 0};
+};
+
+// Whether a character typed in the Z edit passes its filter: backspace, "-"
+// and the digits.
+bool zEditAcceptsCharacter(QChar character);
