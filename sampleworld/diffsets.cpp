@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
-namespace sampleworld {
+namespace sampleworld
+{
 
-namespace {
+namespace
+{
 
 constexpr int kIndexRecordBytes = 12;
 constexpr int kStaticRecordBytes = 7;
@@ -31,15 +33,15 @@ constexpr std::array<std::uint16_t, 6> kStaticIds{0x0CCA, 0x0CCB, 0x0CD0, 0x0CD3
 
 // What the modified set does to a block's statics.
 enum class StaticsChange {
-    Added,           // a block without statics gets three
-    Emptied,         // all records gone, index offset 0xFFFFFFFF
-    EmptiedInPlace,  // all records gone, index points at a valid place with length 0
-    RemovedOne,      // the first record gone
-    MovedWithin,     // the first record stands on another cell of the block
-    MovedOut,        // the last record moves to the block below ...
-    MovedIn,         // ... and is appended here
-    Relocated,       // same records written elsewhere in the data file
-    ExtraOnly,       // only the index record's Extra field changes
+    Added,          // a block without statics gets three
+    Emptied,        // all records gone, index offset 0xFFFFFFFF
+    EmptiedInPlace, // all records gone, index points at a valid place with length 0
+    RemovedOne,     // the first record gone
+    MovedWithin,    // the first record stands on another cell of the block
+    MovedOut,       // the last record moves to the block below ...
+    MovedIn,        // ... and is appended here
+    Relocated,      // same records written elsewhere in the data file
+    ExtraOnly,      // only the index record's Extra field changes
 };
 
 struct StaticsEdit {
@@ -67,11 +69,11 @@ bool recordsChange(StaticsChange change)
 
 // What the modified map does to a block.
 enum class MapChange {
-    CaveStamp,   // a 3 x 3 cave set stamped into the block
-    Raise,       // every altitude of the block raised by 10
-    OneTile,     // one cell gets another tile
-    HeaderOnly,  // the cells stay, the block header differs
-    LastCell,    // the block's last cell changes its altitude
+    CaveStamp,  // a 3 x 3 cave set stamped into the block
+    Raise,      // every altitude of the block raised by 10
+    OneTile,    // one cell gets another tile
+    HeaderOnly, // the cells stay, the block header differs
+    LastCell,   // the block's last cell changes its altitude
 };
 
 struct MapEdit {
@@ -109,7 +111,7 @@ StaticRecord makeStatic(int bx, int by, std::uint32_t h)
     r[2] = static_cast<std::uint8_t>(x);
     r[3] = static_cast<std::uint8_t>(y);
     r[4] = static_cast<std::uint8_t>(ground.altitude);
-    putLe16(r.data() + 5, 0);  // hue
+    putLe16(r.data() + 5, 0); // hue
     return r;
 }
 
@@ -137,8 +139,9 @@ struct StaticsSet {
 
     std::uint8_t* record(BlockRef b)
     {
-        return index.data() + (static_cast<std::size_t>(b.bx) * kDiffBlockRows + static_cast<std::size_t>(b.by)) *
-                                  kIndexRecordBytes;
+        return index.data() +
+               (static_cast<std::size_t>(b.bx) * kDiffBlockRows + static_cast<std::size_t>(b.by)) *
+                   kIndexRecordBytes;
     }
 
     // Appends the records at the end of the data and points the block's index record at them.
@@ -154,7 +157,8 @@ struct StaticsSet {
 StaticsSet buildOriginalStatics()
 {
     StaticsSet set;
-    set.index.resize(static_cast<std::size_t>(kDiffBlockColumns) * kDiffBlockRows * kIndexRecordBytes);
+    set.index.resize(static_cast<std::size_t>(kDiffBlockColumns) * kDiffBlockRows *
+                     kIndexRecordBytes);
     for (int bx = 0; bx < kDiffBlockColumns; ++bx) {
         for (int by = 0; by < kDiffBlockRows; ++by) {
             const auto records = originalStatics(bx, by);
@@ -222,7 +226,8 @@ StaticsSet buildModifiedStatics(const StaticsSet& original)
 std::uint8_t* blockAt(std::vector<std::uint8_t>& map, BlockRef b)
 {
     return map.data() +
-           (static_cast<std::size_t>(b.bx) * kDiffBlockRows + static_cast<std::size_t>(b.by)) * kBlockBytes;
+           (static_cast<std::size_t>(b.bx) * kDiffBlockRows + static_cast<std::size_t>(b.by)) *
+               kBlockBytes;
 }
 
 std::uint8_t* cellAt(std::vector<std::uint8_t>& map, BlockRef b, int cx, int cy)
@@ -248,7 +253,8 @@ void applyMapEdits(std::vector<std::uint8_t>& map)
             for (int cy = 0; cy < 8; ++cy)
                 for (int cx = 0; cx < 8; ++cx) {
                     std::uint8_t* p = cellAt(map, b, cx, cy);
-                    p[2] = static_cast<std::uint8_t>(std::min(static_cast<std::int8_t>(p[2]) + 10, 127));
+                    p[2] = static_cast<std::uint8_t>(
+                        std::min(static_cast<std::int8_t>(p[2]) + 10, 127));
                 }
             break;
         case MapChange::OneTile: {
@@ -262,7 +268,8 @@ void applyMapEdits(std::vector<std::uint8_t>& map)
             break;
         case MapChange::LastCell: {
             std::uint8_t* p = cellAt(map, b, 7, 7);
-            p[2] = static_cast<std::uint8_t>(static_cast<std::int8_t>(p[2]) == 127 ? 126 : p[2] + 1);
+            p[2] =
+                static_cast<std::uint8_t>(static_cast<std::int8_t>(p[2]) == 127 ? 126 : p[2] + 1);
             break;
         }
         }
@@ -271,14 +278,16 @@ void applyMapEdits(std::vector<std::uint8_t>& map)
 
 std::vector<BlockRef> sortedBlocks(std::vector<BlockRef> blocks)
 {
-    std::sort(blocks.begin(), blocks.end(),
-              [](const BlockRef& a, const BlockRef& b) { return a.bx != b.bx ? a.bx < b.bx : a.by < b.by; });
+    std::sort(blocks.begin(), blocks.end(), [](const BlockRef& a, const BlockRef& b) {
+        return a.bx != b.bx ? a.bx < b.bx : a.by < b.by;
+    });
     return blocks;
 }
 
 } // namespace
 
-void writeDiffSetsFrom(const std::filesystem::path& dir, std::span<const std::uint8_t> mapWithBlockHeight512)
+void writeDiffSetsFrom(const std::filesystem::path& dir,
+                       std::span<const std::uint8_t> mapWithBlockHeight512)
 {
     if (mapWithBlockHeight512.size() < kDiffMapBytes)
         throw GlebeError("The diff sets need a map of at least 768 x 512 blocks");
@@ -313,7 +322,8 @@ SampleDiffBlocks sampleDiffBlocks()
     for (const auto& edit : kMapEdits)
         diff.mapBlocks.push_back(edit.block);
     for (const auto& edit : kStaticsEdits)
-        (recordsChange(edit.change) ? diff.staticsBlocks : diff.staticsSameContentBlocks).push_back(edit.block);
+        (recordsChange(edit.change) ? diff.staticsBlocks : diff.staticsSameContentBlocks)
+            .push_back(edit.block);
     diff.mapBlocks = sortedBlocks(diff.mapBlocks);
     diff.staticsBlocks = sortedBlocks(diff.staticsBlocks);
     diff.staticsSameContentBlocks = sortedBlocks(diff.staticsSameContentBlocks);

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 
-namespace sampleworld {
+namespace sampleworld
+{
 
-namespace {
+namespace
+{
 
 using landtiles::Fact;
 using landtiles::Ground;
@@ -32,7 +34,7 @@ std::uint16_t makeColour(int red, int green, int blue)
 // Radar colours are dark; pictures get a lighter version of the same hue.
 std::uint16_t pictureBase(std::uint16_t radar)
 {
-    const auto lift = [&](int shift) { return channel(radar, shift) * 3 / 2 + 3; };
+    const auto lift = [&](int shift) { return channel(radar, shift) * 5 / 4 + 3; };
     return makeColour(lift(10), lift(5), lift(0));
 }
 
@@ -45,21 +47,33 @@ std::uint16_t pixelColour(const Fact& tile, int x, int y)
     int patchShift = 2, patchAmount = 2, speckleAmount = 1;
     switch (tile.ground) {
     case Ground::Rock:
-    case Ground::Cave: patchShift = 3; patchAmount = 3; break;
+    case Ground::Cave:
+        patchShift = 3;
+        patchAmount = 3;
+        break;
     case Ground::Grass:
-    case Ground::Dirt: speckleAmount = 2; break;
-    case Ground::Snow: patchAmount = 1; break;
-    default: break;
+    case Ground::Dirt:
+        speckleAmount = 2;
+        break;
+    case Ground::Snow:
+        patchAmount = 1;
+        break;
+    default:
+        break;
     }
-    int delta = static_cast<int>(latticeHash(x >> patchShift, y >> patchShift, tile.id) % (2 * patchAmount + 1)) -
+    int delta = static_cast<int>(latticeHash(x >> patchShift, y >> patchShift, tile.id) %
+                                 (2 * patchAmount + 1)) -
                 patchAmount;
-    delta += static_cast<int>(latticeHash(x, y, tile.id + 0x10000u) % (2 * speckleAmount + 1)) - speckleAmount;
+    delta += static_cast<int>(latticeHash(x, y, tile.id + 0x10000u) % (2 * speckleAmount + 1)) -
+             speckleAmount;
     if (tile.ground == Ground::DeepWater || tile.ground == Ground::CoastWater)
         delta += ((x + 2 * y + tile.id) / 6) % 3 == 0 ? 3 : 0;
-    return makeColour(channel(base, 10) + delta, channel(base, 5) + delta, channel(base, 0) + delta);
+    return makeColour(channel(base, 10) + delta, channel(base, 5) + delta,
+                      channel(base, 0) + delta);
 }
 
-void putIndexRecord(std::vector<std::uint8_t>& index, int id, std::uint32_t offset, std::uint32_t length)
+void putIndexRecord(std::vector<std::uint8_t>& index, int id, std::uint32_t offset,
+                    std::uint32_t length)
 {
     std::uint8_t* p = index.data() + static_cast<std::size_t>(id) * kIndexRecordBytes;
     putLe32(p, offset);
@@ -109,8 +123,10 @@ std::vector<SampleTile> sampleTiles()
 {
     std::vector<SampleTile> tiles;
     for (const auto& fact : landtiles::kFacts)
-        tiles.push_back({fact.id, fact.name, fact.radarColor, fact.textureSize != 0, fact.textureSize});
-    std::sort(tiles.begin(), tiles.end(), [](const SampleTile& a, const SampleTile& b) { return a.id < b.id; });
+        tiles.push_back(
+            {fact.id, fact.name, fact.radarColor, fact.textureSize != 0, fact.textureSize});
+    std::sort(tiles.begin(), tiles.end(),
+              [](const SampleTile& a, const SampleTile& b) { return a.id < b.id; });
     return tiles;
 }
 
@@ -125,7 +141,8 @@ void writeGameDirectory(const std::filesystem::path& dir)
         putLe16(radar.data() + 2 * id, kStaticsRadarColor);
 
     for (const auto& tile : landtiles::kFacts) {
-        putIndexRecord(artIndex, tile.id, static_cast<std::uint32_t>(art.size()), kSampleLandArtLength);
+        putIndexRecord(artIndex, tile.id, static_cast<std::uint32_t>(art.size()),
+                       kSampleLandArtLength);
         appendLandArt(art, tile);
         if (tile.textureSize != 0) {
             const std::size_t offset = textures.size();

@@ -8,7 +8,8 @@
 // their ids, names and radar colours as the game's own tile data gives them.
 // The texture sizes are our choice; deep water has no texture in the game,
 // so it keeps land art only.
-namespace landtiles {
+namespace landtiles
+{
 
 // The kinds of ground the terrain generator places.
 enum class Ground { DeepWater, CoastWater, Sand, Grass, Dirt, Rock, Snow, Cave };
@@ -16,8 +17,8 @@ enum class Ground { DeepWater, CoastWater, Sand, Grass, Dirt, Rock, Snow, Cave }
 struct Fact {
     std::uint16_t id;
     std::string_view name;
-    std::uint16_t radarColor;  // 5-5-5
-    int textureSize;           // 0: land art only
+    std::uint16_t radarColor; // 5-5-5
+    int textureSize;          // 0: land art only
     Ground ground;
 };
 

@@ -9,9 +9,11 @@
 #include <memory>
 #include <system_error>
 
-namespace sampleworld {
+namespace sampleworld
+{
 
-namespace {
+namespace
+{
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }

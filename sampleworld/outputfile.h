@@ -6,7 +6,8 @@
 #include <span>
 #include <vector>
 
-namespace sampleworld {
+namespace sampleworld
+{
 
 // Writes the parts one after another as the whole content of `file`, creating
 // its folder when missing. Throws GlebeError "Cannot create file ..." or

@@ -10,14 +10,17 @@
 
 #include <system_error>
 
-namespace sampleworld {
+namespace sampleworld
+{
 
-namespace {
+namespace
+{
 
 // The variant's trailing bytes, generated.
 std::vector<std::uint8_t> trailingBytes(const MapVariant& variant)
 {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(variant.fileSize - blockBytesOf(variant)));
+    std::vector<std::uint8_t> bytes(
+        static_cast<std::size_t>(variant.fileSize - blockBytesOf(variant)));
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = sampleTrailingByte(i);
     return bytes;
@@ -27,8 +30,8 @@ std::vector<std::uint8_t> trailingBytes(const MapVariant& variant)
 
 std::uint64_t blockBytesOf(const MapVariant& variant)
 {
-    return static_cast<std::uint64_t>(variant.width / 8) * static_cast<std::uint64_t>(variant.height / 8) *
-           kBlockBytes;
+    return static_cast<std::uint64_t>(variant.width / 8) *
+           static_cast<std::uint64_t>(variant.height / 8) * kBlockBytes;
 }
 
 std::vector<std::uint8_t> buildMapBytes(const MapVariant& variant)
@@ -41,16 +44,19 @@ std::vector<std::uint8_t> buildMapBytes(const MapVariant& variant)
     std::vector<MapCell> band(static_cast<std::size_t>(width) * 8);
     for (int by = 0; by < blockHeight; ++by) {
         for (int cy = 0; cy < 8; ++cy)
-            rows.fill(by * 8 + cy, band.data() + static_cast<std::size_t>(cy) * static_cast<std::size_t>(width));
+            rows.fill(by * 8 + cy,
+                      band.data() + static_cast<std::size_t>(cy) * static_cast<std::size_t>(width));
         for (int bx = 0; bx < blockColumns; ++bx) {
-            const std::uint64_t block = static_cast<std::uint64_t>(bx) * static_cast<std::uint64_t>(blockHeight) +
-                                        static_cast<std::uint64_t>(by);
+            const std::uint64_t block =
+                static_cast<std::uint64_t>(bx) * static_cast<std::uint64_t>(blockHeight) +
+                static_cast<std::uint64_t>(by);
             std::uint8_t* p = bytes.data() + block * kBlockBytes;
             putLe32(p, sampleBlockHeader(block));
             p += kBlockHeaderBytes;
             for (int cy = 0; cy < 8; ++cy) {
                 const MapCell* cell =
-                    band.data() + static_cast<std::size_t>(cy) * static_cast<std::size_t>(width) + bx * 8;
+                    band.data() + static_cast<std::size_t>(cy) * static_cast<std::size_t>(width) +
+                    bx * 8;
                 for (int cx = 0; cx < 8; ++cx, ++cell, p += kCellBytes) {
                     putLe16(p, cell->tileId);
                     p[2] = static_cast<std::uint8_t>(cell->altitude);
@@ -59,20 +65,23 @@ std::vector<std::uint8_t> buildMapBytes(const MapVariant& variant)
         }
     }
     const auto trailing = trailingBytes(variant);
-    std::copy(trailing.begin(), trailing.end(), bytes.begin() + static_cast<std::ptrdiff_t>(blockBytesOf(variant)));
+    std::copy(trailing.begin(), trailing.end(),
+              bytes.begin() + static_cast<std::ptrdiff_t>(blockBytesOf(variant)));
     return bytes;
 }
 
 bool blocksArePrefix(const MapVariant& small, const MapVariant& large)
 {
-    return small.height == large.height && small.blockHeight == large.blockHeight && small.width <= large.width;
+    return small.height == large.height && small.blockHeight == large.blockHeight &&
+           small.width <= large.width;
 }
 
 void writeMapFromPrefix(const std::filesystem::path& file, const MapVariant& variant,
                         std::span<const std::uint8_t> largerMap)
 {
     const auto trailing = trailingBytes(variant);
-    writeFileParts(file, {largerMap.first(static_cast<std::size_t>(blockBytesOf(variant))), trailing});
+    writeFileParts(file,
+                   {largerMap.first(static_cast<std::size_t>(blockBytesOf(variant))), trailing});
 }
 
 } // namespace sampleworld

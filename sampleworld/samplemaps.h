@@ -7,7 +7,8 @@
 #include <span>
 #include <vector>
 
-namespace sampleworld {
+namespace sampleworld
+{
 
 // Bytes of the variant's blocks (without trailing bytes).
 std::uint64_t blockBytesOf(const MapVariant& variant);

@@ -16,10 +16,10 @@
 // One land tile the sample terrain uses, with the facts its pictures follow.
 struct SampleTile {
     std::uint16_t id = 0;
-    std::string_view name;         // the tile's name in the game's tile data
-    std::uint16_t radarColor = 0;  // 5-5-5 word written to "radarcol.mul"
-    bool hasTexture = false;       // a texture record besides the land art
-    int textureSize = 0;           // 64 or 128 pixels; 0 without texture
+    std::string_view name;        // the tile's name in the game's tile data
+    std::uint16_t radarColor = 0; // 5-5-5 word written to "radarcol.mul"
+    bool hasTexture = false;      // a texture record besides the land art
+    int textureSize = 0;          // 64 or 128 pixels; 0 without texture
 };
 
 // Records in the written index files and words in "radarcol.mul". Every land

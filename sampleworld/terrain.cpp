@@ -6,21 +6,24 @@
 #include <algorithm>
 #include <span>
 
-namespace sampleworld {
+namespace sampleworld
+{
 
-namespace {
+namespace
+{
 
 using landtiles::Ground;
 
 // Height: a broad continent shape with hills and a little roughness on top.
-constexpr std::array<NoiseOctave, 4> kHeightOctaves{{{9, 8, 11}, {7, 5, 12}, {5, 2, 13}, {3, 1, 14}}};
+constexpr std::array<NoiseOctave, 4> kHeightOctaves{
+    {{9, 8, 11}, {7, 5, 12}, {5, 2, 13}, {3, 1, 14}}};
 constexpr int kHeightWeights = 16;
 // Moisture decides between grass and dirt.
 constexpr std::array<NoiseOctave, 2> kMoistureOctaves{{{8, 3, 21}, {6, 1, 22}}};
 constexpr int kMoistureWeights = 4;
 constexpr int kMaxShift = 9;
 
-constexpr int kNoiseOne = 1 << 15;  // noise values lie in 0 .. kNoiseOne - 1
+constexpr int kNoiseOne = 1 << 15; // noise values lie in 0 .. kNoiseOne - 1
 
 // Altitude bands (after scaling the height to altitudes).
 constexpr int kAltitudeScale = 96;
@@ -49,8 +52,8 @@ struct SmoothTables {
             auto& table = byShift[static_cast<std::size_t>(shift)];
             table.resize(static_cast<std::size_t>(s));
             for (std::int64_t t = 0; t < s; ++t)
-                table[static_cast<std::size_t>(t)] =
-                    static_cast<std::int32_t>((3 * t * t * s - 2 * t * t * t) * kNoiseOne / (s * s * s));
+                table[static_cast<std::size_t>(t)] = static_cast<std::int32_t>(
+                    (3 * t * t * s - 2 * t * t * t) * kNoiseOne / (s * s * s));
         }
     }
 };
@@ -105,7 +108,8 @@ std::span<const std::uint16_t> idsOf(Ground ground)
 std::uint16_t caveTile(int x, int y)
 {
     const int cx = x & kCavePeriodMask, cy = y & kCavePeriodMask;
-    if (cx < kCaveLeft || cx >= kCaveLeft + kCaveWidth || cy < kCaveTop || cy >= kCaveTop + kCaveHeight)
+    if (cx < kCaveLeft || cx >= kCaveLeft + kCaveWidth || cy < kCaveTop ||
+        cy >= kCaveTop + kCaveHeight)
         return 0;
     const int col = cx == kCaveLeft ? 0 : (cx == kCaveLeft + kCaveWidth - 1 ? 2 : 1);
     const int row = cy == kCaveTop ? 0 : (cy == kCaveTop + kCaveHeight - 1 ? 2 : 1);
@@ -117,8 +121,8 @@ MapCell makeCell(int x, int y, std::int32_t heightSum, std::int32_t moistureSum)
 {
     if (const std::uint16_t cave = caveTile(x, y))
         return {cave, kCaveAltitude};
-    const int altitude =
-        std::clamp((heightSum / kHeightWeights - kNoiseOne / 2) * kAltitudeScale / (kNoiseOne / 2), -128, 127);
+    const int altitude = std::clamp(
+        (heightSum / kHeightWeights - kNoiseOne / 2) * kAltitudeScale / (kNoiseOne / 2), -128, 127);
     const std::uint32_t choice = latticeHash(x, y, kTileChoiceSeed);
     const auto pick = [choice](Ground g) {
         const auto ids = idsOf(g);
@@ -142,8 +146,8 @@ MapCell makeCell(int x, int y, std::int32_t heightSum, std::int32_t moistureSum)
 
 std::uint32_t latticeHash(std::int32_t x, std::int32_t y, std::uint32_t seed)
 {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 0x8da6b343u ^ static_cast<std::uint32_t>(y) * 0xd8163841u ^
-                      seed * 0xcb1ab31fu;
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 0x8da6b343u ^
+                      static_cast<std::uint32_t>(y) * 0xd8163841u ^ seed * 0xcb1ab31fu;
     h ^= h >> 13;
     h *= 0x85ebca6bu;
     h ^= h >> 16;
@@ -169,7 +173,8 @@ void TerrainRows::fillOctave(const NoiseOctave& octave, int y, int weightedInto)
     std::int32_t* sum = sums_[static_cast<std::size_t>(weightedInto)].data();
     for (int x = 0; x < width_; ++x) {
         const std::size_t ix = static_cast<std::size_t>(x >> octave.shift);
-        sum[x] += octave.weight * lerp(columns_[ix], columns_[ix + 1], weights[static_cast<std::size_t>(x & mask)]);
+        sum[x] += octave.weight *
+                  lerp(columns_[ix], columns_[ix + 1], weights[static_cast<std::size_t>(x & mask)]);
     }
 }
 
@@ -182,7 +187,8 @@ void TerrainRows::fill(int y, MapCell* out)
     for (const auto& octave : kMoistureOctaves)
         fillOctave(octave, y, 1);
     for (int x = 0; x < width_; ++x)
-        out[x] = makeCell(x, y, sums_[0][static_cast<std::size_t>(x)], sums_[1][static_cast<std::size_t>(x)]);
+        out[x] = makeCell(x, y, sums_[0][static_cast<std::size_t>(x)],
+                          sums_[1][static_cast<std::size_t>(x)]);
 }
 
 } // namespace sampleworld

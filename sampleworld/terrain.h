@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace sampleworld {
+namespace sampleworld
+{
 
 // Cheap, well-mixed 32-bit hash of a lattice point; the one random source of
 // the generator, so every output is reproducible.
@@ -15,8 +16,8 @@ std::uint32_t latticeHash(std::int32_t x, std::int32_t y, std::uint32_t seed);
 // Smooth lattice noise in integer arithmetic, so a cell computed alone and a
 // cell computed as part of a row are bit for bit the same.
 struct NoiseOctave {
-    int shift;              // lattice spacing 1 << shift cells
-    int weight;             // share in the sum
+    int shift;  // lattice spacing 1 << shift cells
+    int weight; // share in the sum
     std::uint32_t seed;
 };
 
@@ -36,7 +37,7 @@ private:
 
     int width_;
     std::vector<std::int32_t> columns_;
-    std::array<std::vector<std::int32_t>, 2> sums_;  // height, moisture per cell
+    std::array<std::vector<std::int32_t>, 2> sums_; // height, moisture per cell
 };
 
 } // namespace sampleworld

@@ -9,7 +9,8 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr std::uint32_t kNoStatics = 0xFFFFFFFFu;
 constexpr std::size_t kBlocks = std::size_t{kDiffBlockColumns} * kDiffBlockRows;
@@ -76,7 +77,8 @@ TEST_F(DiffSets, MapsDifferInExactlyTheListedBlocks)
 {
     std::vector<BlockRef> differing;
     for (std::size_t n = 0; n < kBlocks; ++n)
-        if (std::memcmp(orig_.map.data() + n * kBlockBytes, mod_.map.data() + n * kBlockBytes, kBlockBytes) != 0)
+        if (std::memcmp(orig_.map.data() + n * kBlockBytes, mod_.map.data() + n * kBlockBytes,
+                        kBlockBytes) != 0)
             differing.push_back(blockOf(n));
     EXPECT_EQ(differing, sampleDiffBlocks().mapBlocks);
 }
@@ -90,7 +92,8 @@ TEST_F(DiffSets, StaticsDifferInExactlyTheListedBlocks)
         if (before != after) {
             differentRecords.push_back(blockOf(n));
             if (after.empty()) {
-                (le32(mod_.index, n * 12) == kNoStatics ? emptiedWithoutOffset : emptiedWithOffset) = true;
+                (le32(mod_.index, n * 12) == kNoStatics ? emptiedWithoutOffset
+                                                        : emptiedWithOffset) = true;
             }
         } else if (std::memcmp(orig_.index.data() + n * 12, mod_.index.data() + n * 12, 12) != 0) {
             sameRecordsOtherIndex.push_back(blockOf(n));

@@ -8,7 +8,8 @@
 #include <set>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
@@ -25,7 +26,10 @@ protected:
         delete folder_;
         folder_ = nullptr;
     }
-    static std::vector<std::uint8_t> read(const char* name) { return readWholeFile(folder_->path() / name); }
+    static std::vector<std::uint8_t> read(const char* name)
+    {
+        return readWholeFile(folder_->path() / name);
+    }
 
     static ScratchFolder* folder_;
 };
@@ -71,7 +75,8 @@ TEST_F(GameDirectory, EverySampleTileHasItsLandArtTextureAndRadarColour)
         EXPECT_EQ(le32(artIndex, at + 4), 2048u);
         if (tile.hasTexture) {
             EXPECT_NE(le32(textureIndex, at), kNone);
-            EXPECT_EQ(le32(textureIndex, at + 4), static_cast<std::uint32_t>(tile.textureSize * tile.textureSize * 2));
+            EXPECT_EQ(le32(textureIndex, at + 4),
+                      static_cast<std::uint32_t>(tile.textureSize * tile.textureSize * 2));
         } else {
             EXPECT_EQ(le32(textureIndex, at), kNone);
         }

@@ -12,7 +12,8 @@
 #include <map>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Every variant of the table small enough to write in a test, each in its
 // own right: its block order, its block height (181 is odd).
@@ -24,7 +25,8 @@ TEST(SampleMaps, SmallVariantsHaveExactSizeTerrainAndHeaders)
         if (variant.fileSize > 20'000'000)
             continue;
         SCOPED_TRACE(std::string(variant.name));
-        const auto file = writeMap(folder.path() / sampleMapFolderName(variant) / std::string(variant.fileName), variant);
+        const auto file = writeMap(
+            folder.path() / sampleMapFolderName(variant) / std::string(variant.fileName), variant);
         ++written;
         ASSERT_EQ(std::filesystem::file_size(file), variant.fileSize);
         const MapImage image = MapImage::load(file);
@@ -32,12 +34,19 @@ TEST(SampleMaps, SmallVariantsHaveExactSizeTerrainAndHeaders)
         EXPECT_EQ(image.variant()->name, variant.name);
 
         const int w = variant.width, h = variant.height;
-        for (const auto& [x, y] : {std::pair{0, 0}, {7, 0}, {0, 8}, {w - 1, 0}, {0, h - 1}, {w / 2, h / 3},
-                                   {w - 1, h - 1}, {540, 270}})
+        for (const auto& [x, y] : {std::pair{0, 0},
+                                   {7, 0},
+                                   {0, 8},
+                                   {w - 1, 0},
+                                   {0, h - 1},
+                                   {w / 2, h / 3},
+                                   {w - 1, h - 1},
+                                   {540, 270}})
             EXPECT_EQ(image.ReadCell(x, y), sampleTerrainCell(x, y)) << x << "," << y;
 
         const std::uint64_t blocks = std::uint64_t(w / 8) * std::uint64_t(h / 8);
-        for (const std::uint64_t block : {std::uint64_t{0}, std::uint64_t{1}, blocks / 2, blocks - 1})
+        for (const std::uint64_t block :
+             {std::uint64_t{0}, std::uint64_t{1}, blocks / 2, blocks - 1})
             EXPECT_EQ(le32(image.bytes(), block * kBlockBytes), sampleBlockHeader(block)) << block;
     }
     EXPECT_EQ(written, 4);
@@ -83,10 +92,11 @@ TEST(SampleTerrain, GroundKindsLieInAltitudeBandsAndSlopesAreGentle)
         names[tile.id] = tile.name;
     const auto isCave = [](std::uint16_t id) { return id >= 0x1D3 && id <= 0x1DB; };
 
-    const MapVariant& tokuno = *std::find_if(kMapVariants.begin(), kMapVariants.end(),
-                                             [](const MapVariant& v) { return v.fileName == "map4.mul"; });
+    const MapVariant& tokuno =
+        *std::find_if(kMapVariants.begin(), kMapVariants.end(),
+                      [](const MapVariant& v) { return v.fileName == "map4.mul"; });
     const MapImage image(sampleworld::buildMapBytes(tokuno), tokuno);
-    std::vector<std::pair<int, int>> altitudes(0x10000, {1000, -1000});  // per tile: min, max
+    std::vector<std::pair<int, int>> altitudes(0x10000, {1000, -1000}); // per tile: min, max
     int steepest = 0;
     for (int y = 0; y < tokuno.height; ++y) {
         for (int x = 0; x < tokuno.width; ++x) {
@@ -102,7 +112,7 @@ TEST(SampleTerrain, GroundKindsLieInAltitudeBandsAndSlopesAreGentle)
             }
         }
     }
-    std::map<std::string_view, std::pair<int, int>> byGround;  // ground -> min, max
+    std::map<std::string_view, std::pair<int, int>> byGround; // ground -> min, max
     int caveTiles = 0;
     for (int id = 0; id < 0x10000; ++id) {
         if (altitudes[id].first > altitudes[id].second)
@@ -112,7 +122,8 @@ TEST(SampleTerrain, GroundKindsLieInAltitudeBandsAndSlopesAreGentle)
             continue;
         }
         auto [it, fresh] = byGround.try_emplace(names[id], altitudes[id]);
-        it->second = {std::min(it->second.first, altitudes[id].first), std::max(it->second.second, altitudes[id].second)};
+        it->second = {std::min(it->second.first, altitudes[id].first),
+                      std::max(it->second.second, altitudes[id].second)};
     }
     EXPECT_EQ(caveTiles, 9);
     for (const char* ground : {"water", "sand", "grass", "dirt", "rock", "snow"})

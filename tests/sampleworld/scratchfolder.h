@@ -38,7 +38,8 @@ private:
 // Little-endian reads from file bytes.
 inline std::uint32_t le32(std::span<const std::uint8_t> bytes, std::size_t at)
 {
-    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+           static_cast<std::uint32_t>(bytes[at + 3]) << 24;
 }
 
 inline std::uint16_t le16(std::span<const std::uint8_t> bytes, std::size_t at)
