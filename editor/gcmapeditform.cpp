@@ -1,0 +1,388 @@
+// The main window's life: creation and first show, the two path fields,
+// "Load", "Save" and closing.
+
+#include "editor/gcmapeditform.h"
+
+#include "editor/dialogs.h"
+#include "editor/glebeapplication.h"
+#include "editor/gridcontrol.h"
+#include "editor/radiogroup.h"
+#include "editor/settings.h"
+#include "editor/tilepicturecache.h"
+#include "editor/tools.h"
+#include "gamefiles/gamepaths.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+const QColor kValidColour(0, 128, 0);
+const QColor kInvalidColour(255, 0, 0);
+
+// Asked before unsaved map changes would be lost.
+const char* const kSaveChangesQuestion = "The map has unsaved changes. Save them?";
+
+std::filesystem::path toPath(const QString& text)
+{
+    return std::filesystem::path(text.toStdU16String());
+}
+
+// Applies a stored value when it is there; a missing or empty value leaves
+// the control as it is.
+template <typename Apply>
+void applyStored(const SettingName& name, Apply apply)
+{
+    const QString text = SettingsStore::read(name);
+    if (!text.isEmpty())
+        apply(text);
+}
+
+int storedNumber(const QString& text)
+{
+    return StrToInt(text.toStdString());
+}
+
+} // namespace
+
+GCMapEditForm::GCMapEditForm(QWidget* parent)
+    : QMainWindow(parent), pictures_(std::make_unique<TilePictureCache>())
+{
+    buildLayout();
+    setupMapGrid();
+
+    auto guarded = [this](void (GCMapEditForm::*handler)()) {
+        return [this, handler] { runHandler([this, handler] { (this->*handler)(); }); };
+    };
+    connect(MapEdit, &QLineEdit::textChanged, this, guarded(&GCMapEditForm::MapEditChange));
+    connect(UOPathEdit, &QLineEdit::textChanged, this, guarded(&GCMapEditForm::UOPathEditChange));
+    connect(TlLoadMap, &QToolButton::clicked, this, guarded(&GCMapEditForm::TlLoadMapClick));
+    connect(TlSelectDir, &QToolButton::clicked, this, guarded(&GCMapEditForm::TlSelectDirClick));
+    connect(btnLoad, &QPushButton::clicked, this, guarded(&GCMapEditForm::btnLoadClick));
+    connect(btnSave, &QPushButton::clicked, this, guarded(&GCMapEditForm::btnSaveClick));
+    connect(eXit1, &QAction::triggered, this, &GCMapEditForm::eXit1Click);
+    connect(ExitButton, &QToolButton::clicked, this, &GCMapEditForm::eXit1Click);
+    connect(ZoomIn, &QToolButton::clicked, this, &GCMapEditForm::ZoomInClick);
+    connect(ZoomOut, &QToolButton::clicked, this, &GCMapEditForm::ZoomOutClick);
+    connect(TLZoomLevel, &QPushButton::clicked, this, &GCMapEditForm::TLZoomLevelClick);
+    connect(GridBox, &RadioGroup::clicked, this, &GCMapEditForm::GridBoxClick);
+    connect(ShowAltitudeRadioGroup, &RadioGroup::clicked, this,
+            &GCMapEditForm::ShowAltitudeRadioGroupClick);
+    connect(AltitudeRadioGroup, &RadioGroup::clicked, this,
+            guarded(&GCMapEditForm::AltitudeRadioGroupClick));
+    connect(coloredAltitude, &QAction::triggered, this, &GCMapEditForm::coloredAltitudeClick);
+    connect(ShowonlyColor1, &QAction::triggered, this, &GCMapEditForm::ShowonlyColor1Click);
+    connect(ShowAltitude1, &QAction::triggered, this, &GCMapEditForm::ShowAltitude1Click);
+
+    try {
+        FormCreate();
+    } catch (...) {
+        reportCurrentException();
+    }
+}
+
+GCMapEditForm::~GCMapEditForm() = default;
+
+bool GCMapEditForm::hasCellAccess() const
+{
+    return MapLoaded && files_ && files_->map.variant().has_value();
+}
+
+void GCMapEditForm::runHandler(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        reportCurrentException();
+    }
+}
+
+// --- Creation, first show, closing -----------------------------------------
+
+void GCMapEditForm::FormCreate()
+{
+    setWindowTitle(windowTitle() + " (x64)");
+    ReadViewSettings();
+    createBrushLineList();
+    // The program directory is set by the program's entry before the window exists.
+    loadTileGroups();
+    fillTextureListMenu();
+    loadTextureList();
+    readBookmarks();
+    fillCustomBrushes();
+    LoadRadarColors();
+    resetFillState();
+    MapLoaded = false;
+}
+
+void GCMapEditForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    try {
+        FormShow();
+    } catch (...) {
+        reportCurrentException();
+    }
+}
+
+void GCMapEditForm::FormShow()
+{
+    seedRandom();
+    ReadPathSettings();
+    DetectMapVariant();
+    selectFirstDrawingMode();
+    ReadViewSettings();
+    UpdateStatusLine();
+}
+
+void GCMapEditForm::closeEvent(QCloseEvent* event)
+{
+    bool mayClose = false;
+    try {
+        mayClose = FormCloseQuery();
+    } catch (...) {
+        // A save that failed keeps the window open, so the changes are not lost.
+        reportCurrentException();
+    }
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+bool GCMapEditForm::FormCloseQuery()
+{
+    if (!btnLoad->isEnabled())
+        return false; // a save is running
+    return settleUnsavedChanges();
+}
+
+void GCMapEditForm::FormClose()
+{
+    files_.reset();
+    pictures_->clear();
+    runHandler([this] { WriteViewSettings(); });
+    runHandler([this] { writeBookmarks(); });
+    freeBrushAndUndo();
+}
+
+void GCMapEditForm::eXit1Click()
+{
+    close();
+}
+
+// --- Settings --------------------------------------------------------------
+
+void GCMapEditForm::ReadPathSettings()
+{
+    // Each field is checked even when the stored text equals what it shows.
+    const QString map = SettingsStore::read(setting::MapPath);
+    {
+        const QSignalBlocker quiet(MapEdit);
+        MapEdit->setText(map);
+    }
+    MapEditChange();
+    const QString dir = SettingsStore::read(setting::GamePath);
+    {
+        const QSignalBlocker quiet(UOPathEdit);
+        UOPathEdit->setText(dir);
+    }
+    UOPathEditChange();
+}
+
+void GCMapEditForm::ReadViewSettings()
+{
+    applyStored(setting::CoordX, [this](const QString& t) { XJumpEdit->setText(t); });
+    applyStored(setting::CoordY, [this](const QString& t) { YJumpEdit->setText(t); });
+    applyStored(setting::CoordZ, [this](const QString& t) { ZValueEdit->setText(t); });
+    applyStored(setting::ZoomLevel, [this](const QString& t) { applyZoom(storedNumber(t)); });
+    applyStored(setting::AltitudeModify,
+                [this](const QString& t) { AltitudeRadioGroup->setItemIndex(storedNumber(t)); });
+    applyStored(setting::ShowAltitude,
+                [this](const QString& t) { ShowAltitudeRadioGroup->setItemIndex(storedNumber(t)); });
+    applyStored(setting::Grid, [this](const QString& t) { GridBox->setItemIndex(storedNumber(t)); });
+    updateZoomCaption();
+}
+
+void GCMapEditForm::WriteViewSettings()
+{
+    SettingsStore::write(setting::CoordX, XJumpEdit->text());
+    SettingsStore::write(setting::CoordY, YJumpEdit->text());
+    SettingsStore::write(setting::CoordZ, ZValueEdit->text());
+    SettingsStore::write(setting::ZoomLevel, QString::number(zoomLevel_));
+    SettingsStore::write(setting::AltitudeModify, QString::number(AltitudeRadioGroup->itemIndex()));
+    SettingsStore::write(setting::ShowAltitude, QString::number(ShowAltitudeRadioGroup->itemIndex()));
+    SettingsStore::write(setting::Grid, QString::number(GridBox->itemIndex()));
+}
+
+// --- Paths -----------------------------------------------------------------
+
+void GCMapEditForm::setPathColour(QLineEdit* edit, bool valid)
+{
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, valid ? kValidColour : kInvalidColour);
+    edit->setPalette(palette);
+}
+
+void GCMapEditForm::MapEditChange()
+{
+    mapPathValid_ = false;
+    setPathColour(MapEdit, false);
+    if (!firstChange_) {
+        XJumpEdit->setText("0");
+        YJumpEdit->setText("0");
+        CoordGoBtn->click();
+    }
+    firstChange_ = false;
+    if (isValidMapPath(toPath(MapEdit->text()))) {
+        mapPathValid_ = true;
+        setPathColour(MapEdit, true);
+    }
+    DetectMapVariant();
+}
+
+void GCMapEditForm::UOPathEditChange()
+{
+    gamePathValid_ = isValidGameDir(toPath(UOPathEdit->text()));
+    setPathColour(UOPathEdit, gamePathValid_);
+    if (gamePathValid_)
+        LoadRadarColors();
+}
+
+void GCMapEditForm::LoadRadarColors()
+{
+    if (gamePathValid_)
+        radarColors_.load(toPath(UOPathEdit->text()));
+}
+
+void GCMapEditForm::DetectMapVariant()
+{
+    // Once a map is loaded, the labels and the grid describe that map; a new
+    // path takes effect with the next "Load".
+    if (MapLoaded)
+        return;
+    MapInfo->setText(QString::fromLatin1(kNoVariant.data(), kNoVariant.size()));
+    MapSize->setText(MapInfo->text());
+    if (!mapPathValid_)
+        return;
+    if (const auto variant = detectMapVariant(toPath(MapEdit->text())))
+        showVariant(variant);
+}
+
+void GCMapEditForm::showVariant(const std::optional<MapVariant>& variant)
+{
+    const std::string_view name = variant ? variant->name : kNoVariant;
+    const std::string_view size = variant ? variant->sizeText : kNoVariant;
+    MapInfo->setText(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+    MapSize->setText(QString::fromLatin1(size.data(), static_cast<qsizetype>(size.size())));
+    if (variant) {
+        MainDrawGrid->setColumnCount(variant->width);
+        MainDrawGrid->setRowCount(variant->height);
+    }
+}
+
+void GCMapEditForm::TlLoadMapClick()
+{
+    const QString start = QFileInfo(MapEdit->text()).absolutePath();
+    const QString chosen = Dialogs::instance().openFileName(
+        this, QString(), start, "Ultima Online MAP (map*.mul MAP*.MUL Map*.mul)");
+    if (!chosen.isEmpty())
+        MapEdit->setText(chosen);
+}
+
+void GCMapEditForm::TlSelectDirClick()
+{
+    const QString chosen =
+        Dialogs::instance().folderName(this, "Select Ultima Online directory:", UOPathEdit->text());
+    if (!chosen.isEmpty())
+        UOPathEdit->setText(chosen);
+}
+
+// --- Load and save ---------------------------------------------------------
+
+bool GCMapEditForm::settleUnsavedChanges()
+{
+    if (!MapLoaded || !modified_)
+        return true;
+    switch (Dialogs::instance().askYesNoCancel(this, kSaveChangesQuestion)) {
+    case Dialogs::Answer::Yes:
+        SaveMap();
+        return true;
+    case Dialogs::Answer::No:
+        return true;
+    case Dialogs::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void GCMapEditForm::btnLoadClick()
+{
+    if (!mapPathValid_ && !gamePathValid_)
+        return;
+    if (mapPathValid_ && gamePathValid_ && !settleUnsavedChanges())
+        return;
+    LoadGameFiles();
+    repaintMap();
+    repaintPalette();
+    UpdateStatusLine();
+}
+
+void GCMapEditForm::LoadGameFiles()
+{
+    SettingsStore::write(setting::MapPath, MapEdit->text());
+    SettingsStore::write(setting::GamePath, UOPathEdit->text());
+    if (!mapPathValid_ || !gamePathValid_)
+        return;
+    const std::filesystem::path mapPath = toPath(MapEdit->text());
+    // The previous files stay in use until all five new ones were read.
+    auto loaded = std::make_unique<GameFiles>(loadGameFiles(mapPath, toPath(UOPathEdit->text())));
+    files_ = std::move(loaded);
+    loadedMapPath_ = mapPath;
+    files_->map.setCellObserver([this](int x, int y) {
+        modified_ = true;
+        MainDrawGrid->updateCell(x, y);
+    });
+    pictures_->clear();
+    modified_ = false;
+    MapLoaded = true;
+    showVariant(files_->map.variant());
+    btnSave->setEnabled(true);
+}
+
+void GCMapEditForm::btnSaveClick()
+{
+    btnSave->setEnabled(false);
+    btnLoad->setEnabled(false);
+    btnSave->setText("Saving ...");
+    const auto restore = qScopeGuard([this] {
+        btnSave->setText("Save");
+        btnSave->setEnabled(true);
+        btnLoad->setEnabled(true);
+    });
+    QCoreApplication::processEvents();
+    SaveMap();
+}
+
+void GCMapEditForm::SaveMap()
+{
+    if (!files_)
+        return;
+    files_->map.save(loadedMapPath_);
+    modified_ = false;
+}

@@ -1,0 +1,236 @@
+#pragma once
+
+#include "gamefiles/gamefiles.h"
+#include "gamefiles/radarcolors.h"
+
+#include <QMainWindow>
+#include <QPoint>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+class GridControl;
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPainter;
+class QPushButton;
+class QSpinBox;
+class QToolButton;
+class RadioGroup;
+class TilePictureCache;
+struct GridCellState;
+
+// The editor's main window: the map grid in the centre, the painting controls
+// around it, the two path fields with "Load" and "Save", and the status line.
+// It owns the loaded map and picture files and the radar colours.
+class GCMapEditForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // Builds every control and runs the creation sequence; the first show
+    // restores the paths and checks them.
+    explicit GCMapEditForm(QWidget* parent = nullptr);
+    ~GCMapEditForm() override;
+
+    // --- What other parts of the editor work on ---------------------------
+    GridControl* mainDrawGrid() const { return MainDrawGrid; }
+    // The right-hand panel; its layout is empty until the palette is put in.
+    QWidget* palettePanel() const { return PalettePanel; }
+    // True once a "Load" has read all five files.
+    bool mapLoaded() const { return MapLoaded; }
+    // The files of the last successful load; null before it.
+    GameFiles* gameFiles() { return files_.get(); }
+    const GameFiles* gameFiles() const { return files_.get(); }
+    // True when cells can be read and written: a map is loaded and its
+    // variant was recognised.
+    bool hasCellAccess() const;
+    // The map file the loaded image came from (and that "Save" writes).
+    const std::filesystem::path& loadedMapPath() const { return loadedMapPath_; }
+    // True when the loaded map holds changes that were not saved.
+    bool mapModified() const { return modified_; }
+    const RadarColors& radarColors() const { return radarColors_; }
+    bool mapPathValid() const { return mapPathValid_; }
+    bool gamePathValid() const { return gamePathValid_; }
+    int zoomLevel() const { return zoomLevel_; }
+    // The cell under the mouse pointer, clamped to the map.
+    QPoint hoverCell() const { return HoverCell; }
+    // Text of status panel 0 or 1.
+    QString statusPanelText(int panel) const;
+    // Index of the tool button that is down: 0 Paint, 1 Fill, 2-15 the cave
+    // buttons 1-14, 16 Brush.
+    int currentTool() const;
+    // The tile id the status line shows for "Selected tile from list"; set
+    // by the palette.
+    void setStatusSelectedTile(std::function<int()> source) { selectedTileSource_ = std::move(source); }
+
+    // Rewrites both status panels from HoverCell and the painting settings.
+    void UpdateStatusLine();
+    // Draws one map cell into `rect` (see the map grid's drawing rules).
+    void MainDrawGridDrawCell(QPainter& painter, int x, int y, const QRect& rect,
+                              GridCellState state);
+    // Repaints the whole map grid.
+    void repaintMap();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void MapEditChange();
+    void UOPathEditChange();
+    void TlLoadMapClick();
+    void TlSelectDirClick();
+    void btnLoadClick();
+    void btnSaveClick();
+    void eXit1Click();
+    void ZoomInClick();
+    void ZoomOutClick();
+    void TLZoomLevelClick();
+    void GridBoxClick();
+    void ShowAltitudeRadioGroupClick();
+    void coloredAltitudeClick();
+    void ShowonlyColor1Click();
+    void ShowAltitude1Click();
+    void AltitudeRadioGroupClick();
+    void MainDrawGridMouseMove(const QPoint& pos);
+
+private:
+    // Layout (gcmapeditform_layout.cpp).
+    void buildLayout();
+    void buildMenu();
+    QWidget* buildTopBar();
+    QWidget* buildLeftPanel();
+    QWidget* buildBottomPanel();
+    QWidget* buildFilePanel();
+    void buildStatusBar();
+
+    // Life cycle (gcmapeditform.cpp).
+    void FormCreate();
+    void FormShow();
+    // True when the window may close (unsaved changes saved or given up).
+    bool FormCloseQuery();
+    void FormClose();
+    void ReadPathSettings();
+    void ReadViewSettings();
+    void WriteViewSettings();
+    void DetectMapVariant();
+    void LoadGameFiles();
+    void SaveMap();
+    void LoadRadarColors();
+    // Asks whether unsaved changes should be saved first and saves them on
+    // Yes. False when the user cancels.
+    bool settleUnsavedChanges();
+    // Applies the variant's size to the grid and its texts to the labels.
+    void showVariant(const std::optional<MapVariant>& variant);
+    void setPathColour(QLineEdit* edit, bool valid);
+    // Runs a handler that was started by the user; its error is shown and
+    // the window goes on.
+    void runHandler(const std::function<void()>& handler);
+
+    // Steps of the start-up and closing that belong to the palette, tile
+    // groups, texture lists, bookmarks, custom brushes and painting; each is
+    // filled in where that part lives.
+    void createBrushLineList();
+    void loadTileGroups();
+    void fillTextureListMenu();
+    void loadTextureList();
+    void readBookmarks();
+    void fillCustomBrushes();
+    void resetFillState();
+    void seedRandom();
+    void selectFirstDrawingMode();
+    void repaintPalette();
+    void writeBookmarks();
+    void freeBrushAndUndo();
+    // Draws the bookmark numbers of the cell (step after the altitude).
+    void drawBookmarkMarks(QPainter& painter, int x, int y, const QRect& rect);
+
+    // Map grid (gcmapeditform_grid.cpp).
+    void setupMapGrid();
+    void applyZoom(int level);
+    void updateZoomCaption();
+    void drawAltitude(QPainter& painter, const QRect& rect, int altitude);
+    QString hoverStatusText() const;
+
+    // --- Controls, named as the program names them ---------------------
+    QToolButton* ExitButton = nullptr;
+    QButtonGroup* toolGroup_ = nullptr;
+    QToolButton* btnDefault = nullptr;
+    QToolButton* btnRectFill = nullptr;
+    std::array<QToolButton*, 14> btnHoehle{};
+    QToolButton* btnCustomBrush = nullptr;
+    QToolButton* TlMap = nullptr;
+    QComboBox* cbCustomBrushes = nullptr;
+    QToolButton* SpeedButton6 = nullptr;
+
+    QGroupBox* BrushSizeBox = nullptr;
+    QLineEdit* BrushSizeEdt = nullptr;
+    QSpinBox* BrushSizeMover = nullptr;
+    QCheckBox* cbAddRAl = nullptr;
+    QLineEdit* edRauschen = nullptr;
+    QSpinBox* udRValue = nullptr;
+    QGroupBox* ZoomBox = nullptr;
+    QToolButton* ZoomOut = nullptr;
+    QToolButton* ZoomIn = nullptr;
+    QPushButton* TLZoomLevel = nullptr;
+    QLineEdit* XJumpEdit = nullptr;
+    QLineEdit* YJumpEdit = nullptr;
+    QToolButton* CoordGoBtn = nullptr;
+    QPushButton* List = nullptr;
+    RadioGroup* ShowAltitudeRadioGroup = nullptr;
+    RadioGroup* GridBox = nullptr;
+
+    GridControl* MainDrawGrid = nullptr;
+    QWidget* PalettePanel = nullptr;
+
+    RadioGroup* AltitudeRadioGroup = nullptr;
+    QLineEdit* ZValueEdit = nullptr;
+    QSpinBox* XValueUpDown = nullptr;
+    QComboBox* SelectDrawingModeComboBox = nullptr;
+
+    QLineEdit* MapEdit = nullptr;
+    QToolButton* TlLoadMap = nullptr;
+    QLineEdit* UOPathEdit = nullptr;
+    QToolButton* TlSelectDir = nullptr;
+    QPushButton* btnLoad = nullptr;
+    QPushButton* btnSave = nullptr;
+    QLabel* MapInfo = nullptr;
+    QLabel* MapSize = nullptr;
+    std::array<QLabel*, 2> statusPanels_{};
+
+    QAction* eXit1 = nullptr;
+    QAction* TlUndo = nullptr;
+    QAction* ShowTextureID1 = nullptr;
+    QAction* coloredAltitude = nullptr;
+    QAction* ShowonlyColor1 = nullptr;
+    QAction* ShowAltitude1 = nullptr;
+    QAction* PatchMap = nullptr;
+    QAction* PatchEditor = nullptr;
+    QAction* DiffPatch = nullptr;
+    QAction* EnlargeMap = nullptr;
+    QAction* MapCopy = nullptr;
+    QAction* Options1 = nullptr;
+    QAction* About1 = nullptr;
+
+    // --- State -----------------------------------------------------------
+    std::unique_ptr<GameFiles> files_;
+    std::filesystem::path loadedMapPath_;
+    bool MapLoaded = false;
+    bool modified_ = false;
+    bool mapPathValid_ = false;
+    bool gamePathValid_ = false;
+    bool firstChange_ = true;
+    bool shownOnce_ = false;
+    int zoomLevel_ = 50;
+    QPoint HoverCell{0, 0};
+    RadarColors radarColors_;
+    std::unique_ptr<TilePictureCache> pictures_;
+    std::function<int()> selectedTileSource_;
+};

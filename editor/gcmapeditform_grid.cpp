@@ -1,0 +1,219 @@
+// The map grid: drawing a cell, zoom, view switches, pointer tracking and
+// the status line.
+
+#include "editor/gcmapeditform.h"
+
+#include "editor/altitudecolors.h"
+#include "editor/gridcontrol.h"
+#include "editor/radiogroup.h"
+#include "editor/statusline.h"
+#include "editor/tilepicturecache.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kStartCellSize = 45;
+constexpr int kDefaultZoom = 50;
+constexpr int kZoomStep = 5;
+constexpr int kMinZoom = 5;
+constexpr int kMaxZoom = 100;
+// Tool ids of the cave buttons in the tool group.
+constexpr int kFirstCaveTool = 2;
+constexpr int kLastCaveTool = 15;
+
+} // namespace
+
+void GCMapEditForm::setupMapGrid()
+{
+    GridControl& grid = *MainDrawGrid;
+    grid.setBackgroundColor(Qt::black);
+    grid.setGridLineWidth(0);
+    grid.setThumbTracking(true);
+    grid.setColumnCount(6144);
+    grid.setRowCount(4096);
+    grid.setCellSize(kStartCellSize, kStartCellSize);
+    grid.setMouseTracking(true);
+    grid.viewport()->setMouseTracking(true);
+    grid.setDrawCellCallback([this](QPainter& painter, int col, int row, const QRect& rect,
+                                    GridCellState state) {
+        MainDrawGridDrawCell(painter, col, row, rect, state);
+    });
+    connect(MainDrawGrid, &GridControl::mouseMoved, this,
+            [this](QPoint pos, Qt::MouseButtons) { MainDrawGridMouseMove(pos); });
+}
+
+int GCMapEditForm::currentTool() const
+{
+    return toolGroup_->checkedId();
+}
+
+void GCMapEditForm::repaintMap()
+{
+    MainDrawGrid->updateGrid();
+}
+
+void GCMapEditForm::MainDrawGridDrawCell(QPainter& painter, int x, int y, const QRect& rect,
+                                         GridCellState state)
+{
+    std::optional<MapCell> cell;
+    if (hasCellAccess())
+        cell = files_->map.ReadCell(x, y);
+
+    const bool onlyColour = ShowonlyColor1->isChecked();
+    if (!onlyColour) {
+        if (cell)
+            painter.drawImage(rect.topLeft(),
+                              pictures_->scaled(files_->art, cell->tileId, rect.width(), rect.height()));
+        else
+            painter.fillRect(rect, Qt::white); // nothing loaded: a white picture
+    }
+
+    if (state.selected) {
+        const int tool = currentTool();
+        const bool terrain = tool >= kFirstCaveTool && tool <= kLastCaveTool;
+        painter.setPen(terrain ? QColor(0, 0, 255) : QColor(255, 0, 0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    }
+
+    // Without a map there is no altitude to show.
+    if (cell && ShowAltitudeRadioGroup->itemIndex() == 0)
+        drawAltitude(painter, rect, cell->altitude);
+
+    drawBookmarkMarks(painter, x, y, rect);
+}
+
+void GCMapEditForm::drawAltitude(QPainter& painter, const QRect& rect, int altitude)
+{
+    QRgb fill = qRgb(255, 255, 255);
+    if (coloredAltitude->isChecked()) {
+        const Rgb band = altitudeBandColor(altitude);
+        fill = qRgb(band.r, band.g, band.b);
+    }
+    if (ShowonlyColor1->isChecked())
+        painter.fillRect(rect, QColor(fill));
+    painter.drawImage(rect.topLeft() + QPoint(1, 1),
+                      pictures_->altitudeBox(altitude, ShowAltitude1->isChecked(), fill,
+                                             MainDrawGrid->font()));
+}
+
+// --- Zoom and view switches --------------------------------------------------
+
+void GCMapEditForm::applyZoom(int level)
+{
+    zoomLevel_ = std::clamp(level, kMinZoom, kMaxZoom);
+    MainDrawGrid->setCellSize(zoomLevel_, zoomLevel_);
+}
+
+void GCMapEditForm::updateZoomCaption()
+{
+    ZoomBox->setTitle(QString(" Zoom (%1)").arg(zoomLevel_));
+}
+
+void GCMapEditForm::ZoomInClick()
+{
+    if (zoomLevel_ >= kMinZoom)
+        ZoomOut->setEnabled(true);
+    applyZoom(MainDrawGrid->defaultRowHeight() + kZoomStep);
+    updateZoomCaption();
+    if (zoomLevel_ >= kMaxZoom)
+        ZoomIn->setEnabled(false);
+}
+
+void GCMapEditForm::ZoomOutClick()
+{
+    if (zoomLevel_ <= kMaxZoom)
+        ZoomIn->setEnabled(true);
+    applyZoom(MainDrawGrid->defaultRowHeight() - kZoomStep);
+    updateZoomCaption();
+    if (zoomLevel_ <= kMinZoom)
+        ZoomOut->setEnabled(false);
+}
+
+void GCMapEditForm::TLZoomLevelClick()
+{
+    applyZoom(kDefaultZoom);
+    updateZoomCaption();
+}
+
+void GCMapEditForm::GridBoxClick()
+{
+    MainDrawGrid->setGridLineWidth(GridBox->itemIndex() == 0 ? 1 : 0);
+    repaintMap();
+}
+
+void GCMapEditForm::ShowAltitudeRadioGroupClick()
+{
+    repaintMap();
+}
+
+void GCMapEditForm::coloredAltitudeClick()
+{
+    repaintMap();
+}
+
+void GCMapEditForm::ShowonlyColor1Click()
+{
+    repaintMap();
+}
+
+void GCMapEditForm::ShowAltitude1Click()
+{
+    repaintMap();
+}
+
+// --- Pointer and status line -------------------------------------------------
+
+void GCMapEditForm::MainDrawGridMouseMove(const QPoint& pos)
+{
+    const GridCoord under = MainDrawGrid->cellAt(pos);
+    int x = std::max(under.col, 0);
+    int y = std::max(under.row, 0);
+    // The map's size as the size label tells it; no limit while it names none.
+    const std::string size = MapSize->text().toStdString();
+    for (const MapVariant& v : kMapVariants) {
+        if (v.sizeText == size) {
+            x = std::min(x, v.width - 1);
+            y = std::min(y, v.height - 1);
+            break;
+        }
+    }
+    HoverCell = QPoint(x, y);
+    UpdateStatusLine();
+}
+
+void GCMapEditForm::AltitudeRadioGroupClick()
+{
+    UpdateStatusLine();
+}
+
+QString GCMapEditForm::statusPanelText(int panel) const
+{
+    return statusPanels_.at(static_cast<std::size_t>(panel))->text();
+}
+
+void GCMapEditForm::UpdateStatusLine()
+{
+    std::optional<MapCell> cell;
+    if (hasCellAccess())
+        cell = files_->map.ReadCell(HoverCell.x(), HoverCell.y());
+    statusPanels_[0]->setText(QString::fromStdString(hoverCellText(HoverCell.x(), HoverCell.y(), cell)));
+
+    ModeState mode;
+    mode.altitudeMode = AltitudeRadioGroup->itemIndex();
+    mode.zText = ZValueEdit->text().toStdString();
+    mode.drawingMode = SelectDrawingModeComboBox->currentIndex();
+    mode.drawingModeText = SelectDrawingModeComboBox->currentText().toStdString();
+    mode.selectedTile = selectedTileSource_ ? selectedTileSource_() : 0;
+    statusPanels_[1]->setText(QString::fromStdString(selectedModeText(mode)));
+}

@@ -1,0 +1,364 @@
+// Building the main window's controls: menu, top bar, left panel, map grid,
+// palette panel, bottom panel, file panel and status bar, top to bottom.
+
+#include "editor/gcmapeditform.h"
+
+#include "editor/gridcontrol.h"
+#include "editor/radiogroup.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Order of the cave buttons in the tool bar: the nine single-tile buttons
+// stand in the reading order of the cave tile set.
+constexpr int kCaveButtonOrder[14] = {1, 2, 3, 4, 5, 7, 8, 9, 10, 6, 11, 12, 13, 14};
+
+template <typename W>
+W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, const QString& hint)
+{
+    auto* b = named(new QToolButton(parent), name);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    return b;
+}
+
+// An up-down control: the arrows of a spin box without room for its text.
+QSpinBox* upDown(QWidget* parent, const char* name, int minimum, int maximum, int position)
+{
+    auto* s = named(new QSpinBox(parent), name);
+    s->setRange(minimum, maximum);
+    s->setValue(position);
+    s->setFixedWidth(18);
+    s->setButtonSymbols(QSpinBox::UpDownArrows);
+    return s;
+}
+
+QAction* menuEntry(QMenu* menu, const char* name, const QString& text, bool enabled = true)
+{
+    QAction* a = menu->addAction(text);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setEnabled(enabled);
+    return a;
+}
+
+QAction* checkEntry(QMenu* menu, const char* name, const QString& text, bool checked)
+{
+    QAction* a = menuEntry(menu, name, text);
+    a->setCheckable(true);
+    a->setChecked(checked);
+    return a;
+}
+
+} // namespace
+
+void GCMapEditForm::buildLayout()
+{
+    setObjectName("GCMapEditForm");
+    setWindowTitle("Orvane Glebecraft 1.4.1");
+    buildMenu();
+
+    auto* central = new QWidget(this);
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(2, 2, 2, 2);
+    outer->setSpacing(2);
+    outer->addWidget(buildTopBar());
+
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(2);
+    middle->addWidget(buildLeftPanel());
+    MainDrawGrid = named(new GridControl(central), "MainDrawGrid");
+    middle->addWidget(MainDrawGrid, 1);
+    PalettePanel = named(new QWidget(central), "PalettePanel");
+    auto* paletteLayout = new QVBoxLayout(PalettePanel);
+    paletteLayout->setContentsMargins(0, 0, 0, 0);
+    PalettePanel->setMinimumWidth(110);
+    middle->addWidget(PalettePanel);
+    outer->addLayout(middle, 1);
+
+    outer->addWidget(buildBottomPanel());
+    outer->addWidget(buildFilePanel());
+    setCentralWidget(central);
+    buildStatusBar();
+
+    resize(701, 553 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void GCMapEditForm::buildMenu()
+{
+    QMenuBar* bar = menuBar();
+    QMenu* file = named(bar->addMenu("&File"), "File1");
+    eXit1 = menuEntry(file, "eXit1", "E&xit");
+
+    QMenu* edit = named(bar->addMenu("Edit"), "Edit1");
+    // The shortcut is only told in the caption; Ctrl+Z is handled by the grid.
+    TlUndo = menuEntry(edit, "TlUndo", "Undo          CTRL+Z", false);
+
+    QMenu* extra = named(bar->addMenu("&Extra"), "Extra1");
+    ShowTextureID1 = checkEntry(extra, "ShowTextureID1", "Show Texture ID", true);
+    extra->addSeparator();
+    coloredAltitude = checkEntry(extra, "coloredAltitude", "Colored Altitude", false);
+    ShowonlyColor1 = checkEntry(extra, "ShowonlyColor1", "Show only Color", false);
+    ShowAltitude1 = checkEntry(extra, "ShowAltitude1", "Show Number", true);
+    extra->addSeparator();
+    PatchMap = menuEntry(extra, "PatchMap", "Patch Map from file", false);
+    PatchEditor = menuEntry(extra, "PatchEditor", "Patch Editor", false);
+    DiffPatch = menuEntry(extra, "DiffPatch", "Create Diff patch", false);
+    EnlargeMap = menuEntry(extra, "EnlargeMap", "Enlarge map to ML", false);
+    MapCopy = menuEntry(extra, "MapCopy", "Map Copy", false);
+    extra->addSeparator();
+    Options1 = menuEntry(extra, "Options1", "&Options...", false);
+
+    QMenu* info = named(bar->addMenu("&Info"), "Info1");
+    About1 = menuEntry(info, "About1", "About", false);
+}
+
+QWidget* GCMapEditForm::buildTopBar()
+{
+    auto* bar = named(new QWidget(this), "TopBar");
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(1);
+
+    ExitButton = toolButton(bar, "ExitButton", QString(), "Exit");
+    ExitButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    row->addWidget(ExitButton);
+    row->addSpacing(6);
+
+    toolGroup_ = new QButtonGroup(this);
+    toolGroup_->setExclusive(true);
+    auto addTool = [&](QToolButton* b, int id) {
+        b->setCheckable(true);
+        toolGroup_->addButton(b, id);
+        row->addWidget(b);
+    };
+    btnDefault = toolButton(bar, "btnDefault", "Paint", "Paint");
+    addTool(btnDefault, 0);
+    btnRectFill = toolButton(bar, "btnRectFill", "Fill", "Fill");
+    addTool(btnRectFill, 1);
+    for (int n : kCaveButtonOrder) {
+        const QByteArray name = "btnHoehle" + QByteArray::number(n);
+        QToolButton* b = toolButton(bar, name.constData(), QString(), QString());
+        b->setFixedSize(22, 22);
+        btnHoehle[static_cast<std::size_t>(n - 1)] = b;
+        addTool(b, 1 + n);
+    }
+    btnCustomBrush = toolButton(bar, "btnCustomBrush", "Brush", "Brush");
+    addTool(btnCustomBrush, 16);
+    btnDefault->setChecked(true);
+    row->addSpacing(6);
+
+    TlMap = toolButton(bar, "TlMap", QString(), "Overview");
+    TlMap->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    row->addWidget(TlMap);
+    row->addSpacing(6);
+
+    row->addWidget(new QLabel("Brushes", bar));
+    cbCustomBrushes = named(new QComboBox(bar), "cbCustomBrushes");
+    cbCustomBrushes->setEditable(true);
+    cbCustomBrushes->setMinimumWidth(90);
+    row->addWidget(cbCustomBrushes);
+    SpeedButton6 = toolButton(bar, "SpeedButton6", "Edit", QString());
+    row->addWidget(SpeedButton6);
+    row->addStretch(1);
+    return bar;
+}
+
+QWidget* GCMapEditForm::buildLeftPanel()
+{
+    auto* panel = named(new QWidget(this), "LeftPanel");
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+
+    BrushSizeBox = named(new QGroupBox(" Brush Size ", panel), "BrushSizeBox");
+    auto* brush = new QGridLayout(BrushSizeBox);
+    brush->setContentsMargins(4, 2, 4, 2);
+    BrushSizeEdt = named(new QLineEdit("1", BrushSizeBox), "BrushSizeEdt");
+    BrushSizeEdt->setReadOnly(true);
+    BrushSizeEdt->setFixedWidth(28);
+    BrushSizeMover = upDown(BrushSizeBox, "BrushSizeMover", 1, 9, 1);
+    brush->addWidget(BrushSizeEdt, 0, 0);
+    brush->addWidget(BrushSizeMover, 0, 1);
+    cbAddRAl = named(new QCheckBox(BrushSizeBox), "cbAddRAl");
+    brush->addWidget(cbAddRAl, 1, 0);
+    brush->addWidget(new QLabel("Add random altitude", BrushSizeBox), 1, 1, 1, 3);
+    brush->addWidget(new QLabel("Value", BrushSizeBox), 2, 0);
+    edRauschen = named(new QLineEdit("1", BrushSizeBox), "edRauschen");
+    edRauschen->setFixedWidth(28);
+    brush->addWidget(edRauschen, 2, 1);
+    udRValue = upDown(BrushSizeBox, "udRValue", 1, 10, 1);
+    brush->addWidget(udRValue, 2, 2);
+    column->addWidget(BrushSizeBox);
+
+    ZoomBox = named(new QGroupBox(" Zoom (50)", panel), "ZoomBox");
+    auto* zoom = new QHBoxLayout(ZoomBox);
+    zoom->setContentsMargins(4, 2, 4, 2);
+    ZoomOut = toolButton(ZoomBox, "ZoomOut", "-", QString());
+    ZoomIn = toolButton(ZoomBox, "ZoomIn", "+", QString());
+    TLZoomLevel = named(new QPushButton("Default", ZoomBox), "TLZoomLevel");
+    zoom->addWidget(ZoomOut);
+    zoom->addWidget(ZoomIn);
+    zoom->addWidget(TLZoomLevel);
+    column->addWidget(ZoomBox);
+
+    auto* coords = named(new QGroupBox(" Coords ", panel), "CoordsBox");
+    auto* coordGrid = new QGridLayout(coords);
+    coordGrid->setContentsMargins(4, 2, 4, 2);
+    QFont bold = font();
+    bold.setBold(true);
+    auto* xLabel = new QLabel("X", coords);
+    xLabel->setFont(bold);
+    auto* yLabel = new QLabel("Y", coords);
+    yLabel->setFont(bold);
+    XJumpEdit = named(new QLineEdit(coords), "XJumpEdit");
+    YJumpEdit = named(new QLineEdit(coords), "YJumpEdit");
+    XJumpEdit->setFixedWidth(48);
+    YJumpEdit->setFixedWidth(48);
+    CoordGoBtn = named(new QToolButton(coords), "CoordGoBtn");
+    CoordGoBtn->setAutoRaise(true);
+    CoordGoBtn->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    List = named(new QPushButton("List", coords), "List");
+    coordGrid->addWidget(xLabel, 0, 0);
+    coordGrid->addWidget(XJumpEdit, 0, 1);
+    coordGrid->addWidget(CoordGoBtn, 0, 2, 2, 1);
+    coordGrid->addWidget(yLabel, 1, 0);
+    coordGrid->addWidget(YJumpEdit, 1, 1);
+    coordGrid->addWidget(List, 2, 0, 1, 3);
+    column->addWidget(coords);
+
+    ShowAltitudeRadioGroup = named(new RadioGroup(" Altitude ", {"On", "Off"}, 2, panel),
+                                   "ShowAltitudeRadioGroup");
+    ShowAltitudeRadioGroup->nameItems();
+    ShowAltitudeRadioGroup->setItemIndex(1);
+    column->addWidget(ShowAltitudeRadioGroup);
+    GridBox = named(new RadioGroup(" Grid ", {"On", "Off"}, 2, panel), "GridBox");
+    GridBox->nameItems();
+    GridBox->setItemIndex(1);
+    column->addWidget(GridBox);
+    column->addStretch(1);
+    return panel;
+}
+
+QWidget* GCMapEditForm::buildBottomPanel()
+{
+    auto* panel = named(new QWidget(this), "BottomPanel");
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    AltitudeRadioGroup = named(
+        new RadioGroup(" Modify the altitude ", {"Add Z", "Subtr Z", "Set to Z", "Only Change Tile"},
+                       4, panel),
+        "AltitudeRadioGroup");
+    AltitudeRadioGroup->nameItems();
+    AltitudeRadioGroup->setItemIndex(3);
+    row->addWidget(AltitudeRadioGroup);
+
+    row->addWidget(new QLabel("Z (altitude) =", panel));
+    ZValueEdit = named(new QLineEdit("0", panel), "ZValueEdit");
+    ZValueEdit->setMaxLength(4);
+    ZValueEdit->setFixedWidth(40);
+    row->addWidget(ZValueEdit);
+    XValueUpDown = upDown(panel, "XValueUpDown", -128, 127, 0);
+    row->addWidget(XValueUpDown);
+    // The up-down steps the number in the field it is bound to.
+    connect(XValueUpDown, &QSpinBox::valueChanged, this,
+            [this](int value) { ZValueEdit->setText(QString::number(value)); });
+    connect(ZValueEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        bool ok = false;
+        const int value = text.toInt(&ok);
+        if (ok && value >= XValueUpDown->minimum() && value <= XValueUpDown->maximum()) {
+            const QSignalBlocker quiet(XValueUpDown);
+            XValueUpDown->setValue(value);
+        }
+    });
+
+    row->addSpacing(8);
+    row->addWidget(new QLabel("Select draw mode :", panel));
+    SelectDrawingModeComboBox = named(new QComboBox(panel), "SelectDrawingModeComboBox");
+    SelectDrawingModeComboBox->setMinimumWidth(140);
+    row->addWidget(SelectDrawingModeComboBox, 1);
+    return panel;
+}
+
+QWidget* GCMapEditForm::buildFilePanel()
+{
+    auto* panel = named(new QWidget(this), "FilePanel");
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
+
+    grid->addWidget(new QLabel("MAPx.mul :", panel), 0, 0);
+    MapEdit = named(new QLineEdit(panel), "MapEdit");
+    grid->addWidget(MapEdit, 0, 1);
+    TlLoadMap = toolButton(panel, "TlLoadMap", "...", QString());
+    grid->addWidget(TlLoadMap, 0, 2);
+    grid->addWidget(new QLabel("Ultima Online directory :", panel), 1, 0);
+    UOPathEdit = named(new QLineEdit(panel), "UOPathEdit");
+    grid->addWidget(UOPathEdit, 1, 1);
+    TlSelectDir = toolButton(panel, "TlSelectDir", "...", QString());
+    grid->addWidget(TlSelectDir, 1, 2);
+
+    btnLoad = named(new QPushButton("Load", panel), "btnLoad");
+    btnSave = named(new QPushButton("Save", panel), "btnSave");
+    btnSave->setEnabled(false);
+    grid->addWidget(btnLoad, 0, 3);
+    grid->addWidget(btnSave, 1, 3);
+
+    auto* info = named(new QGroupBox(" Map file information ", panel), "MapInfoBox");
+    auto* infoColumn = new QVBoxLayout(info);
+    infoColumn->setContentsMargins(4, 2, 4, 2);
+    MapInfo = named(new QLabel("None", info), "MapInfo");
+    MapSize = named(new QLabel("None", info), "MapSize");
+    infoColumn->addWidget(MapInfo);
+    infoColumn->addWidget(MapSize);
+    grid->addWidget(info, 0, 4, 2, 1);
+    grid->setColumnStretch(1, 1);
+    return panel;
+}
+
+void GCMapEditForm::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("StatusBar");
+    bar->setSizeGripEnabled(false);
+    for (std::size_t i = 0; i < statusPanels_.size(); ++i) {
+        auto* panel = new QLabel(bar);
+        panel->setObjectName(QString("StatusPanel%1").arg(i));
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        // Equal stretch: the two panels share the bar's width half and half,
+        // and a long text never widens the window.
+        panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        bar->addWidget(panel, 1);
+        statusPanels_[i] = panel;
+    }
+}
