@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
@@ -542,6 +543,10 @@ void GridControl::autoScrollStep()
         m_autoScroll->stop();
         return;
     }
+    // A select handler that runs an event loop must not get a second step.
+    if (m_inAutoScrollStep)
+        return;
+    const QScopedValueRollback<bool> busy(m_inAutoScrollStep, true);
     const QPoint pos = m_lastDragPos;
     int left = m_leftCol;
     int top = m_topRow;
@@ -675,4 +680,9 @@ void GridControl::focusOutEvent(QFocusEvent* event)
     QAbstractScrollArea::focusOutEvent(event);
     invalidateCellRect(m_curCol, m_curRow);
     m_wheelAccum = 0;
+    // A message box raised by a select handler takes the focus: the drag ends
+    // there, or the auto-scroll would keep selecting behind the box.
+    m_dragging = false;
+    m_pressOnCell = false;
+    m_autoScroll->stop();
 }

@@ -253,5 +253,6 @@ private:
     GridCoord m_lastDragCell;
     QPoint m_lastDragPos;
     QTimer* m_autoScroll = nullptr;
+    bool m_inAutoScrollStep = false;
     int m_wheelAccum = 0;
 };

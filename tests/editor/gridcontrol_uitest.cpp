@@ -527,4 +527,24 @@ TEST_F(GridFixture, DragPastTheEdgeScrollsAndSelectsWholeCells)
     EXPECT_EQ(grid.currentCell(), (GridCoord{2, 0}));
 }
 
+TEST_F(GridFixture, LosingTheFocusEndsTheDrag)
+{
+    // A select handler that shows a message takes the focus away mid-drag.
+    focusGrid();
+    grid.setSelectCellHandler([this](int col, int) {
+        if (col == 6)
+            grid.clearFocus();
+        return true;
+    });
+    press({5, 5});
+    for (int x = 15; x < 55; x += 10)
+        dragTo({x, 5});
+    dragTo({70, 5});
+    QTRY_COMPARE_WITH_TIMEOUT(grid.currentColumn(), 6, 5000);
+    QTest::qWait(300);
+    EXPECT_EQ(grid.currentColumn(), 6);
+    dragTo({15, 5}); // the button is still down, but the drag is over
+    EXPECT_EQ(grid.currentColumn(), 6);
+}
+
 } // namespace
