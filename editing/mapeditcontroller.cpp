@@ -6,7 +6,6 @@
 #include "editor/dialogs.h"
 #include "editor/glebeapplication.h"
 #include "editor/gridcontrol.h"
-#include "editor/radiogroup.h"
 #include "editor/tools.h"
 #include "gamefiles/mapimage.h"
 
@@ -123,7 +122,7 @@ PaintSettings MapEditController::gatherSettings() const
     }
     if (controls_.brushSizeMover)
         s.brushSize = controls_.brushSizeMover->value();
-    const int mode = controls_.altitudeMode ? controls_.altitudeMode->itemIndex() : -1;
+    const int mode = hooks_.altitudeMode ? hooks_.altitudeMode() : -1;
     s.altitudeMode = mode >= 0 && mode <= 3 ? static_cast<AltitudeMode>(mode) : AltitudeMode::OnlyChangeTile;
     if (controls_.zValueEdit)
         s.zText = controls_.zValueEdit->text().toStdString();

@@ -28,7 +28,6 @@ class QPainter;
 class QRect;
 class QSpinBox;
 class QWidget;
-class RadioGroup;
 
 // The main window's controls that painting, undo and navigation work with.
 // The button ids of `tools`: 0 Paint, 1 Fill, 2 ... 15 the cave buttons
@@ -42,7 +41,6 @@ struct MapEditControls {
     QCheckBox* addRandomAltitude = nullptr;
     QLineEdit* randomRangeEdit = nullptr;
     QSpinBox* randomRangeUpDown = nullptr;
-    RadioGroup* altitudeMode = nullptr;
     QLineEdit* zValueEdit = nullptr;
     QComboBox* drawingMode = nullptr;
     QLineEdit* xJumpEdit = nullptr;
@@ -56,6 +54,9 @@ struct MapEditControls {
 struct MapEditHooks {
     // The map whose cells can be painted; null while no map is loaded.
     std::function<MapImage*()> map;
+    // The chosen item of the altitude mode box (0 Add Z ... 3 Only Change
+    // Tile; -1 none).
+    std::function<int()> altitudeMode;
     // The palette's selected tile id.
     std::function<std::uint16_t()> selectedTileId;
     // The group of drawing-mode entry `index` (3 and up).
