@@ -1,0 +1,276 @@
+#include "editing/mapeditcontroller.h"
+#include "editor/gridcontrol.h"
+#include "../support/scripteddialogs.h"
+#include "smallmap.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The controls of the main window that painting and navigation use, on a
+// plain widget, with a 16 x 16 map.
+struct EditorBench {
+    QWidget window;
+    MapEditControls controls;
+    SmallMap map;
+    std::vector<QToolButton*> toolButtons;
+    MapEditController* controller = nullptr;
+    int statusUpdates = 0;
+    std::optional<std::uint16_t> picked;
+    int altitudeMode = 3;
+
+    EditorBench()
+    {
+        controls.window = &window;
+        controls.grid = new GridControl(&window);
+        controls.grid->setGeometry(0, 0, 200, 200);
+        controls.grid->setColumnCount(16);
+        controls.grid->setRowCount(16);
+        controls.grid->setCellSize(30, 30);
+        controls.tools = new QButtonGroup(&window);
+        for (int id = 0; id <= 16; ++id) {
+            auto* button = new QToolButton(&window);
+            button->setCheckable(true);
+            controls.tools->addButton(button, id);
+            toolButtons.push_back(button);
+        }
+        toolButtons[0]->setChecked(true);
+        controls.brushSizeMover = new QSpinBox(&window);
+        controls.brushSizeMover->setRange(1, 9);
+        controls.brushSizeEdit = new QLineEdit("1", &window);
+        controls.addRandomAltitude = new QCheckBox(&window);
+        controls.randomRangeEdit = new QLineEdit("1", &window);
+        controls.randomRangeUpDown = new QSpinBox(&window);
+        controls.zValueEdit = new QLineEdit("0", &window);
+        controls.drawingMode = new QComboBox(&window);
+        controls.drawingMode->addItems({"Don't draw", "Selected tile from list", "Altitude only", "Cave"});
+        controls.xJumpEdit = new QLineEdit(&window);
+        controls.yJumpEdit = new QLineEdit(&window);
+        controls.coordGoButton = new QToolButton(&window);
+        controls.undoAction = new QAction("Undo          CTRL+Z", &window);
+        controls.mapSize = new QLabel("None", &window);
+
+        MapEditHooks hooks;
+        hooks.map = [this] { return &map.image; };
+        hooks.altitudeMode = [this] { return altitudeMode; };
+        hooks.selectedTileId = [] { return std::uint16_t{0x99}; };
+        hooks.tileGroup = [](int) { return std::optional<TTileNamed>(TTileNamed{"Cave", {"$1DB"}}); };
+        hooks.updateStatusLine = [this] { ++statusUpdates; };
+        hooks.showTileInPalette = [this](std::uint16_t tile) { picked = tile; };
+        controller = new MapEditController(controls, hooks, &window);
+        controller->mapLoaded(map.image);
+        // Record the writes again; the controller's own observer only redraws.
+        map.image.setCellObserver([this](int x, int y) { map.writes.emplace_back(x, y); });
+        window.resize(400, 300);
+        window.show();
+    }
+
+    GridControl& grid() { return *controls.grid; }
+    QPoint centre(int col, int row) { return grid().cellRect(col, row).center(); }
+    void mouse(QEvent::Type type, int col, int row, Qt::MouseButtons buttons)
+    {
+        const QPoint pos = centre(col, row);
+        QMouseEvent event(type, pos, grid().viewport()->mapToGlobal(pos), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(grid().viewport(), &event);
+    }
+    void click(int col, int row) { QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, centre(col, row)); }
+    void useDrawingMode(int index) { controls.drawingMode->setCurrentIndex(index); }
+    void placeQuietly(int col, int row)
+    {
+        const GridControl::SelectEventBlocker quiet(grid());
+        grid().setCurrentCell(col, row);
+    }
+};
+
+TEST(MapEditController, ClickPaintsTheClickedSquare)
+{
+    EditorBench bench;
+    bench.useDrawingMode(kDrawingModeSelectedTile);
+    bench.controls.brushSizeMover->setValue(2);
+    EXPECT_EQ(bench.controls.brushSizeEdit->text(), "2");
+    bench.click(3, 4);
+    EXPECT_EQ(bench.map.writes, (std::vector<std::pair<int, int>>{{3, 4}, {3, 5}, {4, 4}, {4, 5}}));
+    EXPECT_EQ(bench.map.cell(4, 5).tileId, 0x99);
+    EXPECT_EQ(bench.grid().currentCell(), (GridCoord{3, 4}));
+    EXPECT_EQ(bench.controller->undoHistory().size(), 4u);
+}
+
+TEST(MapEditController, DragWithFillFillsBetweenTheFirstTwoCells)
+{
+    EditorBench bench;
+    bench.useDrawingMode(kDrawingModeSelectedTile);
+    bench.toolButtons[1]->setChecked(true);
+    bench.mouse(QEvent::MouseButtonPress, 0, 0, Qt::LeftButton);
+    bench.mouse(QEvent::MouseMove, 1, 0, Qt::LeftButton);
+    bench.mouse(QEvent::MouseMove, 2, 0, Qt::LeftButton);
+    bench.mouse(QEvent::MouseButtonRelease, 2, 0, Qt::NoButton);
+    EXPECT_EQ(bench.map.writes, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}}));
+    EXPECT_TRUE(bench.controller->engine().state().FillPending);
+    EXPECT_EQ(bench.controller->engine().state().FillStart, (GridCell{2, 0}));
+}
+
+TEST(MapEditController, ArrowKeysMoveWithoutPainting)
+{
+    EditorBench bench;
+    bench.useDrawingMode(kDrawingModeSelectedTile);
+    bench.placeQuietly(2, 5);
+    const int statusBefore = bench.statusUpdates;
+    QTest::keyClick(&bench.grid(), Qt::Key_Right);
+    EXPECT_EQ(bench.grid().currentCell(), (GridCoord{3, 5}));
+    EXPECT_EQ(bench.grid().leftColumn(), 1);
+    EXPECT_GT(bench.statusUpdates, statusBefore);
+    EXPECT_TRUE(bench.map.writes.empty());
+    EXPECT_FALSE(bench.controller->engine().state().SkipNextSelect);
+
+    // In the last column the cell cannot move, so the skip waits for the
+    // next selection, which then paints nothing.
+    bench.placeQuietly(15, 5);
+    QTest::keyClick(&bench.grid(), Qt::Key_Right);
+    EXPECT_TRUE(bench.controller->engine().state().SkipNextSelect);
+    bench.click(8, 8);
+    EXPECT_TRUE(bench.map.writes.empty());
+    bench.click(8, 8);
+    EXPECT_EQ(bench.map.writes.size(), 1u);
+
+    // Page Down has no skip and paints where it lands.
+    QTest::keyClick(&bench.grid(), Qt::Key_PageDown);
+    EXPECT_EQ(bench.map.writes.size(), 2u);
+}
+
+TEST(MapEditController, CtrlAltDigitSetsABookmarkAndCtrlDigitJumpsToIt)
+{
+    EditorBench bench;
+    bench.useDrawingMode(kDrawingModeSelectedTile);
+    bench.placeQuietly(10, 12);
+    QTest::keyClick(&bench.grid(), Qt::Key_3, Qt::ControlModifier | Qt::AltModifier);
+    const Bookmark& mark = bench.controller->bookmarks()[3];
+    EXPECT_TRUE(mark.enabled);
+    EXPECT_EQ(mark.x, 10);
+    EXPECT_EQ(mark.y, 12);
+    EXPECT_EQ(bench.controls.xJumpEdit->text(), "10");
+    EXPECT_EQ(bench.controls.yJumpEdit->text(), "12");
+
+    bench.placeQuietly(0, 0);
+    bench.grid().setTopLeft(0, 0);
+    QTest::keyClick(&bench.grid(), Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(bench.grid().currentCell(), (GridCoord{10, 12}));
+    EXPECT_GE(bench.grid().leftColumn() + bench.grid().visibleColumnCount(), 11);
+    // The jump paints nothing, and the keypad's digits do nothing.
+    EXPECT_TRUE(bench.map.writes.empty());
+    bench.placeQuietly(0, 0);
+    QTest::keyClick(&bench.grid(), Qt::Key_3, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(bench.grid().currentCell(), (GridCoord{0, 0}));
+
+    // The same keys on another cell clear it and store that cell.
+    bench.placeQuietly(5, 5);
+    QTest::keyClick(&bench.grid(), Qt::Key_3, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(mark.enabled);
+    EXPECT_EQ(mark.x, 5);
+    bench.placeQuietly(1, 1);
+    QTest::keyClick(&bench.grid(), Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(bench.grid().currentCell(), (GridCoord{1, 1}));
+
+    // Ctrl + digit also works from the jump edits.
+    bench.controller->bookmarks()[4] = Bookmark{7, 9, true};
+    QTest::keyClick(bench.controls.xJumpEdit, Qt::Key_4, Qt::ControlModifier);
+    EXPECT_EQ(bench.grid().currentCell(), (GridCoord{7, 9}));
+}
+
+TEST(MapEditController, JumpLimitsAndReportsBadText)
+{
+    ScriptedDialogs::Scope dialogs;
+    EditorBench bench;
+    bench.controls.xJumpEdit->setText("99999");
+    bench.controls.yJumpEdit->setText("-5");
+    bench.controls.coordGoButton->click();
+    EXPECT_EQ(bench.grid().currentCell(), (GridCoord{15, 0}));
+    EXPECT_EQ(bench.controls.xJumpEdit->text(), "99999");
+
+    bench.controls.xJumpEdit->setText("");
+    bench.controls.coordGoButton->click();
+    EXPECT_EQ(dialogs->errors, QStringList{"'''' is not a valid integer value"});
+    EXPECT_EQ(bench.grid().currentCell(), (GridCoord{15, 0}));
+    EXPECT_TRUE(bench.grid().selectEventsEnabled());
+}
+
+TEST(MapEditController, CtrlZUndoesInTheGridButNotInTheZEdit)
+{
+    EditorBench bench;
+    bench.useDrawingMode(kDrawingModeSelectedTile);
+    bench.click(2, 2);
+    bench.click(3, 3);
+    ASSERT_EQ(bench.map.cell(3, 3).tileId, 0x99);
+
+    QTest::keyClick(bench.controls.zValueEdit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(bench.map.cell(3, 3).tileId, 0x99);
+    EXPECT_EQ(bench.controls.zValueEdit->text(), "0");
+
+    QTest::keyClick(&bench.grid(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(bench.map.cell(3, 3).tileId, 3);
+    bench.controls.undoAction->trigger();
+    EXPECT_EQ(bench.map.cell(2, 2).tileId, 3);
+    EXPECT_TRUE(bench.controller->undoHistory().empty());
+}
+
+TEST(MapEditController, ZEditTakesOnlyDigitsAndMinus)
+{
+    EditorBench bench;
+    bench.controls.zValueEdit->clear();
+    QTest::keyClicks(bench.controls.zValueEdit, "-1a2.");
+    EXPECT_EQ(bench.controls.zValueEdit->text(), "-12");
+    QTest::keyClick(bench.controls.zValueEdit, Qt::Key_Backspace);
+    EXPECT_EQ(bench.controls.zValueEdit->text(), "-1");
+}
+
+TEST(MapEditController, ZOutOfRangeResetsZAndPaintsNothing)
+{
+    ScriptedDialogs::Scope dialogs;
+    EditorBench bench;
+    bench.useDrawingMode(kDrawingModeSelectedTile);
+    bench.controls.zValueEdit->setText("200");
+    bench.click(1, 1);
+    EXPECT_EQ(dialogs->messages, QStringList{"Z must be between -128 to 127!"});
+    EXPECT_EQ(bench.controls.zValueEdit->text(), "0");
+    EXPECT_TRUE(bench.map.writes.empty());
+    // The selection itself goes through.
+    EXPECT_EQ(bench.grid().currentCell(), (GridCoord{1, 1}));
+}
+
+TEST(MapEditController, RightClickPicksTheTileAndLoadEmptiesUndo)
+{
+    EditorBench bench;
+    bench.map.set(4, 4, MapCell{0x1234, 9});
+    QTest::mouseClick(bench.grid().viewport(), Qt::RightButton, {}, bench.centre(4, 4));
+    EXPECT_EQ(bench.picked, 0x1234);
+    EXPECT_EQ(bench.grid().currentCell(), (GridCoord{0, 0}));
+    EXPECT_TRUE(bench.map.writes.empty());
+
+    bench.controller->undoHistory().append(UndoEntry{1, 1, 0, 0});
+    bench.controller->mapLoaded(bench.map.image);
+    EXPECT_TRUE(bench.controller->undoHistory().empty());
+}
+
+TEST(MapEditController, FrameIsBlueWhileACaveButtonIsDown)
+{
+    EditorBench bench;
+    EXPECT_EQ(bench.controller->currentCellFrameColor(), QColor(255, 0, 0));
+    bench.toolButtons[7]->setChecked(true);
+    EXPECT_EQ(bench.controller->currentCellFrameColor(), QColor(0, 0, 255));
+    bench.toolButtons[16]->setChecked(true);
+    EXPECT_EQ(bench.controller->currentCellFrameColor(), QColor(255, 0, 0));
+}
+
+} // namespace
