@@ -9,7 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace
+{
 
 constexpr int viewWidth = 1000;
 constexpr int viewHeight = 700;

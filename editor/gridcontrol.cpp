@@ -13,7 +13,8 @@
 #include <algorithm>
 #include <exception>
 
-namespace {
+namespace
+{
 
 // Interval of the auto-scroll while a drag is held past the edge of the view.
 constexpr int autoScrollIntervalMs = 60;

@@ -48,9 +48,8 @@ class GridControl : public QAbstractScrollArea
     Q_OBJECT
 public:
     // Draws one cell into rect (viewport coordinates, clipped to the cell).
-    using DrawCellFn =
-        std::function<void(QPainter& painter, int col, int row, const QRect& rect,
-                           GridCellState state)>;
+    using DrawCellFn = std::function<void(QPainter& painter, int col, int row, const QRect& rect,
+                                          GridCellState state)>;
     // Asked before the current cell changes to (col, row); false refuses.
     // If it throws, the change still goes through and the exception is passed
     // on afterwards, so a failing handler never strands the grid.

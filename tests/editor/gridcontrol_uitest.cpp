@@ -17,7 +17,8 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // 20 x 30 cells of 10 x 10 pixels in a 55 x 45 view: 5 columns and 4 rows
 // fully visible, one more of each partly.
@@ -43,9 +44,8 @@ protected:
                           cell(grid.currentColumn(), grid.currentRow()));
             return allowSelect;
         });
-        QObject::connect(&grid, &GridControl::currentCellChanged, [this](int col, int row) {
-            log.push_back("current " + cell(col, row));
-        });
+        QObject::connect(&grid, &GridControl::currentCellChanged,
+                         [this](int col, int row) { log.push_back("current " + cell(col, row)); });
     }
 
     static std::string cell(int col, int row)
@@ -405,13 +405,13 @@ TEST_F(GridFixture, CellAtAndCellRectWithAndWithoutGridLines)
 {
     grid.setTopLeft(2, 3);
     const LookupCase cases[] = {
-        {0, {0, 0}, {2, 3}},   {0, {9, 9}, {2, 3}},     {0, {10, 10}, {3, 4}},
-        {0, {54, 44}, {7, 7}}, {0, {-1, 5}, {-1, 3}},   {1, {10, 10}, {2, 3}},
-        {1, {11, 11}, {3, 4}}, {1, {21, 32}, {3, 5}},   {1, {5, -1}, {2, -1}},
+        {0, {0, 0}, {2, 3}},   {0, {9, 9}, {2, 3}},   {0, {10, 10}, {3, 4}},
+        {0, {54, 44}, {7, 7}}, {0, {-1, 5}, {-1, 3}}, {1, {10, 10}, {2, 3}},
+        {1, {11, 11}, {3, 4}}, {1, {21, 32}, {3, 5}}, {1, {5, -1}, {2, -1}},
     };
     for (const LookupCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "line " << c.lineWidth << " at " << c.pos.x() << ","
-                                        << c.pos.y());
+        SCOPED_TRACE(testing::Message()
+                     << "line " << c.lineWidth << " at " << c.pos.x() << "," << c.pos.y());
         grid.setGridLineWidth(c.lineWidth);
         EXPECT_EQ(grid.cellAt(c.pos), c.cell);
     }
