@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@ struct TTileNamed {
     std::string TileName;
     std::vector<std::string> TileIds;
 };
+
+// The fixed entries of the drawing-mode list, before the groups (index 3 on).
+inline constexpr std::array<const char*, 3> FixedDrawingModes = {
+    "Don't draw", "Selected tile from list", "Altitude only"};
 
 // A group as the options dialog holds it: a name and its ids joined by commas.
 struct TileGroupText {

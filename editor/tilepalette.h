@@ -1,0 +1,121 @@
+#pragma once
+
+#include "gamefiles/picture.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class GridControl;
+class QActionGroup;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QPainter;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class TileArt;
+struct GridCellState;
+
+// The tile palette of the main window's right-hand panel: the full palette
+// (one row per tile id 0-16381), the sorted palette (one row per entry of
+// the texture list in use, shown while "Sorted" is checked), the find field
+// with "Go", and the menu of texture lists. Picking a tile makes it the
+// selected tile that painting uses and switches the drawing mode to
+// "Selected tile from list".
+class TilePalette : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int FullRowCount = 16382;
+
+    explicit TilePalette(QWidget* parent = nullptr);
+    ~TilePalette() override;
+
+    // Where the pictures come from: the loaded game files, or null before a load.
+    void setTileArtSource(std::function<const TileArt*()> source)
+    {
+        artSource_ = std::move(source);
+    }
+    // The drawing-mode list a palette click switches to "Selected tile from list".
+    void setDrawingModeList(QComboBox* box) { drawingModes_ = box; }
+    // Rewrites the status line after a palette click.
+    void setStatusLineUpdater(std::function<void()> update)
+    {
+        updateStatusLine_ = std::move(update);
+    }
+
+    // The tile that painting in the mode "Selected tile from list" writes.
+    int SelectedTileId() const { return selectedTileId_; }
+    // The tile the status line shows: the sorted palette's current row id
+    // while "Sorted" is checked (0 for a row without id), otherwise the full
+    // palette's current row.
+    int statusTileId() const;
+
+    // Whether cells show their id (the "Show Texture ID" menu entry); the
+    // full palette is repainted.
+    void setShowTextureIds(bool show);
+    bool showTextureIds() const { return showIds_; }
+
+    // Index of the first sorted row whose id equals `id`, or -1.
+    int FindSortedRow(int id) const;
+    // Scrolls the palette in view so the tile is the top row, frames it once
+    // and makes it the selected tile (nothing when "Sorted" is checked and
+    // the list does not hold it).
+    void ShowTileInPalette(int id);
+
+    // Loads the texture list `name` into the sorted palette. Throws GlebeError
+    // when the file cannot be read (palette unchanged) or an id is not a
+    // number (rows before it are loaded, later rows keep their old text).
+    void LoadTextureList(const QString& name);
+    // Rebuilds the menu of lists, one radio entry per list file, the entry
+    // named `nameInUse` checked.
+    void FillTextureListMenu(const QString& nameInUse);
+
+    // Repaints both palettes (new pictures after a load).
+    void repaintPalettes();
+
+    // Id of a sorted palette row: its first four characters as hexadecimal.
+    static std::optional<int> rowIdOf(const QString& text);
+
+protected:
+    // Keeps the palette column as wide as the visible area of its grid.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void btnFindClick();
+    void cbSortetClick();
+    void btnCustomTexturesClick();
+    void TextureDrawGridClick();
+    void SortedTextureGridClick();
+    void pickTile(int id);
+    void drawTile(QPainter& painter, int id, const QRect& rect, bool current, bool blackWhenNone);
+    void TextureDrawGridDrawCell(QPainter& painter, int col, int row, const QRect& rect,
+                                 GridCellState state);
+    void SortedTextureGridDrawCell(QPainter& painter, int col, int row, const QRect& rect,
+                                   GridCellState state);
+    GridControl* visibleGrid() const;
+    // Runs a handler started by the user; its error is shown and the palette goes on.
+    void runGuarded(const std::function<void()>& handler);
+
+    QLineEdit* edFindID = nullptr;
+    QPushButton* btnFind = nullptr;
+    QToolButton* btnCustomTextures = nullptr;
+    QCheckBox* cbSortet = nullptr;
+    QStackedWidget* grids_ = nullptr;
+    GridControl* TextureDrawGrid = nullptr;
+    GridControl* SortedTextureGrid = nullptr;
+    QMenu* pmCustomTextures = nullptr;
+    QActionGroup* listGroup_ = nullptr;
+
+    int selectedTileId_ = 0;
+    bool showIds_ = true;
+    QComboBox* drawingModes_ = nullptr;
+    std::function<const TileArt*()> artSource_;
+    std::function<void()> updateStatusLine_;
+    Picture work_;
+};

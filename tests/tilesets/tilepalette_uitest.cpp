@@ -1,0 +1,172 @@
+#include "editor/tilepalette.h"
+
+#include "../support/scripteddialogs.h"
+#include "../support/tempdir.h"
+#include "editor/gridcontrol.h"
+#include "editor/programdir.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TilePaletteTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setProgramDirectory(dir.path());
+        dir.writeText("textures/tileids.lst", "textureid=$0003\r\ntextureid=$01a2\r\ntextureid=3\r\n");
+        dir.writeText("textures/second.lst", "textureid=$0010\r\n");
+        modes.addItems({"Don't draw", "Selected tile from list", "Altitude only"});
+        palette.setDrawingModeList(&modes);
+        palette.setStatusLineUpdater([this] { ++statusUpdates; });
+        palette.resize(200, 160); // about one row in view, so finds scroll
+        palette.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette));
+        palette.FillTextureListMenu("tileids.lst");
+        palette.LoadTextureList("tileids.lst");
+    }
+    void TearDown() override { setProgramDirectory({}); }
+
+    template <typename T>
+    T* child(const char* name)
+    {
+        T* found = palette.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    GridControl* sorted() { return child<GridControl>("SortedTextureGrid"); }
+    GridControl* full() { return child<GridControl>("TextureDrawGrid"); }
+
+    void find(const QString& text)
+    {
+        child<QLineEdit>("edFindID")->setText(text);
+        QTest::mouseClick(child<QPushButton>("btnFind"), Qt::LeftButton);
+    }
+    void clickRow(GridControl* grid, int row)
+    {
+        grid->setTopRow(row);
+        const QRect rect = grid->cellRect(0, row);
+        ASSERT_FALSE(rect.isEmpty());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    QRgb middleOfRow(GridControl* grid, int row)
+    {
+        const QImage shot = grid->viewport()->grab().toImage();
+        return shot.pixel(grid->cellRect(0, row).center());
+    }
+
+    ScriptedDialogs::Scope dialogs;
+    TempDir dir;
+    QComboBox modes;
+    TilePalette palette;
+    int statusUpdates = 0;
+};
+
+TEST_F(TilePaletteTest, FindsInTheSortedPalette)
+{
+    ASSERT_EQ(sorted()->rowCount(), 3);
+    EXPECT_EQ(sorted()->cellText(0, 1), "01A2");
+    EXPECT_EQ(palette.FindSortedRow(3), 0);
+
+    find("1a2");
+    EXPECT_EQ(palette.SelectedTileId(), 0x1A2);
+    EXPECT_EQ(sorted()->topRow(), palette.FindSortedRow(0x1A2));
+
+    find("3");
+    EXPECT_EQ(palette.SelectedTileId(), 3);
+    EXPECT_EQ(sorted()->topRow(), 0);
+
+    find("99"); // not in the list: nothing changes
+    EXPECT_EQ(palette.SelectedTileId(), 3);
+    find("");
+    EXPECT_EQ(palette.SelectedTileId(), 3);
+
+    find("xyz");
+    EXPECT_EQ(dialogs->errors, QStringList{"''$xyz'' is not a valid integer value"});
+    // A find changes neither the current row nor the drawing mode.
+    EXPECT_EQ(sorted()->currentRow(), 0);
+    EXPECT_EQ(modes.currentIndex(), 0);
+}
+
+TEST_F(TilePaletteTest, FindsInTheFullPaletteAndKeepsEachView)
+{
+    QTest::mouseClick(child<QCheckBox>("cbSortet"), Qt::LeftButton);
+    ASSERT_TRUE(full()->isVisible());
+    EXPECT_FALSE(sorted()->isVisible());
+    find("1F4");
+    EXPECT_EQ(palette.SelectedTileId(), 500);
+    EXPECT_EQ(full()->topRow(), 500);
+
+    QTest::mouseClick(child<QCheckBox>("cbSortet"), Qt::LeftButton);
+    EXPECT_TRUE(sorted()->isVisible());
+    EXPECT_EQ(sorted()->topRow(), 0);
+    QTest::mouseClick(child<QCheckBox>("cbSortet"), Qt::LeftButton);
+    EXPECT_EQ(full()->topRow(), 500);
+}
+
+TEST_F(TilePaletteTest, ClickSelectsTheTileAndTheDrawingMode)
+{
+    QTest::mouseClick(child<QCheckBox>("cbSortet"), Qt::LeftButton);
+    clickRow(full(), 500);
+    EXPECT_EQ(palette.SelectedTileId(), 500);
+    EXPECT_EQ(palette.statusTileId(), 500);
+    EXPECT_EQ(modes.currentIndex(), 1);
+    EXPECT_EQ(statusUpdates, 1);
+
+    modes.setCurrentIndex(0);
+    QTest::mouseClick(child<QCheckBox>("cbSortet"), Qt::LeftButton);
+    clickRow(sorted(), 1);
+    EXPECT_EQ(palette.SelectedTileId(), 0x1A2);
+    EXPECT_EQ(palette.statusTileId(), 0x1A2);
+    EXPECT_EQ(modes.currentIndex(), 1);
+    EXPECT_EQ(statusUpdates, 2);
+}
+
+TEST_F(TilePaletteTest, ListMenuSwitchesListsAndFailuresKeepLaterRows)
+{
+    const QList<QAction*> entries = child<QMenu>("pmCustomTextures")->actions();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->text(), "second.lst");
+    EXPECT_FALSE(entries[0]->isChecked());
+    EXPECT_TRUE(entries[1]->isChecked());
+
+    entries[0]->trigger();
+    EXPECT_TRUE(entries[0]->isChecked());
+    EXPECT_FALSE(entries[1]->isChecked());
+    ASSERT_EQ(sorted()->rowCount(), 1);
+    EXPECT_EQ(sorted()->cellText(0, 0), "0010");
+
+    palette.LoadTextureList("tileids.lst");
+    dir.writeText("textures/bad.lst", "textureid=$0020\r\nnonsense\r\ntextureid=5\r\ntextureid=6\r\n");
+    EXPECT_THROW(palette.LoadTextureList("bad.lst"), std::exception);
+    ASSERT_EQ(sorted()->rowCount(), 4);
+    EXPECT_EQ(sorted()->cellText(0, 0), "0020");
+    EXPECT_EQ(sorted()->cellText(0, 1), "01A2");
+    EXPECT_EQ(sorted()->cellText(0, 3), "");
+
+    EXPECT_THROW(palette.LoadTextureList("missing.lst"), std::exception);
+    EXPECT_EQ(sorted()->rowCount(), 4);
+    // The row without id is drawn white, the status line reads it as 0.
+    sorted()->setCurrentCell(0, 3);
+    EXPECT_EQ(palette.statusTileId(), 0);
+    EXPECT_EQ(middleOfRow(sorted(), 3), qRgb(255, 255, 255));
+}
+
+TEST_F(TilePaletteTest, WithoutGameFilesFullRowsAreBlackAndSortedRowsWhite)
+{
+    EXPECT_EQ(middleOfRow(sorted(), 0), qRgb(255, 255, 255));
+    QTest::mouseClick(child<QCheckBox>("cbSortet"), Qt::LeftButton);
+    EXPECT_EQ(middleOfRow(full(), 1), qRgb(0, 0, 0));
+}
+
+} // namespace
