@@ -3,6 +3,7 @@
 
 #include "editor/gcmapeditform.h"
 
+#include "editing/cavepatterns.h"
 #include "editor/gridcontrol.h"
 #include "editor/radiogroup.h"
 
@@ -20,6 +21,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -32,6 +35,22 @@ namespace {
 // Order of the cave buttons in the tool bar: the nine single-tile buttons
 // stand in the reading order of the cave tile set.
 constexpr int kCaveButtonOrder[14] = {1, 2, 3, 4, 5, 7, 8, 9, 10, 6, 11, 12, 13, 14};
+
+// The picture of a cave button: the 3 x 3 cave tile set with the cells its
+// pattern stamps filled in.
+QIcon caveIcon(int button)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(90, 70, 50));
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            painter.drawRect(1 + col * 5, 1 + row * 5, 4, 4);
+    for (const StampCellSpec& cell : cavePattern(button))
+        painter.fillRect(1 + cell.column * 5, 1 + cell.row * 5, 5, 5, QColor(120, 90, 60));
+    return QIcon(pixmap);
+}
 
 template <typename W>
 W* named(W* widget, const char* name)
@@ -167,7 +186,7 @@ QWidget* GCMapEditForm::buildTopBar()
     for (int n : kCaveButtonOrder) {
         const QByteArray name = "btnHoehle" + QByteArray::number(n);
         QToolButton* b = toolButton(bar, name.constData(), QString(), QString());
-        b->setFixedSize(22, 22);
+        b->setIcon(caveIcon(n));
         btnHoehle[static_cast<std::size_t>(n - 1)] = b;
         addTool(b, 1 + n);
     }

@@ -1,0 +1,159 @@
+// Full repaints of the map grid into a 1920 x 1080 picture on the generated
+// 7168 x 4096 map, against the same repaint that decodes and scales every
+// cell's tile picture anew.
+
+#include "editor/gcmapeditform.h"
+#include "editor/gridcontrol.h"
+#include "editor/radiogroup.h"
+#include "editor/programdir.h"
+#include "editor/settings.h"
+#include "gamefiles/mapvariant.h"
+#include "sampleworld/sampleworld.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+// The generated world and a main window that has loaded its largest map,
+// with the grid taken out of the window so its view is exactly 1920 x 1080.
+struct Scene {
+    fs::path dir;
+    std::unique_ptr<GCMapEditForm> form;
+    std::unique_ptr<GridControl> grid;
+
+    Scene()
+    {
+        dir = fs::temp_directory_path() / "glebe-bench-mapgrid";
+        fs::create_directories(dir);
+        writeGameDirectory(dir);
+        const MapVariant& large = kMapVariants[0];
+        const fs::path map = writeMap(dir / "map0.mul", large);
+        SettingsStore::setIniFile(QString::fromStdString((dir / "settings.ini").string()));
+        setProgramDirectory(dir);
+
+        form = std::make_unique<GCMapEditForm>();
+        form->findChild<QLineEdit*>("MapEdit")->setText(QString::fromStdString(map.string()));
+        form->findChild<QLineEdit*>("UOPathEdit")->setText(QString::fromStdString(dir.string()));
+        form->findChild<QPushButton*>("btnLoad")->click();
+        if (!form->hasCellAccess())
+            throw std::runtime_error("the sample map did not load");
+
+        grid.reset(form->mainDrawGrid());
+        grid->setParent(nullptr);
+        grid->setFrameShape(QFrame::NoFrame);
+        grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid->resize(kWidth, kHeight);
+    }
+    ~Scene()
+    {
+        grid.reset();
+        form.reset();
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    void setZoom(int level)
+    {
+        auto* out = form->findChild<QToolButton*>("ZoomOut");
+        auto* in = form->findChild<QToolButton*>("ZoomIn");
+        while (form->zoomLevel() > level && out->isEnabled())
+            out->click();
+        while (form->zoomLevel() < level && in->isEnabled())
+            in->click();
+        grid->setTopLeft(3000, 1500);
+    }
+
+    void setNumbers(bool on)
+    {
+        form->findChild<RadioGroup*>("ShowAltitudeRadioGroup")->setItemIndex(on ? 0 : 1);
+    }
+};
+
+Scene& scene()
+{
+    static Scene s;
+    return s;
+}
+
+void BM_Repaint(benchmark::State& state)
+{
+    Scene& s = scene();
+    s.setZoom(static_cast<int>(state.range(0)));
+    s.setNumbers(state.range(1) != 0);
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        s.grid->viewport()->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["cells"] = double(s.grid->visibleColumnCount()) * s.grid->visibleRowCount();
+}
+
+// The rule without a cache: every visible cell reads its tile, decodes its
+// picture and draws it scaled to the cell.
+void BM_RepaintFreshDecode(benchmark::State& state)
+{
+    Scene& s = scene();
+    s.setZoom(static_cast<int>(state.range(0)));
+    s.setNumbers(false);
+    const GameFiles& files = *s.form->gameFiles();
+    const int size = s.form->zoomLevel();
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    Picture picture;
+    for (auto _ : state) {
+        QPainter painter(&image);
+        image.fill(Qt::black);
+        for (int row = s.grid->topRow(); row < s.grid->topRow() + kHeight / size + 1; ++row) {
+            for (int col = s.grid->leftColumn(); col < s.grid->leftColumn() + kWidth / size + 1;
+                 ++col) {
+                const auto cell = files.map.ReadCell(col, row);
+                tilePicture(files.art, cell ? cell->tileId : 0, DecoderRange::MainWindow, true,
+                            picture);
+                const QImage source(reinterpret_cast<const uchar*>(picture.pixels.data()),
+                                    picture.width, picture.height, picture.width * 2,
+                                    QImage::Format_RGB555);
+                const QRect rect((col - s.grid->leftColumn()) * size,
+                                 (row - s.grid->topRow()) * size, size, size);
+                painter.drawImage(rect, source);
+            }
+        }
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Repaint)
+    ->ArgNames({"zoom", "numbers"})
+    ->Args({5, 0})
+    ->Args({5, 1})
+    ->Args({45, 0})
+    ->Args({45, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintFreshDecode)->ArgName("zoom")->Arg(5)->Arg(45)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
