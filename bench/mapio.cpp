@@ -1,0 +1,181 @@
+// Loading and saving a full-size map against the plain file operations they
+// are built on: a whole-file fread and a file copy (plain, and flushed to disk
+// as the save is). The *Ratio benchmarks time
+// both sides in the same iteration and report map time / plain time.
+
+#include "gamefiles/mapimage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+constexpr std::uintmax_t kMapBytes = 89915392; // 7168 x 4096
+
+// A folder with a full-size "map0.mul" of varied content, made once per run.
+class MapFolder
+{
+public:
+    MapFolder()
+    {
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() / ("glebe-bench-mapio-" + std::to_string(rd()));
+        fs::create_directories(dir_);
+        std::vector<std::uint8_t> bytes(kMapBytes);
+        std::mt19937 gen(1);
+        for (std::size_t i = 0; i < bytes.size(); i += 4) {
+            const std::uint32_t v = gen();
+            for (std::size_t k = 0; k < 4 && i + k < bytes.size(); ++k)
+                bytes[i + k] = static_cast<std::uint8_t>(v >> (8 * k));
+        }
+        std::ofstream(map(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    ~MapFolder()
+    {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    fs::path map() const { return dir_ / "map0.mul"; }
+    fs::path target() const { return dir_ / "saved" / "map0.mul"; }
+    fs::path copyTarget() const { return dir_ / "copied" / "map0.mul"; }
+
+private:
+    fs::path dir_;
+};
+
+const MapFolder& folder()
+{
+    static MapFolder f;
+    fs::create_directories(f.target().parent_path());
+    fs::create_directories(f.copyTarget().parent_path());
+    return f;
+}
+
+std::vector<std::uint8_t> plainRead(const fs::path& path)
+{
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(fs::file_size(path)));
+    std::FILE* f = std::fopen(path.string().c_str(), "rb");
+    if (!f || std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
+        std::abort();
+    std::fclose(f);
+    return bytes;
+}
+
+void plainCopy(const fs::path& from, const fs::path& to)
+{
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+}
+
+// A copy that is on disk when it returns, as a save is: the fair baseline for
+// the flushed atomic save (a plain copy leaves its pages to be written later).
+void flushedCopy(const fs::path& from, const fs::path& to)
+{
+    plainCopy(from, to);
+#ifndef _WIN32
+    const int fd = ::open(to.c_str(), O_RDONLY);
+    if (fd < 0 || ::fsync(fd) != 0)
+        std::abort();
+    ::close(fd);
+#endif
+}
+
+double secondsOf(auto&& action)
+{
+    const auto start = std::chrono::steady_clock::now();
+    action();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_LoadMapImage(benchmark::State& state)
+{
+    const auto& f = folder();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MapImage::load(f.map()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kMapBytes));
+}
+
+void BM_PlainRead(benchmark::State& state)
+{
+    const auto& f = folder();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plainRead(f.map()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kMapBytes));
+}
+
+void BM_SaveMapImage(benchmark::State& state)
+{
+    const auto& f = folder();
+    const MapImage image = MapImage::load(f.map());
+    for (auto _ : state)
+        image.save(f.target());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kMapBytes));
+}
+
+void BM_PlainCopy(benchmark::State& state)
+{
+    const auto& f = folder();
+    for (auto _ : state)
+        plainCopy(f.map(), f.copyTarget());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kMapBytes));
+}
+
+void BM_FlushedCopy(benchmark::State& state)
+{
+    const auto& f = folder();
+    for (auto _ : state)
+        flushedCopy(f.map(), f.copyTarget());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kMapBytes));
+}
+
+void BM_LoadRatio(benchmark::State& state)
+{
+    const auto& f = folder();
+    double load = 0, plain = 0;
+    for (auto _ : state) {
+        load += secondsOf([&] { benchmark::DoNotOptimize(MapImage::load(f.map())); });
+        plain += secondsOf([&] { benchmark::DoNotOptimize(plainRead(f.map())); });
+    }
+    state.counters["load_over_fread"] = load / plain;
+}
+
+void BM_SaveRatio(benchmark::State& state)
+{
+    const auto& f = folder();
+    const MapImage image = MapImage::load(f.map());
+    double save = 0, copy = 0, flushed = 0;
+    for (auto _ : state) {
+        save += secondsOf([&] { image.save(f.target()); });
+        copy += secondsOf([&] { plainCopy(f.map(), f.copyTarget()); });
+        flushed += secondsOf([&] { flushedCopy(f.map(), f.copyTarget()); });
+    }
+    state.counters["save_over_copy"] = save / copy;
+    state.counters["save_over_flushed_copy"] = save / flushed;
+}
+
+} // namespace
+
+BENCHMARK(BM_LoadMapImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveMapImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlushedCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SaveRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+BENCHMARK_MAIN();
