@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string>
@@ -288,17 +289,31 @@ TEST(MapImage, FailedSaveLeavesThePreviousFileAndReportsTheError)
 
 TEST(MapImage, FailedSaveIntoReadOnlyFolderLeavesThePreviousFile)
 {
-#ifndef _WIN32
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into read-only folders";
-#endif
+#ifdef _WIN32
+    GTEST_SKIP() << "folder permissions do not stop writes on Windows";
+#else
     ScratchDir dir;
     const Bytes previous = randomBytes(300, 6);
     const fs::path file = dir.write("map0.mul", previous);
-    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_THROW(MapImage(randomBytes(600, 7), std::nullopt).save(file), GlebeError);
-    fs::permissions(dir.path(), fs::perms::owner_all);
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                    fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    const MapImage image(randomBytes(600, 7), std::nullopt);
+    // In a child process, as an ordinary user when the tests run as the
+    // superuser (who writes into read-only folders).
+    auto attempt = [&] {
+        if (geteuid() == 0 && setuid(65534) != 0)
+            std::_Exit(2);
+        try {
+            image.save(file);
+        } catch (const GlebeError&) {
+            std::_Exit(fixtures::readFile(file) == previous ? 0 : 3);
+        }
+        std::_Exit(4);
+    };
+    EXPECT_EXIT(attempt(), testing::ExitedWithCode(0), "");
     EXPECT_EQ(fixtures::readFile(file), previous);
+#endif
 }
 
 TEST(LoadGameFiles, ReadsTheMapAndThePictureFilesInAnyCase)
