@@ -65,6 +65,9 @@ void GetStaticBlock(BinaryFile& dataFile, const TStaticIndexRec& StaticPointer, 
     dataFile.seek(StaticPointer.Offset);
     if (StaticPointer.Length % kStaticRecBytes != 0)
         throw GlebeError(std::string(msg::StaticLengthNotMultiple));
+    // A damaged record may claim gigabytes; a block cannot reach past the file.
+    if (std::uint64_t{StaticPointer.Offset} + StaticPointer.Length > dataFile.size())
+        throw GlebeError(std::string(msg::ReadBeyondEndOfFile));
     const std::uint32_t count = StaticPointer.Length / kStaticRecBytes;
     // Held whole however many records the block has, so nothing is cut off.
     block.Records.resize(count);

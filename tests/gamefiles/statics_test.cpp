@@ -129,6 +129,7 @@ TEST(GetStaticBlock, ReadsTheRecordsTheIndexPointsAt)
         {{1000, 36, 1}, "StaticPointer.Length is not a multiple of SizeOf(TStaticRec)", 0},
         {{29994, 7, 1}, "Read beyond end of file", 0},
         {{40000, 7, 1}, "Read beyond end of file", 0},
+        {{0, 4200000000u, 1}, "Read beyond end of file", 0}, // damaged: nothing allocated
     };
     for (const Case& c : cases) {
         TStaticBlock block = blockOf({TStaticRec{9, 9, 9, 9, 9, 9, 9}});
