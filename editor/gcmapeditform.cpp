@@ -60,6 +60,7 @@ GCMapEditForm::GCMapEditForm(QWidget* parent)
 {
     buildLayout();
     setupMapGrid();
+    createPalette();
 
     auto guarded = [this](void (GCMapEditForm::*handler)()) {
         return [this, handler] { runHandler([this, handler] { (this->*handler)(); }); };

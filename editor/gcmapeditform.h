@@ -2,6 +2,7 @@
 
 #include "gamefiles/gamefiles.h"
 #include "gamefiles/radarcolors.h"
+#include "tilesets/tilegroups.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -10,7 +11,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
+class DrawingModeList;
 class GridControl;
 class QAction;
 class QButtonGroup;
@@ -24,6 +27,7 @@ class QPushButton;
 class QSpinBox;
 class QToolButton;
 class RadioGroup;
+class TilePalette;
 class TilePictureCache;
 struct GridCellState;
 
@@ -69,6 +73,10 @@ public:
     // The tile id the status line shows for "Selected tile from list"; set
     // by the palette.
     void setStatusSelectedTile(std::function<int()> source) { selectedTileSource_ = std::move(source); }
+    // The tile palette of the right-hand panel.
+    TilePalette* tilePalette() const { return palette_; }
+    // The group of drawing-mode entry `index` (3 and up); empty for the fixed modes.
+    std::optional<TTileNamed> tileGroup(int index) const;
 
     // Rewrites both status panels from HoverCell and the painting settings.
     void UpdateStatusLine();
@@ -133,6 +141,9 @@ private:
     // Runs a handler that was started by the user; its error is shown and
     // the window goes on.
     void runHandler(const std::function<void()>& handler);
+
+    // Palette, drawing-mode list and texture list menu (gcmapeditform_palette.cpp).
+    void createPalette();
 
     // Steps of the start-up and closing that belong to the palette, tile
     // groups, texture lists, bookmarks, custom brushes and painting; each is
@@ -233,4 +244,6 @@ private:
     RadarColors radarColors_;
     std::unique_ptr<TilePictureCache> pictures_;
     std::function<int()> selectedTileSource_;
+    TilePalette* palette_ = nullptr;
+    std::shared_ptr<DrawingModeList> drawingModes_;
 };

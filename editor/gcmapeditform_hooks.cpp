@@ -8,12 +8,6 @@
 
 void GCMapEditForm::createBrushLineList() {}
 
-void GCMapEditForm::loadTileGroups() {}
-
-void GCMapEditForm::fillTextureListMenu() {}
-
-void GCMapEditForm::loadTextureList() {}
-
 void GCMapEditForm::readBookmarks() {}
 
 void GCMapEditForm::fillCustomBrushes() {}
@@ -27,8 +21,6 @@ void GCMapEditForm::selectFirstDrawingMode()
     if (SelectDrawingModeComboBox->count() > 0)
         SelectDrawingModeComboBox->setCurrentIndex(0);
 }
-
-void GCMapEditForm::repaintPalette() {}
 
 void GCMapEditForm::writeBookmarks() {}
 

@@ -59,24 +59,30 @@ TilePalette::TilePalette(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
 
-    auto* top = new QHBoxLayout;
-    top->setSpacing(2);
-    top->addWidget(new QLabel(QStringLiteral("Tile ID :"), this));
+    // Two rows keep the panel narrow: the find field, then the list controls.
+    auto* findRow = new QHBoxLayout;
+    findRow->setSpacing(2);
+    findRow->addWidget(new QLabel(QStringLiteral("Tile ID :"), this));
     edFindID = named(new QLineEdit(this), "edFindID");
     edFindID->setMaximumWidth(60);
-    top->addWidget(edFindID);
+    findRow->addWidget(edFindID);
     btnFind = named(new QPushButton(QStringLiteral("Go"), this), "btnFind");
     btnFind->setMaximumWidth(32);
-    top->addWidget(btnFind);
+    findRow->addWidget(btnFind);
+    findRow->addStretch(1);
+    layout->addLayout(findRow);
+
+    auto* listRow = new QHBoxLayout;
+    listRow->setSpacing(2);
     btnCustomTextures = named(new QToolButton(this), "btnCustomTextures");
     btnCustomTextures->setArrowType(Qt::DownArrow);
     btnCustomTextures->setToolTip(QStringLiteral("Texture lists"));
-    top->addWidget(btnCustomTextures);
+    listRow->addWidget(btnCustomTextures);
     cbSortet = named(new QCheckBox(QStringLiteral("Sorted"), this), "cbSortet");
     cbSortet->setChecked(true);
-    top->addWidget(cbSortet);
-    top->addStretch(1);
-    layout->addLayout(top);
+    listRow->addWidget(cbSortet);
+    listRow->addStretch(1);
+    layout->addLayout(listRow);
 
     grids_ = new QStackedWidget(this);
     TextureDrawGrid = makePaletteGrid(grids_, "TextureDrawGrid", Qt::black);
