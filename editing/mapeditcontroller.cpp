@@ -18,7 +18,6 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSpinBox>
@@ -68,8 +67,6 @@ MapEditController::MapEditController(const MapEditControls& controls, MapEditHoo
     GridControl* grid = controls_.grid;
     grid->setSelectCellHandler([this](int col, int row) { return MainDrawGridSelectCell(col, row); });
     grid->setKeyHook([this](QKeyEvent* event) { return MainDrawGridKeyDown(event); });
-    connect(grid, &GridControl::mouseMoved, this,
-            [this](QPoint pos, Qt::MouseButtons) { MainDrawGridMouseMove(pos); });
     connect(grid, &GridControl::mousePressed, this,
             [this](Qt::MouseButton button, QPoint, int col, int row) {
                 MainDrawGridMouseDown(button, col, row);
@@ -98,14 +95,6 @@ MapEditController::MapEditController(const MapEditControls& controls, MapEditHoo
         if (watched)
             watched->installEventFilter(this);
     }
-}
-
-void MapEditController::mapLoaded(MapImage& map)
-{
-    // Entries of the previous map must never be written into this one.
-    history_.clear();
-    GridControl* grid = controls_.grid;
-    map.setCellObserver([grid](int x, int y) { grid->updateCell(x, y); });
 }
 
 PaintSettings MapEditController::gatherSettings() const
@@ -272,15 +261,6 @@ bool MapEditController::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void MapEditController::MainDrawGridMouseMove(const QPoint& pos)
-{
-    const GridCoord cell = controls_.grid->cellAt(pos);
-    const QString sizeText = controls_.mapSize ? controls_.mapSize->text() : QString();
-    const GridCell clamped = clampHoverCell(cell.col, cell.row, sizeText.toStdString());
-    hoverCell_ = QPoint(clamped.column, clamped.row);
-    updateStatusLine();
-}
-
 void MapEditController::MainDrawGridMouseDown(Qt::MouseButton button, int column, int row)
 {
     if (button != Qt::RightButton)
@@ -297,13 +277,6 @@ void MapEditController::updateStatusLine() const
 {
     if (hooks_.updateStatusLine)
         hooks_.updateStatusLine();
-}
-
-QColor MapEditController::currentCellFrameColor() const
-{
-    const int tool = controls_.tools ? controls_.tools->checkedId() : kToolPaint;
-    const bool cave = tool >= kToolFirstCave && tool < kToolFirstCave + kCaveButtonCount;
-    return cave ? QColor(0, 0, 255) : QColor(255, 0, 0);
 }
 
 void MapEditController::drawBookmarkMarks(QPainter& painter, int x, int y, const QRect& rect) const

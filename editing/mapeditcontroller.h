@@ -6,7 +6,6 @@
 #include "editing/undohistory.h"
 
 #include <QObject>
-#include <QPoint>
 
 #include <functional>
 #include <optional>
@@ -19,10 +18,8 @@ class QAbstractButton;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
-class QColor;
 class QComboBox;
 class QKeyEvent;
-class QLabel;
 class QLineEdit;
 class QPainter;
 class QRect;
@@ -47,7 +44,6 @@ struct MapEditControls {
     QLineEdit* yJumpEdit = nullptr;
     QAbstractButton* coordGoButton = nullptr;
     QAction* undoAction = nullptr;
-    QLabel* mapSize = nullptr;
 };
 
 // What the window answers when asked; every hook may be left empty.
@@ -83,9 +79,13 @@ public:
     void seedRandom() { random_.seedFromClock(); }
     RandomSource& random() { return random_; }
 
-    // Call after every successful load: the undo history of the previous map
-    // is dropped and every cell write of the new map redraws its cell.
-    void mapLoaded(MapImage& map);
+    // Call after every successful load: the undo history belongs to the
+    // previous map and is dropped.
+    void mapLoaded() { history_.clear(); }
+
+    // The window's answers; parts added later (the palette, the tile groups,
+    // the patch editor) fill in theirs.
+    MapEditHooks& hooks() { return hooks_; }
 
     // The lines of the custom brush in use.
     void setCurrentBrush(std::vector<std::string> lines) { currentBrush_ = std::move(lines); }
@@ -102,15 +102,9 @@ public:
     // Ctrl + digit on the window and the jump edits.
     bool FormKeyDown(QKeyEvent* event);
 
-    // The cell under the mouse pointer, clamped to the map.
-    QPoint hoverCell() const { return hoverCell_; }
-    // Tracks the pointer at `pos` (grid viewport coordinates).
-    void MainDrawGridMouseMove(const QPoint& pos);
     // Right button: the tile under the pointer becomes the selected tile.
     void MainDrawGridMouseDown(Qt::MouseButton button, int column, int row);
 
-    // Colour of the current cell's frame: blue while a cave button is down.
-    QColor currentCellFrameColor() const;
     // Writes the numbers of the enabled bookmarks on cell (x, y).
     void drawBookmarkMarks(QPainter& painter, int x, int y, const QRect& rect) const;
 
@@ -136,7 +130,6 @@ private:
     PaintEngine engine_{history_, random_};
     std::vector<std::string> currentBrush_;
     BookmarkArray bookmarks_{};
-    QPoint hoverCell_{0, 0};
 };
 
 // Whether a character typed in the Z edit passes its filter: backspace, "-"

@@ -7,7 +7,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSpinBox>
@@ -60,7 +59,6 @@ struct EditorBench {
         controls.yJumpEdit = new QLineEdit(&window);
         controls.coordGoButton = new QToolButton(&window);
         controls.undoAction = new QAction("Undo          CTRL+Z", &window);
-        controls.mapSize = new QLabel("None", &window);
 
         MapEditHooks hooks;
         hooks.map = [this] { return &map.image; };
@@ -70,9 +68,6 @@ struct EditorBench {
         hooks.updateStatusLine = [this] { ++statusUpdates; };
         hooks.showTileInPalette = [this](std::uint16_t tile) { picked = tile; };
         controller = new MapEditController(controls, hooks, &window);
-        controller->mapLoaded(map.image);
-        // Record the writes again; the controller's own observer only redraws.
-        map.image.setCellObserver([this](int x, int y) { map.writes.emplace_back(x, y); });
         window.resize(400, 300);
         window.show();
     }
@@ -259,18 +254,8 @@ TEST(MapEditController, RightClickPicksTheTileAndLoadEmptiesUndo)
     EXPECT_TRUE(bench.map.writes.empty());
 
     bench.controller->undoHistory().append(UndoEntry{1, 1, 0, 0});
-    bench.controller->mapLoaded(bench.map.image);
+    bench.controller->mapLoaded();
     EXPECT_TRUE(bench.controller->undoHistory().empty());
-}
-
-TEST(MapEditController, FrameIsBlueWhileACaveButtonIsDown)
-{
-    EditorBench bench;
-    EXPECT_EQ(bench.controller->currentCellFrameColor(), QColor(255, 0, 0));
-    bench.toolButtons[7]->setChecked(true);
-    EXPECT_EQ(bench.controller->currentCellFrameColor(), QColor(0, 0, 255));
-    bench.toolButtons[16]->setChecked(true);
-    EXPECT_EQ(bench.controller->currentCellFrameColor(), QColor(255, 0, 0));
 }
 
 } // namespace

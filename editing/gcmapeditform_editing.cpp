@@ -1,0 +1,37 @@
+// The main window's part in painting, undo, navigation and bookmarks: the
+// controller that does the work, connected to the window's controls.
+
+#include "editing/mapeditcontroller.h"
+#include "editor/gcmapeditform.h"
+#include "editor/radiogroup.h"
+
+#include <QToolButton>
+
+void GCMapEditForm::createMapEditing()
+{
+    MapEditControls controls;
+    controls.window = this;
+    controls.grid = MainDrawGrid;
+    controls.tools = toolGroup_;
+    controls.brushSizeMover = BrushSizeMover;
+    controls.brushSizeEdit = BrushSizeEdt;
+    controls.addRandomAltitude = cbAddRAl;
+    controls.randomRangeEdit = edRauschen;
+    controls.randomRangeUpDown = udRValue;
+    controls.zValueEdit = ZValueEdit;
+    controls.drawingMode = SelectDrawingModeComboBox;
+    controls.xJumpEdit = XJumpEdit;
+    controls.yJumpEdit = YJumpEdit;
+    controls.coordGoButton = CoordGoBtn;
+    controls.undoAction = TlUndo;
+
+    MapEditHooks hooks;
+    hooks.map = [this]() -> MapImage* { return hasCellAccess() ? &files_->map : nullptr; };
+    hooks.altitudeMode = [this] { return AltitudeRadioGroup->itemIndex(); };
+    // Until the palette gives its own answer, the tile the status line shows.
+    hooks.selectedTileId = [this] {
+        return static_cast<std::uint16_t>(selectedTileSource_ ? selectedTileSource_() : 0);
+    };
+    hooks.updateStatusLine = [this] { UpdateStatusLine(); };
+    editing_ = new MapEditController(controls, std::move(hooks), this);
+}
