@@ -3,6 +3,7 @@
 
 #include "editor/gcmapeditform.h"
 
+#include "editing/mapeditcontroller.h"
 #include "editor/dialogs.h"
 #include "editor/glebeapplication.h"
 #include "editor/gridcontrol.h"
@@ -119,6 +120,7 @@ void GCMapEditForm::FormCreate()
     loadTileGroups();
     fillTextureListMenu();
     loadTextureList();
+    createMapEditing();
     readBookmarks();
     fillCustomBrushes();
     LoadRadarColors();
@@ -355,6 +357,7 @@ void GCMapEditForm::LoadGameFiles()
     auto loaded = std::make_unique<GameFiles>(loadGameFiles(mapPath, toPath(UOPathEdit->text())));
     files_ = std::move(loaded);
     loadedMapPath_ = mapPath;
+    editing_->mapLoaded();
     files_->map.setCellObserver([this](int x, int y) {
         modified_ = true;
         MainDrawGrid->updateCell(x, y);

@@ -15,6 +15,7 @@
 
 class DrawingModeList;
 class GridControl;
+class MapEditController;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -85,6 +86,8 @@ public:
                               GridCellState state);
     // Repaints the whole map grid.
     void repaintMap();
+    // Painting, undo, navigation and bookmarks of the map grid.
+    MapEditController* mapEditing() const { return editing_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -162,6 +165,8 @@ private:
     void freeBrushAndUndo();
     // Draws the bookmark numbers of the cell (step after the altitude).
     void drawBookmarkMarks(QPainter& painter, int x, int y, const QRect& rect);
+    // Painting, undo, grid keys, jumps and bookmarks (editing/).
+    void createMapEditing();
 
     // Map grid (gcmapeditform_grid.cpp).
     void setupMapGrid();
@@ -246,4 +251,5 @@ private:
     std::function<int()> selectedTileSource_;
     TilePalette* palette_ = nullptr;
     std::shared_ptr<DrawingModeList> drawingModes_;
+    MapEditController* editing_ = nullptr;
 };

@@ -4,17 +4,25 @@
 
 #include "editor/gcmapeditform.h"
 
+#include "editing/mapeditcontroller.h"
+
 #include <QComboBox>
 
 void GCMapEditForm::createBrushLineList() {}
 
-void GCMapEditForm::readBookmarks() {}
+void GCMapEditForm::readBookmarks()
+{
+    editing_->readBookmarks();
+}
 
 void GCMapEditForm::fillCustomBrushes() {}
 
 void GCMapEditForm::resetFillState() {}
 
-void GCMapEditForm::seedRandom() {}
+void GCMapEditForm::seedRandom()
+{
+    editing_->seedRandom();
+}
 
 void GCMapEditForm::selectFirstDrawingMode()
 {
@@ -22,8 +30,14 @@ void GCMapEditForm::selectFirstDrawingMode()
         SelectDrawingModeComboBox->setCurrentIndex(0);
 }
 
-void GCMapEditForm::writeBookmarks() {}
+void GCMapEditForm::writeBookmarks()
+{
+    editing_->writeBookmarks();
+}
 
 void GCMapEditForm::freeBrushAndUndo() {}
 
-void GCMapEditForm::drawBookmarkMarks(QPainter&, int, int, const QRect&) {}
+void GCMapEditForm::drawBookmarkMarks(QPainter& painter, int x, int y, const QRect& rect)
+{
+    editing_->drawBookmarkMarks(painter, x, y, rect);
+}
