@@ -4,6 +4,7 @@
 #include "editing/mapeditcontroller.h"
 #include "editor/gcmapeditform.h"
 #include "editor/radiogroup.h"
+#include "editor/tilepalette.h"
 
 #include <QToolButton>
 
@@ -28,10 +29,14 @@ void GCMapEditForm::createMapEditing()
     MapEditHooks hooks;
     hooks.map = [this]() -> MapImage* { return hasCellAccess() ? &files_->map : nullptr; };
     hooks.altitudeMode = [this] { return AltitudeRadioGroup->itemIndex(); };
-    // Until the palette gives its own answer, the tile the status line shows.
     hooks.selectedTileId = [this] {
-        return static_cast<std::uint16_t>(selectedTileSource_ ? selectedTileSource_() : 0);
+        return static_cast<std::uint16_t>(palette_ ? palette_->SelectedTileId() : 0);
     };
+    hooks.showTileInPalette = [this](std::uint16_t tileId) {
+        if (palette_)
+            palette_->ShowTileInPalette(tileId);
+    };
+    hooks.tileGroup = [this](int index) { return tileGroup(index); };
     hooks.updateStatusLine = [this] { UpdateStatusLine(); };
     editing_ = new MapEditController(controls, std::move(hooks), this);
 }

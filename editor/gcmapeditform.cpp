@@ -86,6 +86,9 @@ GCMapEditForm::GCMapEditForm(QWidget* parent)
     connect(ShowonlyColor1, &QAction::triggered, this, &GCMapEditForm::ShowonlyColor1Click);
     connect(ShowAltitude1, &QAction::triggered, this, &GCMapEditForm::ShowAltitude1Click);
 
+    // Built before the creation steps, so a failing step leaves painting,
+    // undo and the bookmarks usable.
+    createMapEditing();
     try {
         FormCreate();
     } catch (...) {
@@ -120,7 +123,6 @@ void GCMapEditForm::FormCreate()
     loadTileGroups();
     fillTextureListMenu();
     loadTextureList();
-    createMapEditing();
     readBookmarks();
     fillCustomBrushes();
     LoadRadarColors();

@@ -1,0 +1,63 @@
+#include "editor/gcmapeditform.h"
+
+#include "../support/scripteddialogs.h"
+#include "../support/tempdir.h"
+#include "editing/mapeditcontroller.h"
+#include "editor/gridcontrol.h"
+#include "editor/programdir.h"
+#include "editor/settings.h"
+#include "gamefiles/textfile.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The files the build puts beside the program.
+const std::filesystem::path DataDir =
+    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data";
+
+TEST(MainWindowEditing, BookmarksLiveFromCreationToClose)
+{
+    ScriptedDialogs::Scope dialogs;
+    TempDir tmp;
+    SettingsStore::setIniFile(QString::fromStdString((tmp / "settings.ini").string()));
+    setProgramDirectory(tmp / "prog");
+    std::filesystem::create_directories(tmp / "prog" / "textures");
+    std::filesystem::copy_file(DataDir / "textures" / "tileids.lst", tmp / "prog" / "textures" / "tileids.lst");
+    tmp.writeText("prog/bookmarklist.xml",
+                  "<BookmarkList><Bookmark><Col>7</Col><Row>9</Row><Enabled>True</Enabled></Bookmark>"
+                  "</BookmarkList>");
+    {
+        GCMapEditForm form;
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_EQ(form.findChild<QAction*>("TlUndo")->text(), "Undo          CTRL+Z");
+
+        GridControl& grid = *form.mainDrawGrid();
+        QTest::keyClick(&grid, Qt::Key_0, Qt::ControlModifier);
+        EXPECT_EQ(grid.currentCell(), (GridCoord{7, 9}));
+        EXPECT_EQ(form.findChild<QLineEdit*>("XJumpEdit")->text(), "7");
+
+        {
+            const GridControl::SelectEventBlocker quiet(grid);
+            grid.setCurrentCell(100, 200);
+        }
+        QTest::keyClick(&grid, Qt::Key_3, Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_TRUE(form.mapEditing()->bookmarks()[3].enabled);
+        form.close();
+    }
+    const auto lines = readTextLines(tmp / "prog" / "bookmarklist.xml");
+    ASSERT_EQ(lines.size(), 53u);
+    EXPECT_EQ(lines[3], "    <Col id=\"0\">7</Col>");
+    EXPECT_EQ(lines[3 + 15], "    <Col id=\"3\">100</Col>");
+    EXPECT_EQ(lines[5 + 15], "    <Enabled id=\"3\">True</Enabled>");
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
+    SettingsStore::setIniFile({});
+    setProgramDirectory({});
+}
+
+} // namespace
