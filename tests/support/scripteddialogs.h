@@ -17,7 +17,7 @@ public:
     QStringList messages;               // texts of information boxes, in order
     QStringList questions;              // texts of confirmations and questions
     std::deque<Answer> answers;         // answers to confirm / askYesNoCancel (default Yes)
-    std::deque<std::optional<QString>> inputs;  // answers to inputText (default cancel)
+    std::deque<QString> inputs;         // answers to inputText; a null QString or none: cancel
     std::deque<QString> fileNames;      // answers to the file and folder dialogs (default cancel)
 
     void showError(QWidget*, const QString& text) override { errors << text; }
@@ -33,7 +33,10 @@ public:
     }
     std::optional<QString> inputText(QWidget*, const QString&, const QString&, const QString&) override
     {
-        return take(inputs, std::optional<QString>{});
+        const QString text = take(inputs, QString());
+        if (text.isNull())
+            return std::nullopt;
+        return text;
     }
     QString openFileName(QWidget*, const QString&, const QString&, const QString&) override
     {
