@@ -2,6 +2,7 @@
 // 7168 x 4096 map, against the same repaint that decodes and scales every
 // cell's tile picture anew.
 
+#include "editor/dialogs.h"
 #include "editor/gcmapeditform.h"
 #include "editor/gridcontrol.h"
 #include "editor/radiogroup.h"
@@ -28,6 +29,31 @@ namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
+
+// Answers every dialog at once, so no message box waits for a user; start-up
+// messages about the editor's own files (absent here) are not what is measured.
+class QuietDialogs : public Dialogs
+{
+public:
+    void showError(QWidget*, const QString&) override {}
+    void showMessage(QWidget*, const QString&) override {}
+    bool confirm(QWidget*, const QString&) override { return false; }
+    Answer askYesNoCancel(QWidget*, const QString&) override { return Answer::No; }
+    std::optional<QString> inputText(QWidget*, const QString&, const QString&,
+                                     const QString&) override
+    {
+        return std::nullopt;
+    }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return {};
+    }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return {};
+    }
+    QString folderName(QWidget*, const QString&, const QString&) override { return {}; }
+};
 
 // The generated world and a main window that has loaded its largest map,
 // with the grid taken out of the window so its view is exactly 1920 x 1080.
@@ -152,6 +178,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Dialogs::install(std::make_unique<QuietDialogs>());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -245,6 +245,7 @@ private:
     bool firstChange_ = true;
     bool shownOnce_ = false;
     int zoomLevel_ = 50;
+    bool showAltitude_ = false;
     QPoint HoverCell{0, 0};
     RadarColors radarColors_;
     std::unique_ptr<TilePictureCache> pictures_;

@@ -87,7 +87,7 @@ void GCMapEditForm::MainDrawGridDrawCell(QPainter& painter, int x, int y, const 
     }
 
     // Without a map there is no altitude to show.
-    if (cell && ShowAltitudeRadioGroup->itemIndex() == 0)
+    if (cell && showAltitude_)
         drawAltitude(painter, rect, cell->altitude);
 
     drawBookmarkMarks(painter, x, y, rect);
@@ -154,6 +154,8 @@ void GCMapEditForm::GridBoxClick()
 
 void GCMapEditForm::ShowAltitudeRadioGroupClick()
 {
+    // Kept as a flag: the choice is read for every drawn cell.
+    showAltitude_ = ShowAltitudeRadioGroup->itemIndex() == 0;
     repaintMap();
 }
 

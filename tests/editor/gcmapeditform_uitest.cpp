@@ -54,7 +54,8 @@ protected:
     void SetUp() override
     {
         SettingsStore::setIniFile(q(tmp / "settings.ini"));
-        fs::create_directories(tmp / "prog");
+        // The editor's own default texture list; without it start-up reports it.
+        tmp.writeText("prog/textures/tileids.lst", "$0003\r\n$0004\r\n");
         setProgramDirectory(tmp / "prog");
     }
     void TearDown() override { SettingsStore::setIniFile({}); }
@@ -135,7 +136,7 @@ TEST_F(MainWindowTest, StartsWithoutStoredSettings)
     EXPECT_FALSE(child<QPushButton>(*form, "btnSave")->isEnabled());
     EXPECT_EQ(child<QLabel>(*form, "MapInfo")->text(), "None");
     EXPECT_EQ(form->statusPanelText(0), "X=0 - Y=0 - Wrong filename");
-    EXPECT_EQ(form->statusPanelText(1), "Selected mode: Only draw tile without set altitude");
+    EXPECT_EQ(form->statusPanelText(1), "Selected mode: Only draw tile without set altitude - Drawing disabled");
     EXPECT_EQ(form->currentTool(), 0);
     EXPECT_TRUE(child<QToolButton>(*form, "btnDefault")->isChecked());
     EXPECT_EQ(child<RadioGroup>(*form, "AltitudeRadioGroup")->itemIndex(), 3);
@@ -400,7 +401,7 @@ TEST_F(MainWindowTest, CloseAndReopenRestoresViewSettings)
     EXPECT_EQ(child<RadioGroup>(*form, "AltitudeRadioGroup")->itemIndex(), 1);
     EXPECT_EQ(child<RadioGroup>(*form, "ShowAltitudeRadioGroup")->itemIndex(), 0);
     EXPECT_EQ(form->mainDrawGrid()->gridLineWidth(), 1);
-    EXPECT_EQ(form->statusPanelText(1), "Selected mode: Subtract -5 from current altitude");
+    EXPECT_EQ(form->statusPanelText(1), "Selected mode: Subtract -5 from current altitude - Drawing disabled");
 }
 
 TEST_F(MainWindowTest, StoredZoomLevelIsReadAsNumberAndLimited)
