@@ -36,6 +36,8 @@ bool flushToDisk(std::FILE* f)
         return false;
 #ifdef _WIN32
     return _commit(_fileno(f)) == 0;
+#elif defined(__linux__)
+    return fdatasync(fileno(f)) == 0;
 #else
     return fsync(fileno(f)) == 0;
 #endif
@@ -78,14 +80,22 @@ std::vector<std::uint8_t> readWholeFile(const fs::path& path)
     return bytes;
 }
 
-void writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes)
+void writeFileAtomically(const fs::path& requested, std::span<const std::uint8_t> bytes)
 {
-    fs::path temp = path;
+    // Replace what a link points at, not the link, and keep the file's access rights.
+    std::error_code ec;
+    fs::path target = fs::canonical(requested, ec);
+    if (ec)
+        target = requested; // a new file
+    const auto oldStatus = fs::status(target, ec);
+    const bool keepRights = !ec && fs::is_regular_file(oldStatus);
+
+    fs::path temp = target;
     temp += ".saving";
     {
         FilePtr f = openFile(temp, "wb");
         if (!f)
-            throw GlebeError(msg::cannotCreateFile(displayPath(path), systemReason(errno)));
+            throw GlebeError(msg::cannotCreateFile(displayPath(requested), systemReason(errno)));
         const bool written = (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(),
                                                            f.get()) == bytes.size()) &&
                              flushToDisk(f.get());
@@ -93,15 +103,16 @@ void writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> byt
             f.reset();
             std::error_code ignored;
             fs::remove(temp, ignored);
-            throw GlebeError(msg::unableToWrite(displayPath(path)));
+            throw GlebeError(msg::unableToWrite(displayPath(requested)));
         }
     }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
+    if (keepRights)
+        fs::permissions(temp, oldStatus.permissions(), ec);
+    fs::rename(temp, target, ec);
     if (ec) {
         std::error_code ignored;
         fs::remove(temp, ignored);
-        throw GlebeError(msg::unableToWrite(displayPath(path)));
+        throw GlebeError(msg::unableToWrite(displayPath(requested)));
     }
 }
 
