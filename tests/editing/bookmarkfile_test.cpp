@@ -1,8 +1,8 @@
 #include "editing/bookmarkfile.h"
 
-#include "../tilesets/scratchdir.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/textfile.h"
+#include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +17,14 @@ std::string bookmarkXml(int x, int y, const std::string& enabled)
 
 TEST(BookmarkFile, WritesFiftyThreeLinesAndReadsThemBack)
 {
-    ScratchDir dir;
+    TempDir dir;
     BookmarkArray marks{};
     marks[0] = {100, 200, true};
     marks[3] = {-5, 7, false};
     marks[9] = {7167, 4095, true};
     WriteBookmarks(marks, dir / "bookmarklist.xml");
 
-    const std::string text = dir.read("bookmarklist.xml");
+    const std::string text = dir.readText("bookmarklist.xml");
     const auto lines = splitTextLines(text);
     ASSERT_EQ(lines.size(), 53u);
     EXPECT_TRUE(text.ends_with("</BookmarkList>\r\n"));
@@ -50,36 +50,36 @@ TEST(BookmarkFile, WritesFiftyThreeLinesAndReadsThemBack)
 
 TEST(BookmarkFile, ReadingFollowsTheFileNotTheIds)
 {
-    ScratchDir dir;
+    TempDir dir;
     std::string doc = "<?xml version=\"1.0\" ?><AnyRoot>";
     for (int n = 0; n < 12; ++n)
         doc += bookmarkXml(n, n * 10, n == 2 ? "true" : (n == 3 ? " True " : "True"));
     doc += "</AnyRoot>";
     BookmarkArray marks{};
-    ReadBookmarks(marks, dir.write("bookmarklist.xml", doc));
+    ReadBookmarks(marks, dir.writeText("bookmarklist.xml", doc));
     for (int n = 0; n < 10; ++n)
         EXPECT_EQ(marks[n], (Bookmark{n, n * 10, n != 2})) << n;
 
     // Written back, the twelve become ten and "true" becomes "False".
     WriteBookmarks(marks, dir / "bookmarklist.xml");
-    const auto lines = splitTextLines(dir.read("bookmarklist.xml"));
+    const auto lines = splitTextLines(dir.readText("bookmarklist.xml"));
     ASSERT_EQ(lines.size(), 53u);
     EXPECT_EQ(lines[15], "    <Enabled id=\"2\">False</Enabled>");
 }
 
 TEST(BookmarkFile, MissingFileLeavesBookmarksAndBadNumberStopsReading)
 {
-    ScratchDir dir;
+    TempDir dir;
     BookmarkArray marks{};
     marks[1] = {1, 2, true};
     const BookmarkArray before = marks;
     ReadBookmarks(marks, dir / "bookmarklist.xml");
     EXPECT_EQ(marks, before);
 
-    const auto path = dir.write("bookmarklist.xml", "<L>" + bookmarkXml(5, 6, "True") +
-                                                        "<Bookmark><Col>$10</Col><Row>x</Row>"
-                                                        "<Enabled>True</Enabled></Bookmark>" +
-                                                        bookmarkXml(8, 9, "True") + "</L>");
+    const auto path = dir.writeText("bookmarklist.xml", "<L>" + bookmarkXml(5, 6, "True") +
+                                                            "<Bookmark><Col>$10</Col><Row>x</Row>"
+                                                            "<Enabled>True</Enabled></Bookmark>" +
+                                                            bookmarkXml(8, 9, "True") + "</L>");
     try {
         ReadBookmarks(marks, path);
         FAIL() << "no error";

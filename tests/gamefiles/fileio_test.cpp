@@ -1,4 +1,5 @@
-#include "fixtures.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/tempdir.h"
 
 #include "gamefiles/fileio.h"
 #include "gamefiles/glebeerror.h"
@@ -9,7 +10,6 @@
 #include <string>
 #include <vector>
 
-using fixtures::ScratchDir;
 using Lines = std::vector<std::string>;
 
 TEST(TextLines, SplitAtEveryKindOfLineEnd)
@@ -34,17 +34,17 @@ TEST(TextLines, SplitAtEveryKindOfLineEnd)
 
 TEST(TextLines, WrittenWithCrLfAfterEveryLineAndReadBack)
 {
-    ScratchDir dir;
+    TempDir dir;
     const Lines lines = {"[0]", "", "Name=\xE9t\xE9"};
     writeTextLines(dir / "list.def", lines);
-    const auto bytes = fixtures::readFile(dir / "list.def");
+    const auto bytes = readFile(dir / "list.def");
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "[0]\r\n\r\nName=\xE9t\xE9\r\n");
     EXPECT_EQ(readTextLines(dir / "list.def"), lines);
 }
 
 TEST(FileNames, FoundWithoutRegardToCaseExactMatchFirst)
 {
-    ScratchDir dir;
+    TempDir dir;
     dir.writeText("ArtIdx.MUL", "");
     dir.writeText("tiles.txt", "lower");
     dir.writeText("TILES.TXT", "upper");
@@ -60,7 +60,7 @@ TEST(FileNames, FoundWithoutRegardToCaseExactMatchFirst)
 
 TEST(ReadWholeFile, MissingFileNamesThePathAndTheReason)
 {
-    ScratchDir dir;
+    TempDir dir;
     const auto path = dir / "texmaps.mul";
     try {
         readWholeFile(path);

@@ -1,4 +1,5 @@
-#include "fixtures.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/tempdir.h"
 
 #include "gamefiles/gamefiles.h"
 #include "gamefiles/gamepaths.h"
@@ -20,8 +21,6 @@
 #include <unistd.h>
 #endif
 
-using fixtures::Bytes;
-using fixtures::ScratchDir;
 namespace fs = std::filesystem;
 
 namespace
@@ -43,7 +42,7 @@ Bytes randomBytes(std::size_t size, unsigned seed)
 }
 
 // A game directory with the four picture files (tiny, one texture each).
-void writeGameDir(const ScratchDir& dir, const std::vector<std::string>& names)
+void writeGameDir(const TempDir& dir, const std::vector<std::string>& names)
 {
     for (const auto& name : names)
         dir.write("game/" + name, Bytes(24, 0));
@@ -150,7 +149,7 @@ TEST(MapVariant, RecognisedByStoredNameInAnyCaseAndExactSize)
         {"map4.mul", 0, ""},
     };
     for (const Case& c : cases) {
-        ScratchDir dir;
+        TempDir dir;
         const fs::path file = dir.sparse(c.fileName, c.size);
         ASSERT_TRUE(isValidMapPath(file)) << c.fileName;
         const auto variant = detectMapVariant(file);
@@ -169,7 +168,7 @@ TEST(MapVariant, RecognisedByStoredNameInAnyCaseAndExactSize)
 
 TEST(GamePaths, MapPathValidOnlyForAnExistingMapFile)
 {
-    ScratchDir dir;
+    TempDir dir;
     dir.sparse("MAP3.MUL", 10);
     dir.sparse("map6.mul", 10);
     dir.sparse("map0.mul.bak", 10);
@@ -185,12 +184,12 @@ TEST(GamePaths, MapPathValidOnlyForAnExistingMapFile)
 
 TEST(GamePaths, GameDirNeedsTheFourPictureFilesInAnyCase)
 {
-    ScratchDir dir;
+    TempDir dir;
     writeGameDir(dir, {"ArtIdx.MUL", "ART.mul", "texidx.mul", "TexMaps.Mul"});
     EXPECT_TRUE(isValidGameDir(dir / "game"));
 
     for (const auto& missing : kGameFileNames) {
-        ScratchDir partial;
+        TempDir partial;
         std::vector<std::string> names;
         std::copy_if(kGameFileNames.begin(), kGameFileNames.end(), std::back_inserter(names),
                      [&](const std::string& n) { return n != missing; });
@@ -204,17 +203,17 @@ TEST(GamePaths, GameDirNeedsTheFourPictureFilesInAnyCase)
 
 TEST(MapImage, SavingRightAfterLoadingRewritesIdenticalBytes)
 {
-    ScratchDir dir;
+    TempDir dir;
     const Bytes original = randomBytes(variantNamed("Tokuno").fileSize, 1);
     const fs::path file = dir.write("map4.mul", original);
     MapImage::load(file).save(file);
-    EXPECT_EQ(fixtures::readFile(file), original);
+    EXPECT_EQ(readFile(file), original);
     EXPECT_FALSE(fs::exists(dir / "map4.mul.saving"));
 }
 
 TEST(MapImage, UnknownVersionKeepsItsTrailingBytesThroughLoadAndSave)
 {
-    ScratchDir dir;
+    TempDir dir;
     const MapVariant& unknown = variantNamed("Felucca+Trammel (unknown version)");
     const fs::path file = dir.sparse("map0.mul", unknown.fileSize);
     {
@@ -227,7 +226,7 @@ TEST(MapImage, UnknownVersionKeepsItsTrailingBytesThroughLoadAndSave)
         f.write(reinterpret_cast<const char*>(tail.data()),
                 static_cast<std::streamsize>(tail.size()));
     }
-    const Bytes before = fixtures::readFile(file);
+    const Bytes before = readFile(file);
 
     MapImage image = MapImage::load(file);
     ASSERT_TRUE(image.variant());
@@ -239,19 +238,19 @@ TEST(MapImage, UnknownVersionKeepsItsTrailingBytesThroughLoadAndSave)
     expected[77070333] = 0x02;
     expected[77070334] = 0x01;
     expected[77070335] = 3;
-    EXPECT_EQ(fixtures::readFile(file), expected);
+    EXPECT_EQ(readFile(file), expected);
 }
 
 TEST(MapImage, UnrecognisedMapLoadsAndSavesBackUnchanged)
 {
-    ScratchDir dir;
+    TempDir dir;
     const Bytes original = randomBytes(5000, 3);
     const fs::path file = dir.write("map1.mul", original);
     MapImage image = MapImage::load(file);
     EXPECT_FALSE(image.variant());
     EXPECT_FALSE(image.ReadCell(0, 0));
     image.save(dir / "map2.mul");
-    EXPECT_EQ(fixtures::readFile(dir / "map2.mul"), original);
+    EXPECT_EQ(readFile(dir / "map2.mul"), original);
 }
 
 TEST(MapImage, FailedSaveLeavesThePreviousFileAndReportsTheError)
@@ -261,15 +260,15 @@ TEST(MapImage, FailedSaveLeavesThePreviousFileAndReportsTheError)
 
     {
         // The temporary file beside the target cannot be written.
-        ScratchDir dir;
+        TempDir dir;
         const fs::path file = dir.write("map0.mul", previous);
         fs::create_directory(dir / "map0.mul.saving");
         EXPECT_THROW(image.save(file), GlebeError);
-        EXPECT_EQ(fixtures::readFile(file), previous);
+        EXPECT_EQ(readFile(file), previous);
     }
     {
         // The target's folder does not exist.
-        ScratchDir dir;
+        TempDir dir;
         try {
             image.save(dir / "gone" / "map0.mul");
             ADD_FAILURE() << "save into a missing folder succeeded";
@@ -279,7 +278,7 @@ TEST(MapImage, FailedSaveLeavesThePreviousFileAndReportsTheError)
     }
     {
         // The target is a folder: the rename fails and the temporary goes away.
-        ScratchDir dir;
+        TempDir dir;
         fs::create_directories(dir / "map0.mul" / "inside");
         EXPECT_THROW(image.save(dir / "map0.mul"), GlebeError);
         EXPECT_TRUE(fs::is_directory(dir / "map0.mul" / "inside"));
@@ -292,7 +291,7 @@ TEST(MapImage, FailedSaveIntoReadOnlyFolderLeavesThePreviousFile)
 #ifdef _WIN32
     GTEST_SKIP() << "folder permissions do not stop writes on Windows";
 #else
-    ScratchDir dir;
+    TempDir dir;
     const Bytes previous = randomBytes(300, 6);
     const fs::path file = dir.write("map0.mul", previous);
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec |
@@ -307,18 +306,18 @@ TEST(MapImage, FailedSaveIntoReadOnlyFolderLeavesThePreviousFile)
         try {
             image.save(file);
         } catch (const GlebeError&) {
-            std::_Exit(fixtures::readFile(file) == previous ? 0 : 3);
+            std::_Exit(readFile(file) == previous ? 0 : 3);
         }
         std::_Exit(4);
     };
     EXPECT_EXIT(attempt(), testing::ExitedWithCode(0), "");
-    EXPECT_EQ(fixtures::readFile(file), previous);
+    EXPECT_EQ(readFile(file), previous);
 #endif
 }
 
 TEST(LoadGameFiles, ReadsTheMapAndThePictureFilesInAnyCase)
 {
-    ScratchDir dir;
+    TempDir dir;
     const MapVariant& tokuno = variantNamed("Tokuno");
     const fs::path map = dir.sparse("MAP4.MUL", tokuno.fileSize);
     writeGameDir(dir, {"ArtIdx.MUL", "ART.mul", "texidx.mul", "TexMaps.Mul"});
@@ -344,7 +343,7 @@ TEST(LoadGameFiles, FailsOnTheFirstMissingFileInLoadOrder)
         {{"artidx.mul", "art.mul", "texidx.mul"}, "texmaps.mul"},
     };
     for (const Case& c : cases) {
-        ScratchDir dir;
+        TempDir dir;
         if (c.named != "map0.mul")
             dir.write("map0.mul", Bytes(196, 0));
         writeGameDir(dir, c.present);

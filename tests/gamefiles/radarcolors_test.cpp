@@ -1,4 +1,5 @@
-#include "fixtures.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/tempdir.h"
 
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/radarcolors.h"
@@ -8,9 +9,6 @@
 #include <memory>
 #include <string>
 
-using fixtures::Bytes;
-using fixtures::ScratchDir;
-
 namespace
 {
 
@@ -19,7 +17,7 @@ Bytes radarFile(std::size_t bytes, std::uint16_t key)
 {
     Bytes file;
     for (std::size_t n = 0; 2 * n < bytes; ++n)
-        fixtures::put16(file, 2 * n, static_cast<std::uint16_t>(n ^ key));
+        put16(file, 2 * n, static_cast<std::uint16_t>(n ^ key));
     file.resize(bytes);
     return file;
 }
@@ -43,7 +41,7 @@ TEST(RadarColorToRgb, TimesEightWithoutRounding)
 
 TEST(RadarColors, LoadsTheLandTilesOnlyAndReloadsFromAnotherDirectory)
 {
-    ScratchDir first, second;
+    TempDir first, second;
     first.write("RadarCol.MUL", radarFile(65536, 0x1234));
     second.write("radarcol.mul", radarFile(32766, 0x4321));
 
@@ -63,7 +61,7 @@ TEST(RadarColors, LoadsTheLandTilesOnlyAndReloadsFromAnotherDirectory)
 
 TEST(RadarColors, FailuresKeepWhatWasNotReplaced)
 {
-    ScratchDir loaded, missing, shortFile;
+    TempDir loaded, missing, shortFile;
     loaded.write("radarcol.mul", radarFile(32766, 0x1111));
     shortFile.write("radarcol.mul", radarFile(101, 0x2222)); // 50 words and a byte
 

@@ -1,4 +1,5 @@
-#include "fixtures.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/tempdir.h"
 
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/statics.h"
@@ -8,9 +9,6 @@
 #include <string>
 #include <vector>
 
-using fixtures::Bytes;
-using fixtures::ScratchDir;
-
 namespace
 {
 
@@ -18,9 +16,9 @@ void putIndex(Bytes& index, int bx, int by, std::uint32_t offset, std::uint32_t 
               std::uint32_t extra)
 {
     const std::size_t at = static_cast<std::size_t>(bx) * 6144 + static_cast<std::size_t>(by) * 12;
-    fixtures::put32(index, at, offset);
-    fixtures::put32(index, at + 4, length);
-    fixtures::put32(index, at + 8, extra);
+    put32(index, at, offset);
+    put32(index, at + 4, length);
+    put32(index, at + 8, extra);
 }
 
 // Statics data whose byte n is n mod 251, so every record is distinct.
@@ -51,7 +49,7 @@ std::string errorOf(const std::function<void()>& action)
 
 TEST(ReadStaticIndex, FillsEveryRecordAndReportsProgressPerColumn)
 {
-    ScratchDir dir;
+    TempDir dir;
     Bytes file(kStaticIndexBytes + 12, 0);
     putIndex(file, 0, 0, 0xFFFFFFFF, 35, 9);
     putIndex(file, 1, 2, 1000, 35, 0x01020304);
@@ -86,7 +84,7 @@ TEST(ReadStaticIndex, FillsEveryRecordAndReportsProgressPerColumn)
 
 TEST(ReadStaticIndex, MissingOrShortFileFails)
 {
-    ScratchDir dir;
+    TempDir dir;
     const auto shortIndex = dir.write("staidx0.mul", Bytes(kStaticIndexBytes - 1, 0));
     TStaticIndex index;
     EXPECT_EQ(errorOf([&] { ReadStaticIndex(shortIndex, index); }), "Read beyond end of file");
@@ -110,7 +108,7 @@ TEST(StaticIndexCrc, ExclusiveOrOfEveryWord)
 
 TEST(GetStaticBlock, ReadsTheRecordsTheIndexPointsAt)
 {
-    ScratchDir dir;
+    TempDir dir;
     const Bytes data = staticsData(30000);
     const auto path = dir.write("statics0.mul", data);
 
@@ -158,7 +156,7 @@ TEST(StaticComparison, IndexRecordsAndBlocks)
     EXPECT_FALSE(SameIndexRec({1000, 35, 1}, {1000, 42, 1}));
     EXPECT_FALSE(SameIndexRec({1000, 35, 1}, {1007, 35, 1}));
 
-    ScratchDir dir;
+    TempDir dir;
     const auto path = dir.write("statics0.mul", staticsData(100));
     TStaticBlock empty, readEmpty;
     GetStaticBlock(path, TStaticIndexRec{0xFFFFFFFF, 35, 0}, empty);
@@ -174,7 +172,7 @@ TEST(StaticComparison, IndexRecordsAndBlocks)
 
 TEST(AppendStaticBlock, WritesAtTheEndAndPointsTheRecordThere)
 {
-    ScratchDir dir;
+    TempDir dir;
     const auto path = dir / "patch.ogc";
     {
         BinaryFile out = BinaryFile::create(path);
@@ -197,5 +195,5 @@ TEST(AppendStaticBlock, WritesAtTheEndAndPointsTheRecordThere)
     for (const Bytes& r :
          {Bytes{1, 2, 3, 4, 5, 6, 7}, Bytes{8, 9, 10, 11, 12, 13, 14}, Bytes{1, 2, 3, 4, 5, 6, 7}})
         expected.insert(expected.end(), r.begin(), r.end());
-    EXPECT_EQ(fixtures::readFile(path), expected);
+    EXPECT_EQ(readFile(path), expected);
 }

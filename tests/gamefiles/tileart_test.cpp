@@ -1,4 +1,4 @@
-#include "fixtures.h"
+#include "tests/support/filebytes.h"
 
 #include "gamefiles/tileart.h"
 
@@ -7,9 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <random>
-
-using fixtures::Bytes;
-using fixtures::putIndexRecord;
 
 namespace
 {
@@ -20,7 +17,7 @@ constexpr std::uint16_t kWhite = 0x7FFF;
 template <typename F> void putWords(Bytes& data, std::size_t offset, std::size_t count, F word)
 {
     for (std::size_t n = 0; n < count; ++n)
-        fixtures::put16(data, offset + 2 * n, word(n));
+        put16(data, offset + 2 * n, word(n));
 }
 
 // The land art layout done the slow way, straight from its description: runs

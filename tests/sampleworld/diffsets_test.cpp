@@ -1,4 +1,5 @@
-#include "scratchfolder.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/tempdir.h"
 
 #include "gamefiles/fileio.h"
 #include "gamefiles/mapimage.h"
@@ -24,7 +25,7 @@ class DiffSets : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        ScratchFolder folder;
+        TempDir folder;
         writeDiffSets(folder.path());
         for (auto [set, name] : {std::pair{&orig_, "orig"}, std::pair{&mod_, "mod"}}) {
             set->map = readWholeFile(folder / name / "map0.mul");

@@ -1,10 +1,12 @@
-#include "scratchfolder.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/tempdir.h"
 
 #include "gamefiles/fileio.h"
 #include "sampleworld/sampleworld.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -18,23 +20,19 @@ class GameDirectory : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        folder_ = new ScratchFolder;
+        folder_ = std::make_unique<TempDir>();
         writeGameDirectory(folder_->path());
     }
-    static void TearDownTestSuite()
-    {
-        delete folder_;
-        folder_ = nullptr;
-    }
+    static void TearDownTestSuite() { folder_.reset(); }
     static std::vector<std::uint8_t> read(const char* name)
     {
         return readWholeFile(folder_->path() / name);
     }
 
-    static ScratchFolder* folder_;
+    static std::unique_ptr<TempDir> folder_;
 };
 
-ScratchFolder* GameDirectory::folder_ = nullptr;
+std::unique_ptr<TempDir> GameDirectory::folder_;
 
 TEST_F(GameDirectory, EveryIndexRecordLiesInsideItsDataFileOrIsNone)
 {

@@ -1,4 +1,5 @@
-#include "scratchfolder.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/tempdir.h"
 
 #include "gamefiles/fileio.h"
 #include "gamefiles/mapimage.h"
@@ -19,7 +20,7 @@ namespace
 // own right: its block order, its block height (181 is odd).
 TEST(SampleMaps, SmallVariantsHaveExactSizeTerrainAndHeaders)
 {
-    ScratchFolder folder;
+    TempDir folder;
     int written = 0;
     for (const MapVariant& variant : kMapVariants) {
         if (variant.fileSize > 20'000'000)
@@ -62,7 +63,7 @@ TEST(SampleMaps, MapCutFromALargerOneEqualsTheGeneratedMap)
     ASSERT_TRUE(sampleworld::blocksArePrefix(small, large));
     ASSERT_FALSE(sampleworld::blocksArePrefix(otherOrder, large));
 
-    ScratchFolder folder;
+    TempDir folder;
     const auto largeBytes = sampleworld::buildMapBytes(large);
     sampleworld::writeMapFromPrefix(folder / "cut.mul", small, largeBytes);
     const auto cut = readWholeFile(folder / "cut.mul");
@@ -75,7 +76,7 @@ TEST(SampleMaps, MapCutFromALargerOneEqualsTheGeneratedMap)
 
 TEST(SampleMaps, SparseMapHasTheSizeAndNoContent)
 {
-    ScratchFolder folder;
+    TempDir folder;
     const auto file = writeSparseMap(folder / "sub" / "MAP4.MUL", 6421156);
     EXPECT_EQ(file, folder / "sub" / "MAP4.MUL");
     const auto bytes = readWholeFile(file);

@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <fstream>
+#include <iterator>
 #include <random>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -20,7 +22,15 @@ TempDir::TempDir()
 
 TempDir::~TempDir()
 {
+    // Tests that take write rights away must not leave the folder behind.
     std::error_code ignored;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    for (auto it = fs::recursive_directory_iterator(
+             path_, fs::directory_options::skip_permission_denied, ignored);
+         it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+        if (it->is_directory(ignored) && !it->is_symlink(ignored))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
     fs::remove_all(path_, ignored);
 }
 
@@ -29,11 +39,25 @@ fs::path TempDir::write(const std::string& name, std::span<const std::uint8_t> b
     const fs::path p = path_ / name;
     fs::create_directories(p.parent_path());
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return p;
 }
 
 fs::path TempDir::writeText(const std::string& name, const std::string& text) const
 {
     return write(name, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+fs::path TempDir::sparse(const std::string& name, std::uintmax_t size) const
+{
+    const fs::path p = write(name, {});
+    fs::resize_file(p, size);
+    return p;
+}
+
+std::string TempDir::readText(const std::string& name) const
+{
+    std::ifstream in(path_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }

@@ -2,7 +2,7 @@
 
 #include "editor/programdir.h"
 #include "gamefiles/glebeerror.h"
-#include "scratchdir.h"
+#include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ protected:
     // The ids as the palette shows them, or the error's text.
     std::string readAsPalette(const std::string& content)
     {
-        const auto path = dir.write("textures/t.lst", content);
+        const auto path = dir.writeText("textures/t.lst", content);
         try {
             std::string out;
             for (const std::string& text : readTextureListTexts(path))
@@ -30,7 +30,7 @@ protected:
         }
     }
 
-    ScratchDir dir;
+    TempDir dir;
 };
 
 TEST_F(TextureListTest, ReadsIdsAfterTheFirstEquals)
@@ -68,23 +68,24 @@ TEST_F(TextureListTest, LoadingIntoRowsStopsAtTheBadLine)
     }
     EXPECT_EQ(rows, (Texts{"AAAA", "BBBB", "CCCC", "DDDD"}));
 
-    const auto bad = dir.write("textures/bad.lst", "textureid=1\r\ntextureid=$zz\r\ntextureid=3\r\n");
+    const auto bad =
+        dir.writeText("textures/bad.lst", "textureid=1\r\ntextureid=$zz\r\ntextureid=3\r\n");
     EXPECT_THROW(loadTextureListRows(rows, bad), GlebeError);
     EXPECT_EQ(rows, (Texts{"0001", "BBBB", "CCCC"}));
 
-    loadTextureListRows(rows, dir.write("textures/good.lst", "textureid=$0003\r\n"));
+    loadTextureListRows(rows, dir.writeText("textures/good.lst", "textureid=$0003\r\n"));
     EXPECT_EQ(rows, Texts{"0003"});
-    loadTextureListRows(rows, dir.write("textures/empty.lst", ""));
+    loadTextureListRows(rows, dir.writeText("textures/empty.lst", ""));
     EXPECT_TRUE(rows.empty());
 }
 
 TEST_F(TextureListTest, EnumeratesListFilesOnly)
 {
     EXPECT_TRUE(enumerateTextureLists().empty()); // no list folder yet
-    dir.write("TEXTURES/b.LST", "");
-    dir.write("TEXTURES/a.lst", "");
-    dir.write("TEXTURES/notes.txt", "");
-    dir.write("TEXTURES/lst", "");
+    dir.writeText("TEXTURES/b.LST", "");
+    dir.writeText("TEXTURES/a.lst", "");
+    dir.writeText("TEXTURES/notes.txt", "");
+    dir.writeText("TEXTURES/lst", "");
     std::filesystem::create_directories(dir / "TEXTURES" / "folder.lst");
     EXPECT_EQ(enumerateTextureLists(), (Texts{"a.lst", "b.LST"}));
     EXPECT_EQ(textureListPath("B.lst"), dir / "TEXTURES" / "b.LST");
@@ -93,11 +94,11 @@ TEST_F(TextureListTest, EnumeratesListFilesOnly)
 TEST_F(TextureListTest, WritesItemsAsTyped)
 {
     writeTextureList("mine.lst", {"$0003", "$11a"});
-    EXPECT_EQ(dir.read("textures/mine.lst"), "textureid=$0003\r\ntextureid=$11a\r\n");
+    EXPECT_EQ(dir.readText("textures/mine.lst"), "textureid=$0003\r\ntextureid=$11a\r\n");
     EXPECT_EQ(readTextureListTexts(textureListPath("mine.lst")), (Texts{"0003", "011A"}));
 
     writeTextureList("mine.lst", {});
-    EXPECT_EQ(dir.read("textures/mine.lst"), "");
+    EXPECT_EQ(dir.readText("textures/mine.lst"), "");
 
     try {
         writeTextureList("", {"$1"});

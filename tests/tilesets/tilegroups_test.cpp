@@ -1,6 +1,6 @@
 #include "tilesets/tilegroups.h"
 
-#include "scratchdir.h"
+#include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -30,30 +30,30 @@ const std::vector<TileGroupText> SampleGroups = {
 
 TEST(TileGroupFile, WritesTheExactLines)
 {
-    ScratchDir dir;
+    TempDir dir;
     WriteTileGroupFile(dir / "tilelist.xml", SampleGroups);
-    EXPECT_EQ(dir.read("tilelist.xml"), "<?xml version=\"1.0\" ?>\r\n"
-                                        "<TileList>\r\n"
-                                        "  <Tile id=\"0\">\r\n"
-                                        "    <Name id=\"0\">Rock &amp; Stone</Name>\r\n"
-                                        "    <TileId id=\"0\">$0003</TileId>\r\n"
-                                        "    <TileId id=\"1\"> $0004</TileId>\r\n"
-                                        "  </Tile>\r\n"
-                                        "  <Tile id=\"1\">\r\n"
-                                        "    <Name id=\"1\">Empty</Name>\r\n"
-                                        "    <TileId id=\"0\"></TileId>\r\n"
-                                        "  </Tile>\r\n"
-                                        "  <Tile id=\"2\">\r\n"
-                                        "    <Name id=\"2\">Gr\xC3\xBCn &lt;1></Name>\r\n"
-                                        "    <TileId id=\"0\">3</TileId>\r\n"
-                                        "    <TileId id=\"1\">$01a2</TileId>\r\n"
-                                        "  </Tile>\r\n"
-                                        "</TileList>\r\n");
+    EXPECT_EQ(dir.readText("tilelist.xml"), "<?xml version=\"1.0\" ?>\r\n"
+                                            "<TileList>\r\n"
+                                            "  <Tile id=\"0\">\r\n"
+                                            "    <Name id=\"0\">Rock &amp; Stone</Name>\r\n"
+                                            "    <TileId id=\"0\">$0003</TileId>\r\n"
+                                            "    <TileId id=\"1\"> $0004</TileId>\r\n"
+                                            "  </Tile>\r\n"
+                                            "  <Tile id=\"1\">\r\n"
+                                            "    <Name id=\"1\">Empty</Name>\r\n"
+                                            "    <TileId id=\"0\"></TileId>\r\n"
+                                            "  </Tile>\r\n"
+                                            "  <Tile id=\"2\">\r\n"
+                                            "    <Name id=\"2\">Gr\xC3\xBCn &lt;1></Name>\r\n"
+                                            "    <TileId id=\"0\">3</TileId>\r\n"
+                                            "    <TileId id=\"1\">$01a2</TileId>\r\n"
+                                            "  </Tile>\r\n"
+                                            "</TileList>\r\n");
 }
 
 TEST(TileGroupFile, ReadsBackWhatItWrote)
 {
-    ScratchDir dir;
+    TempDir dir;
     WriteTileGroupFile(dir / "tilelist.xml", SampleGroups);
     EXPECT_EQ(groupsText(ReadTileGroupFile(dir / "tilelist.xml")),
               "Rock & Stone:[$0003][$0004] Empty: Gr\xC3\xBCn <1>:[3][$01a2] ");
@@ -73,7 +73,7 @@ TEST(TileGroupFile, WrittenFileIsWellFormedXml)
 {
     if (std::system("xmllint --version > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "xmllint not installed";
-    ScratchDir dir;
+    TempDir dir;
     const std::vector<TileGroupText> awkward = {
         {"a&b<c>\"d'", "<x>&amp;,\"y\""}, {"", ""}, {"x]]>y\x01\x1F", "&#1;,\t]]>\r\n"}};
     WriteTileGroupFile(dir / "tilelist.xml", awkward);
@@ -101,8 +101,8 @@ class TileGroupReading : public ::testing::TestWithParam<ReadCase>
 
 TEST_P(TileGroupReading, FollowsTheAccumulator)
 {
-    ScratchDir dir;
-    const auto path = dir.write("tilelist.xml", GetParam().doc);
+    TempDir dir;
+    const auto path = dir.writeText("tilelist.xml", GetParam().doc);
     EXPECT_EQ(groupsText(ReadTileGroupFile(path)), GetParam().groups);
 }
 
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Files, TileGroupReading, ::testing::ValuesIn(ReadCases)
 
 TEST(TileGroupFile, MissingFileGivesNoGroups)
 {
-    ScratchDir dir;
+    TempDir dir;
     EXPECT_TRUE(ReadTileGroupFile(dir / "tilelist.xml").empty());
     EXPECT_TRUE(ReadTileGroupFile(dir.path()).empty()); // a folder is unreadable
 }

@@ -1,6 +1,6 @@
 #include "tilesets/xmlscanner.h"
 
-#include "scratchdir.h"
+#include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -119,11 +119,11 @@ TEST(XmlScanner, NeverRunsPastTheEndOfAnyPrefix)
 
 TEST(XmlScanner, MissingFileIsAnEmptyDocument)
 {
-    ScratchDir dir;
+    TempDir dir;
     XmlScanner missing = XmlScanner::fromFile(dir / "nothing.xml");
     EXPECT_FALSE(missing.next());
 
-    XmlScanner present = XmlScanner::fromFile(dir.write("a.xml", "<a>x</a>"));
+    XmlScanner present = XmlScanner::fromFile(dir.writeText("a.xml", "<a>x</a>"));
     ASSERT_TRUE(present.next());
     EXPECT_EQ(present.name(), "a");
 }
