@@ -4,13 +4,13 @@
 // both sides in the same iteration and report map time / plain time.
 
 #include "gamefiles/mapimage.h"
+#include "tests/support/tempdir.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <vector>
 
@@ -32,9 +32,6 @@ class MapFolder
 public:
     MapFolder()
     {
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("glebe-bench-mapio-" + std::to_string(rd()));
-        fs::create_directories(dir_);
         std::vector<std::uint8_t> bytes(kMapBytes);
         std::mt19937 gen(1);
         for (std::size_t i = 0; i < bytes.size(); i += 4) {
@@ -42,21 +39,14 @@ public:
             for (std::size_t k = 0; k < 4 && i + k < bytes.size(); ++k)
                 bytes[i + k] = static_cast<std::uint8_t>(v >> (8 * k));
         }
-        std::ofstream(map(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-    }
-    ~MapFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        dir_.write("map0.mul", bytes);
     }
     fs::path map() const { return dir_ / "map0.mul"; }
     fs::path target() const { return dir_ / "saved" / "map0.mul"; }
     fs::path copyTarget() const { return dir_ / "copied" / "map0.mul"; }
 
 private:
-    fs::path dir_;
+    TempDir dir_;
 };
 
 const MapFolder& folder()

@@ -2,31 +2,19 @@
 // game directory written by the benchmark: pictures per second per decoder.
 
 #include "gamefiles/tileart.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/tempdir.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <random>
-#include <string>
-#include <vector>
-
-namespace fs = std::filesystem;
 
 namespace
 {
 
-using Bytes = std::vector<std::uint8_t>;
-
 constexpr std::uint16_t kSmallTextures = 0x100; // ids 0x000-0x0FF: 64 x 64
 constexpr std::uint16_t kLargeTextures = 0x100; // ids 0x100-0x1FF: 128 x 128
 constexpr std::uint16_t kTileCount = 0x400;
-
-void put32(Bytes& b, std::size_t at, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 void appendEntry(Bytes& index, Bytes& data, std::uint16_t id, std::size_t length, std::mt19937& gen)
 {
@@ -36,21 +24,11 @@ void appendEntry(Bytes& index, Bytes& data, std::uint16_t id, std::size_t length
         data.push_back(static_cast<std::uint8_t>(gen() & 0x7F));
 }
 
-void writeFile(const fs::path& path, const Bytes& bytes)
-{
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
-
 // Every id has land art; the first half also has a texture.
 const TileArt& art()
 {
     static const TileArt loaded = [] {
-        std::random_device rd;
-        const fs::path dir =
-            fs::temp_directory_path() / ("glebe-bench-pictures-" + std::to_string(rd()));
-        fs::create_directories(dir);
+        const TempDir dir;
         Bytes texIdx(kTileCount * 12u, 0xFF), texMaps, artIdx(kTileCount * 12u, 0xFF), artData;
         std::mt19937 gen(3);
         for (std::uint16_t id = 0; id < kTileCount; ++id) {
@@ -60,14 +38,11 @@ const TileArt& art()
                 appendEntry(texIdx, texMaps, id, 32768, gen);
             appendEntry(artIdx, artData, id, 2048, gen);
         }
-        writeFile(dir / "texidx.mul", texIdx);
-        writeFile(dir / "texmaps.mul", texMaps);
-        writeFile(dir / "artidx.mul", artIdx);
-        writeFile(dir / "art.mul", artData);
-        TileArt result = TileArt::load(dir);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-        return result;
+        dir.write("texidx.mul", texIdx);
+        dir.write("texmaps.mul", texMaps);
+        dir.write("artidx.mul", artIdx);
+        dir.write("art.mul", artData);
+        return TileArt::load(dir.path());
     }();
     return loaded;
 }
