@@ -1,11 +1,9 @@
 #include "editor/gcmapeditform.h"
 
+#include "../support/editorsandbox.h"
 #include "../support/scripteddialogs.h"
-#include "../support/tempdir.h"
 #include "editing/mapeditcontroller.h"
 #include "editor/gridcontrol.h"
-#include "editor/programdir.h"
-#include "editor/settings.h"
 #include "gamefiles/textfile.h"
 
 #include <QAction>
@@ -16,18 +14,11 @@
 
 namespace {
 
-// The files the build puts beside the program.
-const std::filesystem::path DataDir =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data";
-
 TEST(MainWindowEditing, BookmarksLiveFromCreationToClose)
 {
     ScriptedDialogs::Scope dialogs;
-    TempDir tmp;
-    SettingsStore::setIniFile(QString::fromStdString((tmp / "settings.ini").string()));
-    setProgramDirectory(tmp / "prog");
-    std::filesystem::create_directories(tmp / "prog" / "textures");
-    std::filesystem::copy_file(DataDir / "textures" / "tileids.lst", tmp / "prog" / "textures" / "tileids.lst");
+    EditorSandbox tmp;
+    tmp.copyShipped("textures/tileids.lst");
     tmp.writeText("prog/bookmarklist.xml",
                   "<BookmarkList><Bookmark><Col>7</Col><Row>9</Row><Enabled>True</Enabled></Bookmark>"
                   "</BookmarkList>");
@@ -56,8 +47,6 @@ TEST(MainWindowEditing, BookmarksLiveFromCreationToClose)
     EXPECT_EQ(lines[3 + 15], "    <Col id=\"3\">100</Col>");
     EXPECT_EQ(lines[5 + 15], "    <Enabled id=\"3\">True</Enabled>");
     EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
-    SettingsStore::setIniFile({});
-    setProgramDirectory({});
 }
 
 } // namespace

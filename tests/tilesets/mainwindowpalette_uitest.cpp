@@ -1,10 +1,8 @@
 #include "editor/gcmapeditform.h"
 
+#include "../support/editorsandbox.h"
 #include "../support/scripteddialogs.h"
-#include "../support/tempdir.h"
 #include "editor/gridcontrol.h"
-#include "editor/programdir.h"
-#include "editor/settings.h"
 #include "editor/tilepalette.h"
 
 #include <QAction>
@@ -19,25 +17,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The files the build puts beside the program.
-const fs::path DataDir = fs::path(__FILE__).parent_path().parent_path().parent_path() / "data";
-
 class MainWindowPaletteTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        SettingsStore::setIniFile(QString::fromStdString((tmp / "settings.ini").string()));
-        fs::create_directories(tmp / "prog" / "textures");
-        fs::copy_file(DataDir / "tilelist.xml", tmp / "prog" / "tilelist.xml");
-        fs::copy_file(DataDir / "textures" / "tileids.lst",
-                      tmp / "prog" / "textures" / "tileids.lst");
-        setProgramDirectory(tmp / "prog");
-    }
-    void TearDown() override
-    {
-        SettingsStore::setIniFile({});
-        setProgramDirectory({});
+        tmp.copyShipped("tilelist.xml");
+        tmp.copyShipped("textures/tileids.lst");
     }
 
     template <typename T>
@@ -49,7 +35,7 @@ protected:
     }
 
     ScriptedDialogs::Scope dialogs;
-    TempDir tmp;
+    EditorSandbox tmp;
 };
 
 TEST_F(MainWindowPaletteTest, StartsWithTheShippedGroupsAndList)

@@ -2,6 +2,8 @@
 #include "tilesets/texturelist.h"
 #include "tilesets/tilegroups.h"
 
+#include "tests/support/shippeddata.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,8 +11,7 @@
 
 namespace {
 
-const std::filesystem::path DataDir =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data";
+const std::filesystem::path DataDir = shippedDataDir();
 
 TEST(ShippedDefaults, TileGroupsAndDefaultListReadCleanly)
 {
