@@ -82,6 +82,9 @@ GCMapEditForm::GCMapEditForm(QWidget* parent)
             &GCMapEditForm::ShowAltitudeRadioGroupClick);
     connect(AltitudeRadioGroup, &RadioGroup::clicked, this,
             guarded(&GCMapEditForm::AltitudeRadioGroupClick));
+    // SelectDrawingModeComboBoxChange: the status line names the drawing mode.
+    connect(SelectDrawingModeComboBox, &QComboBox::currentIndexChanged, this,
+            guarded(&GCMapEditForm::UpdateStatusLine));
     connect(coloredAltitude, &QAction::triggered, this, &GCMapEditForm::coloredAltitudeClick);
     connect(ShowonlyColor1, &QAction::triggered, this, &GCMapEditForm::ShowonlyColor1Click);
     connect(ShowAltitude1, &QAction::triggered, this, &GCMapEditForm::ShowAltitude1Click);

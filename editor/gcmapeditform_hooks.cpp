@@ -17,7 +17,13 @@ void GCMapEditForm::readBookmarks()
 
 void GCMapEditForm::fillCustomBrushes() {}
 
-void GCMapEditForm::resetFillState() {}
+void GCMapEditForm::resetFillState()
+{
+    PaintState& state = editing_->engine().state();
+    state.FillPending = false;
+    state.FillStart = GridCell{-1, -1};
+    state.FillEnd = GridCell{-1, -1};
+}
 
 void GCMapEditForm::seedRandom()
 {
@@ -35,7 +41,11 @@ void GCMapEditForm::writeBookmarks()
     editing_->writeBookmarks();
 }
 
-void GCMapEditForm::freeBrushAndUndo() {}
+void GCMapEditForm::freeBrushAndUndo()
+{
+    editing_->setCurrentBrush({});
+    editing_->undoHistory().clear();
+}
 
 void GCMapEditForm::drawBookmarkMarks(QPainter& painter, int x, int y, const QRect& rect)
 {

@@ -139,7 +139,7 @@ void GCMapEditForm::buildMenu()
 
     QMenu* edit = named(bar->addMenu("Edit"), "Edit1");
     // The shortcut is only told in the caption; Ctrl+Z is handled by the grid.
-    TlUndo = menuEntry(edit, "TlUndo", "Undo          CTRL+Z", false);
+    TlUndo = menuEntry(edit, "TlUndo", "Undo          CTRL+Z");
 
     QMenu* extra = named(bar->addMenu("&Extra"), "Extra1");
     ShowTextureID1 = checkEntry(extra, "ShowTextureID1", "Show Texture ID", true);
@@ -307,10 +307,11 @@ QWidget* GCMapEditForm::buildBottomPanel()
     row->addWidget(ZValueEdit);
     XValueUpDown = upDown(panel, "XValueUpDown", -128, 127, 0);
     row->addWidget(XValueUpDown);
-    // The up-down steps the number in the field it is bound to.
+    // The up-down steps the number in the field it is bound to, from whatever
+    // the field shows: typed, restored from the settings or reset.
     connect(XValueUpDown, &QSpinBox::valueChanged, this,
             [this](int value) { ZValueEdit->setText(QString::number(value)); });
-    connect(ZValueEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(ZValueEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
         bool ok = false;
         const int value = text.toInt(&ok);
         if (ok && value >= XValueUpDown->minimum() && value <= XValueUpDown->maximum()) {

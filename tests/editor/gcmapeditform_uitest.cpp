@@ -13,12 +13,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -561,3 +563,38 @@ TEST_F(MainWindowTest, StatusLineFollowsPointerClampedToMap)
 }
 
 } // namespace
+
+TEST_F(MainWindowTest, EditMenuUndoesAndStatusLineFollowsTheDrawingMode)
+{
+    auto form = loadedForm(tokunoMap());
+    child<QComboBox>(*form, "SelectDrawingModeComboBox")->setCurrentIndex(2);
+    EXPECT_EQ(form->statusPanelText(1),
+              "Selected mode: Only draw tile without set altitude - Drawing altitude only");
+
+    const MapCell before = sampleTerrainCell(2, 3);
+    const int z = before.altitude == 7 ? 8 : 7;
+    child<RadioGroup>(*form, "AltitudeRadioGroup")->setItemIndex(2);
+    child<QLineEdit>(*form, "ZValueEdit")->setText(QString::number(z));
+    GridControl* grid = form->mainDrawGrid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(2, 3).center());
+    ASSERT_EQ(form->gameFiles()->map.ReadCell(2, 3), (MapCell{before.tileId, static_cast<std::int8_t>(z)}));
+
+    QAction* undo = child<QAction>(*form, "TlUndo");
+    EXPECT_TRUE(undo->isEnabled());
+    undo->trigger();
+    EXPECT_EQ(form->gameFiles()->map.ReadCell(2, 3), before);
+}
+
+TEST_F(MainWindowTest, ZUpDownStepsFromTheValueTheFieldShows)
+{
+    SettingsStore::write(setting::CoordZ, "5");
+    auto form = openForm();
+    auto* z = child<QLineEdit>(*form, "ZValueEdit");
+    auto* upDown = child<QSpinBox>(*form, "XValueUpDown");
+    ASSERT_EQ(z->text(), "5");
+    upDown->stepUp();
+    EXPECT_EQ(z->text(), "6");
+    z->setText("0");  // as after a Z out of range
+    upDown->stepDown();
+    EXPECT_EQ(z->text(), "-1");
+}
