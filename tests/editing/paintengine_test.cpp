@@ -12,14 +12,9 @@ namespace {
 
 using Cells = std::vector<std::pair<int, int>>;
 
-struct Painter {
-    SmallMap map;
-    UndoHistory history;
-    RandomSource random{7};
-    PaintEngine engine{history, random};
-    PaintSettings settings;
-
-    SelectResult select(int c, int r) { return engine.selectCell(&map.image, settings, c, r); }
+// Seeded alike in every test, so random altitudes repeat.
+struct Painter : PaintSession {
+    Painter() : PaintSession(7) {}
 };
 
 struct ToolCase {

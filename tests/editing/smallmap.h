@@ -1,7 +1,11 @@
 #pragma once
 
+#include "editing/paintengine.h"
+#include "editing/randomsource.h"
+#include "editing/undohistory.h"
 #include "gamefiles/mapimage.h"
 
+#include <cstdint>
 #include <vector>
 
 // A 16 x 16 map (2 x 2 blocks) with every cell tile 3, altitude 0, that
@@ -26,4 +30,19 @@ struct SmallMap {
         image.WriteCell(x, y, value);
         writes.clear();
     }
+};
+
+// The painting engine with its undo history over a SmallMap; the random
+// numbers are seeded with `seed`, so a run repeats.
+struct PaintSession {
+    explicit PaintSession(std::uint32_t seed) : random(seed) {}
+
+    SmallMap map;
+    UndoHistory history;
+    RandomSource random;
+    PaintEngine engine{history, random};
+    PaintSettings settings;
+
+    SelectResult select(int c, int r) { return engine.selectCell(&map.image, settings, c, r); }
+    bool undo() { return UndoLastChange(history, map.image); }
 };

@@ -7,15 +7,8 @@
 
 namespace {
 
-struct Session {
-    SmallMap map;
-    UndoHistory history;
-    RandomSource random{1};
-    PaintEngine engine{history, random};
-    PaintSettings settings;
-
-    void select(int c, int r) { engine.selectCell(&map.image, settings, c, r); }
-    bool undo() { return UndoLastChange(history, map.image); }
+struct Session : PaintSession {
+    Session() : PaintSession(1) {}
 };
 
 TEST(UndoHistory, EachUndoRestoresOneCellLastFirst)
