@@ -577,7 +577,8 @@ TEST_F(MainWindowTest, EditMenuUndoesAndStatusLineFollowsTheDrawingMode)
     child<QLineEdit>(*form, "ZValueEdit")->setText(QString::number(z));
     GridControl* grid = form->mainDrawGrid();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(2, 3).center());
-    ASSERT_EQ(form->gameFiles()->map.ReadCell(2, 3), (MapCell{before.tileId, static_cast<std::int8_t>(z)}));
+    const MapCell painted{before.tileId, static_cast<std::int8_t>(z)};
+    ASSERT_EQ(form->gameFiles()->map.ReadCell(2, 3), painted);
 
     QAction* undo = child<QAction>(*form, "TlUndo");
     EXPECT_TRUE(undo->isEnabled());
