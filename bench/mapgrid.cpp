@@ -1,6 +1,6 @@
 // Full repaints of the map grid into a 1920 x 1080 picture on the generated
-// 7168 x 4096 map, against the same repaint that decodes and scales every
-// cell's tile picture anew.
+// 7168 x 4096 map, against the same repaint with a picture cache that keeps
+// nothing, so every cell's tile picture is decoded and scaled anew.
 
 #include "editor/dialogs.h"
 #include "editor/gcmapeditform.h"
@@ -8,13 +8,13 @@
 #include "editor/radiogroup.h"
 #include "editor/programdir.h"
 #include "editor/settings.h"
+#include "editor/tilepicturecache.h"
 #include "gamefiles/mapvariant.h"
 #include "sampleworld/sampleworld.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -130,37 +130,22 @@ void BM_Repaint(benchmark::State& state)
     state.counters["cells"] = double(s.grid->visibleColumnCount()) * s.grid->visibleRowCount();
 }
 
-// The rule without a cache: every visible cell reads its tile, decodes its
-// picture and draws it scaled to the cell.
+// The same repaint by the plain rule: the picture cache keeps nothing, so
+// every visible cell decodes its tile picture and scales it to the cell anew.
 void BM_RepaintFreshDecode(benchmark::State& state)
 {
     Scene& s = scene();
     s.setZoom(static_cast<int>(state.range(0)));
     s.setNumbers(false);
-    const GameFiles& files = *s.form->gameFiles();
-    const int size = s.form->zoomLevel();
+    TilePictureCache& cache = s.form->pictureCache();
+    cache.setKeepPictures(false);
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    Picture picture;
     for (auto _ : state) {
-        QPainter painter(&image);
-        image.fill(Qt::black);
-        for (int row = s.grid->topRow(); row < s.grid->topRow() + kHeight / size + 1; ++row) {
-            for (int col = s.grid->leftColumn(); col < s.grid->leftColumn() + kWidth / size + 1;
-                 ++col) {
-                const auto cell = files.map.ReadCell(col, row);
-                tilePicture(files.art, cell ? cell->tileId : 0, DecoderRange::MainWindow, true,
-                            picture);
-                const QImage source(reinterpret_cast<const uchar*>(picture.pixels.data()),
-                                    picture.width, picture.height, picture.width * 2,
-                                    QImage::Format_RGB555);
-                const QRect rect((col - s.grid->leftColumn()) * size,
-                                 (row - s.grid->topRow()) * size, size, size);
-                painter.drawImage(rect, source);
-            }
-        }
-        painter.end();
+        s.grid->viewport()->render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }
+    cache.setKeepPictures(true);
+    state.counters["cells"] = double(s.grid->visibleColumnCount()) * s.grid->visibleRowCount();
 }
 
 } // namespace

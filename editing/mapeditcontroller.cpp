@@ -22,6 +22,8 @@
 #include <QPainter>
 #include <QSpinBox>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kToolPaint = 0;
@@ -281,18 +283,29 @@ void MapEditController::updateStatusLine() const
 
 void MapEditController::drawBookmarkMarks(QPainter& painter, int x, int y, const QRect& rect) const
 {
+    // Called for every cell in view, and nearly all of them carry no mark:
+    // nothing but this test may run for them.
+    const auto onCell = [x, y](const Bookmark& mark) {
+        return mark.enabled && mark.x == x && mark.y == y;
+    };
+    if (std::none_of(bookmarks_.begin(), bookmarks_.end(), onCell))
+        return;
+
+    // The box reaches above a small cell; it is cut at the cell's edges.
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
     const QFontMetrics metrics(painter.font());
+    painter.setPen(Qt::white);
     for (int n = 0; n < BookmarkCount; ++n) {
-        const Bookmark& mark = bookmarks_[static_cast<std::size_t>(n)];
-        if (!mark.enabled || mark.x != x || mark.y != y)
+        if (!onCell(bookmarks_[static_cast<std::size_t>(n)]))
             continue;
         const QString text = QStringLiteral(" %1 ").arg(n);
         const QRect box(rect.left() + 1, rect.bottom() + 1 - 15, metrics.horizontalAdvance(text),
                         metrics.height());
         painter.fillRect(box, kNavy);
-        painter.setPen(Qt::white);
         painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
     }
+    painter.restore();
 }
 
 void MapEditController::readBookmarks()

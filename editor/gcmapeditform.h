@@ -86,6 +86,8 @@ public:
                               GridCellState state);
     // Repaints the whole map grid.
     void repaintMap();
+    // The tile pictures and altitude boxes the map grid draws.
+    TilePictureCache& pictureCache() { return *pictures_; }
     // Painting, undo, navigation and bookmarks of the map grid.
     MapEditController* mapEditing() const { return editing_; }
 

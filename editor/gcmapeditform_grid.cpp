@@ -3,6 +3,7 @@
 
 #include "editor/gcmapeditform.h"
 
+#include "editing/navigation.h"
 #include "editor/altitudecolors.h"
 #include "editor/gridcontrol.h"
 #include "editor/radiogroup.h"
@@ -48,6 +49,8 @@ void GCMapEditForm::setupMapGrid()
                                     GridCellState state) {
         MainDrawGridDrawCell(painter, col, row, rect, state);
     });
+    // MainDrawGridDrawCell crops everything it draws to the cell.
+    grid.setCellsStayInside(true);
     connect(MainDrawGrid, &GridControl::mouseMoved, this,
             [this](QPoint pos, Qt::MouseButtons) { MainDrawGridMouseMove(pos); });
 }
@@ -102,9 +105,13 @@ void GCMapEditForm::drawAltitude(QPainter& painter, const QRect& rect, int altit
     }
     if (ShowonlyColor1->isChecked())
         painter.fillRect(rect, QColor(fill));
+    // The box is wider than a small cell; only its part inside the cell shows.
+    const QSize inside = rect.size() - QSize(1, 1);
+    if (inside.isEmpty())
+        return;
     painter.drawImage(rect.topLeft() + QPoint(1, 1),
                       pictures_->altitudeBox(altitude, ShowAltitude1->isChecked(), fill,
-                                             MainDrawGrid->font()));
+                                             MainDrawGrid->font(), inside));
 }
 
 // --- Zoom and view switches --------------------------------------------------
@@ -179,18 +186,9 @@ void GCMapEditForm::ShowAltitude1Click()
 void GCMapEditForm::MainDrawGridMouseMove(const QPoint& pos)
 {
     const GridCoord under = MainDrawGrid->cellAt(pos);
-    int x = std::max(under.col, 0);
-    int y = std::max(under.row, 0);
     // The map's size as the size label tells it; no limit while it names none.
-    const std::string size = MapSize->text().toStdString();
-    for (const MapVariant& v : kMapVariants) {
-        if (v.sizeText == size) {
-            x = std::min(x, v.width - 1);
-            y = std::min(y, v.height - 1);
-            break;
-        }
-    }
-    HoverCell = QPoint(x, y);
+    const GridCell cell = clampHoverCell(under.col, under.row, MapSize->text().toStdString());
+    HoverCell = QPoint(cell.column, cell.row);
     UpdateStatusLine();
 }
 

@@ -433,11 +433,13 @@ void GridControl::paintEvent(QPaintEvent* event)
 
     const bool focused = hasFocus();
     const bool useCallback = bool(m_onDraw);
+    const bool clipEachCell = !useCallback || m_defaultDrawing || !m_cellsStayInside;
     for (int col = firstCol; col <= lastCol; ++col) {
         const int x = (col - m_leftCol) * sx;
         for (int row = firstRow; row <= lastRow; ++row) {
             const QRect rect(x, (row - m_topRow) * sy, m_cellWidth, m_cellHeight);
-            painter.setClipRect(rect);
+            if (clipEachCell)
+                painter.setClipRect(rect);
             if (!useCallback || m_defaultDrawing)
                 drawDefaultCell(painter, col, row, rect);
             if (useCallback) {

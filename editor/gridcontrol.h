@@ -47,7 +47,8 @@ class GridControl : public QAbstractScrollArea
 {
     Q_OBJECT
 public:
-    // Draws one cell into rect (viewport coordinates, clipped to the cell).
+    // Draws one cell into rect (viewport coordinates, clipped to the cell
+    // unless the callback promised to stay inside it, setCellsStayInside).
     using DrawCellFn = std::function<void(QPainter& painter, int col, int row, const QRect& rect,
                                           GridCellState state)>;
     // Asked before the current cell changes to (col, row); false refuses.
@@ -145,6 +146,12 @@ public:
 
     // --- Drawing ---------------------------------------------------------
     void setDrawCellCallback(DrawCellFn draw) { m_onDraw = std::move(draw); }
+    // A promise of the draw callback that it never paints outside the cell
+    // rectangle it is given: the grid then sets no clip region per cell, which
+    // is most of the cost of a cell when thousands are in view. Default off;
+    // cells drawn by the grid itself (default drawing) are clipped anyway.
+    bool cellsStayInside() const { return m_cellsStayInside; }
+    void setCellsStayInside(bool on) { m_cellsStayInside = on; }
     // When on, the grid fills each cell with the background colour and writes
     // its text before the draw callback runs. Cells are always drawn this way
     // while no draw callback is set. Default off.
@@ -236,6 +243,7 @@ private:
     int m_curRow = 0;
     bool m_selectEnabled = true;
     bool m_defaultDrawing = false;
+    bool m_cellsStayInside = false;
     bool m_syncingScrollBars = false;
 
     DrawCellFn m_onDraw;

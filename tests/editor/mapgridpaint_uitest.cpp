@@ -1,0 +1,137 @@
+// A repaint of the map grid through the picture cache, without a clip per
+// cell, must give exactly the picture of the plain rule: every cell decoded
+// anew and clipped to its rectangle.
+
+#include "../support/scripteddialogs.h"
+#include "../support/tempdir.h"
+#include "editing/mapeditcontroller.h"
+#include "editor/gcmapeditform.h"
+#include "editor/gridcontrol.h"
+#include "editor/programdir.h"
+#include "editor/radiogroup.h"
+#include "editor/settings.h"
+#include "editor/tilepicturecache.h"
+#include "sampleworld/sampleworld.h"
+
+#include <QAction>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+QString q(const fs::path& p)
+{
+    return QString::fromStdString(p.string());
+}
+
+bool onePlainColour(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                return false;
+    return true;
+}
+
+class MapGridPaint : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SettingsStore::setIniFile(q(tmp / "settings.ini"));
+        tmp.writeText("prog/textures/tileids.lst", "$0003\r\n$0004\r\n");
+        setProgramDirectory(tmp / "prog");
+        writeGameDirectory(tmp / "game");
+        const MapVariant* tokuno = nullptr;
+        for (const MapVariant& v : kMapVariants)
+            if (v.name == "Tokuno")
+                tokuno = &v;
+        ASSERT_NE(tokuno, nullptr);
+        const fs::path map = writeMap(tmp / "map4.mul", *tokuno);
+
+        form = std::make_unique<GCMapEditForm>();
+        form->show();
+        form->findChild<QLineEdit*>("MapEdit")->setText(q(map));
+        form->findChild<QLineEdit*>("UOPathEdit")->setText(q(tmp / "game"));
+        form->findChild<QPushButton*>("btnLoad")->click();
+        ASSERT_TRUE(form->hasCellAccess());
+        grid = form->mainDrawGrid();
+    }
+    void TearDown() override { SettingsStore::setIniFile({}); }
+
+    // The viewport as the grid paints it, with or without the shortcuts.
+    QImage render(bool fast)
+    {
+        form->pictureCache().setKeepPictures(fast);
+        grid->setCellsStayInside(fast);
+        QImage image(grid->viewport()->size(), QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        grid->viewport()->render(&image);
+        return image;
+    }
+
+    void setChecked(const char* action, bool on)
+    {
+        form->findChild<QAction*>(action)->setChecked(on);
+    }
+
+    TempDir tmp;
+    ScriptedDialogs::Scope dialogs;
+    std::unique_ptr<GCMapEditForm> form;
+    GridControl* grid = nullptr;
+};
+
+TEST_F(MapGridPaint, CachedRepaintWithoutCellClipsMatchesThePlainRule)
+{
+    struct Case {
+        int cellSize;
+        bool altitude, number, coloured, onlyColour, gridLines;
+    };
+    const Case cases[] = {
+        {5, true, true, false, false, false}, // number boxes far larger than the cells
+        {5, true, false, true, false, true},
+        {10, true, true, true, true, false},
+        {45, true, true, false, false, true},
+        {45, false, true, false, true, false}, // only frame and bookmarks drawn
+        {17, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "cell size " << c.cellSize << " altitude " << c.altitude << " number "
+                     << c.number << " coloured " << c.coloured << " only colour " << c.onlyColour);
+        form->findChild<RadioGroup*>("ShowAltitudeRadioGroup")->setItemIndex(c.altitude ? 0 : 1);
+        setChecked("ShowAltitude1", c.number);
+        setChecked("coloredAltitude", c.coloured);
+        setChecked("ShowonlyColor1", c.onlyColour);
+        grid->setGridLineWidth(c.gridLines ? 1 : 0);
+        grid->setCellSize(c.cellSize, c.cellSize);
+        // A view that ends in a strip narrower than a cell, where nothing of
+        // the last cells may spill.
+        grid->viewport()->resize(c.cellSize * 23 + c.cellSize / 2, c.cellSize * 17 + 3);
+        grid->setTopLeft(100, 200);
+        grid->setCurrentCell(105, 204);
+        // Two bookmarks on one cell and one on the current cell.
+        BookmarkArray& marks = form->mapEditing()->bookmarks();
+        marks = {};
+        marks[3] = Bookmark{105, 204, true};
+        marks[1] = Bookmark{101, 201, true};
+        marks[7] = Bookmark{101, 201, true};
+
+        const QImage fast = render(true);
+        const QImage plain = render(false);
+        ASSERT_EQ(fast.size(), plain.size());
+        EXPECT_TRUE(fast == plain);
+        // Something was drawn: the view is not one plain colour.
+        EXPECT_FALSE(onePlainColour(fast));
+    }
+}
+
+} // namespace
