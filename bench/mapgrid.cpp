@@ -136,7 +136,7 @@ void BM_RepaintFreshDecode(benchmark::State& state)
 {
     Scene& s = scene();
     s.setZoom(static_cast<int>(state.range(0)));
-    s.setNumbers(false);
+    s.setNumbers(state.range(1) != 0);
     TilePictureCache& cache = s.form->pictureCache();
     cache.setKeepPictures(false);
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
@@ -157,7 +157,13 @@ BENCHMARK(BM_Repaint)
     ->Args({45, 0})
     ->Args({45, 1})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RepaintFreshDecode)->ArgName("zoom")->Arg(5)->Arg(45)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintFreshDecode)
+    ->ArgNames({"zoom", "numbers"})
+    ->Args({5, 0})
+    ->Args({5, 1})
+    ->Args({45, 0})
+    ->Args({45, 1})
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
