@@ -58,7 +58,9 @@ int mainKeyboardDigit(const QKeyEvent* event)
 
 bool zEditAcceptsCharacter(QChar character)
 {
-    return character == QChar('\b') || character == QChar('-') ||
+    // Control characters come from editing keys (Backspace, Delete, Tab,
+    // Ctrl+A ...), not from typing: the edit keeps handling those.
+    return !character.isPrint() || character == QChar('-') ||
            (character >= QChar('0') && character <= QChar('9'));
 }
 
@@ -243,7 +245,10 @@ bool MapEditController::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == controls_.zValueEdit) {
         const QString text = key->text();
-        if (!text.isEmpty() && !zEditAcceptsCharacter(text.front())) {
+        // A Ctrl combination is a shortcut of the edit (select all, copy), not typing.
+        const bool shortcut = (key->modifiers() & Qt::ControlModifier) &&
+                              !(key->modifiers() & Qt::AltModifier);
+        if (!shortcut && !text.isEmpty() && !zEditAcceptsCharacter(text.front())) {
             updateStatusLine();
             return true;
         }
@@ -310,10 +315,15 @@ void MapEditController::drawBookmarkMarks(QPainter& painter, int x, int y, const
 
 void MapEditController::readBookmarks()
 {
+    bookmarksRead_ = true;
     showingErrors([&] { ReadBookmarks(bookmarks_, bookmarkFilePath()); });
 }
 
 void MapEditController::writeBookmarks() const
 {
+    // When start-up stopped before the bookmarks were read, writing the empty
+    // set would wipe the user's file.
+    if (!bookmarksRead_)
+        return;
     showingErrors([&] { WriteBookmarks(bookmarks_, bookmarkFilePath()); });
 }

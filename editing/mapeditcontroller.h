@@ -109,7 +109,9 @@ public:
     void drawBookmarkMarks(QPainter& painter, int x, int y, const QRect& rect) const;
 
     BookmarkArray& bookmarks() { return bookmarks_; }
+    // Reads "bookmarklist.xml" beside the program (errors shown, never thrown).
     void readBookmarks();
+    // Writes the bookmarks back; does nothing when they were never read.
     void writeBookmarks() const;
 
     PaintEngine& engine() { return engine_; }
@@ -130,8 +132,9 @@ private:
     PaintEngine engine_{history_, random_};
     std::vector<std::string> currentBrush_;
     BookmarkArray bookmarks_{};
+    bool bookmarksRead_ = false;  // the file is written back only after it was read
 };
 
-// Whether a character typed in the Z edit passes its filter: backspace, "-"
-// and the digits.
+// Whether a character typed in the Z edit passes its filter: "-" and the
+// digits; editing keys (backspace and other control characters) always pass.
 bool zEditAcceptsCharacter(QChar character);

@@ -49,4 +49,23 @@ TEST(MainWindowEditing, BookmarksLiveFromCreationToClose)
     EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
 }
 
+TEST(MainWindowEditing, StartUpStoppedBeforeTheBookmarksLeavesTheirFileAlone)
+{
+    ScriptedDialogs::Scope dialogs;
+    EditorSandbox tmp;
+    // No default texture list: start-up stops at that step, before the bookmarks.
+    const std::string saved =
+        "<BookmarkList><Bookmark><Col>7</Col><Row>9</Row><Enabled>True</Enabled></Bookmark>"
+        "</BookmarkList>";
+    tmp.writeText("prog/bookmarklist.xml", saved);
+    {
+        GCMapEditForm form;
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.close();
+    }
+    EXPECT_FALSE(dialogs->errors.isEmpty());
+    EXPECT_EQ(readTextLines(tmp / "prog" / "bookmarklist.xml"), std::vector<std::string>{saved});
+}
+
 } // namespace

@@ -228,6 +228,13 @@ TEST(MapEditController, ZEditTakesOnlyDigitsAndMinus)
     EXPECT_EQ(bench.controls.zValueEdit->text(), "-12");
     QTest::keyClick(bench.controls.zValueEdit, Qt::Key_Backspace);
     EXPECT_EQ(bench.controls.zValueEdit->text(), "-1");
+    // Editing keys are no typed characters: they keep working.
+    QTest::keyClick(bench.controls.zValueEdit, Qt::Key_Home);
+    QTest::keyClick(bench.controls.zValueEdit, Qt::Key_Delete);
+    EXPECT_EQ(bench.controls.zValueEdit->text(), "1");
+    QTest::keyClick(bench.controls.zValueEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(bench.controls.zValueEdit, "7");
+    EXPECT_EQ(bench.controls.zValueEdit->text(), "7");
 }
 
 TEST(MapEditController, ZOutOfRangeResetsZAndPaintsNothing)
