@@ -11,6 +11,7 @@
 #include "editor/tilepicturecache.h"
 #include "gamefiles/mapvariant.h"
 #include "sampleworld/sampleworld.h"
+#include "tests/support/tempdir.h"
 
 #include <QApplication>
 #include <QImage>
@@ -57,24 +58,24 @@ public:
 
 // The generated world and a main window that has loaded its largest map,
 // with the grid taken out of the window so its view is exactly 1920 x 1080.
+// Members go away in reverse order: the grid, the window, then the folder.
 struct Scene {
-    fs::path dir;
+    TempDir dir;
     std::unique_ptr<GCMapEditForm> form;
     std::unique_ptr<GridControl> grid;
 
     Scene()
     {
-        dir = fs::temp_directory_path() / "glebe-bench-mapgrid";
-        fs::create_directories(dir);
-        writeGameDirectory(dir);
+        writeGameDirectory(dir.path());
         const MapVariant& large = kMapVariants[0];
         const fs::path map = writeMap(dir / "map0.mul", large);
         SettingsStore::setIniFile(QString::fromStdString((dir / "settings.ini").string()));
-        setProgramDirectory(dir);
+        setProgramDirectory(dir.path());
 
         form = std::make_unique<GCMapEditForm>();
         form->findChild<QLineEdit*>("MapEdit")->setText(QString::fromStdString(map.string()));
-        form->findChild<QLineEdit*>("UOPathEdit")->setText(QString::fromStdString(dir.string()));
+        form->findChild<QLineEdit*>("UOPathEdit")
+            ->setText(QString::fromStdString(dir.path().string()));
         form->findChild<QPushButton*>("btnLoad")->click();
         if (!form->hasCellAccess())
             throw std::runtime_error("the sample map did not load");
@@ -86,14 +87,6 @@ struct Scene {
         grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         grid->resize(kWidth, kHeight);
     }
-    ~Scene()
-    {
-        grid.reset();
-        form.reset();
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-
     void setZoom(int level)
     {
         auto* out = form->findChild<QToolButton*>("ZoomOut");
@@ -111,10 +104,15 @@ struct Scene {
     }
 };
 
+// Made by the first benchmark that runs; main ends it while the application
+// still exists, so the window goes away inside Qt and the folder with it.
+std::unique_ptr<Scene> theScene;
+
 Scene& scene()
 {
-    static Scene s;
-    return s;
+    if (!theScene)
+        theScene = std::make_unique<Scene>();
+    return *theScene;
 }
 
 void BM_Repaint(benchmark::State& state)
@@ -173,5 +171,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    theScene.reset();
     return 0;
 }

@@ -1,15 +1,15 @@
 #include "editor/altitudecolors.h"
 #include "editor/gcmapeditform.h"
 #include "editor/gridcontrol.h"
-#include "editor/programdir.h"
 #include "editor/radiogroup.h"
 #include "editor/settings.h"
 #include "editor/tilepicturecache.h"
 #include "editor/tools.h"
 #include "gamefiles/fileio.h"
 #include "sampleworld/sampleworld.h"
-#include "../support/scripteddialogs.h"
-#include "../support/tempdir.h"
+#include "tests/support/editorsandbox.h"
+#include "tests/support/mapvariants.h"
+#include "tests/support/scripteddialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,14 +37,6 @@ namespace {
 const QColor kGreen(0, 128, 0);
 const QColor kRed(255, 0, 0);
 
-const MapVariant& variantNamed(std::string_view name)
-{
-    for (const MapVariant& v : kMapVariants)
-        if (v.name == name)
-            return v;
-    throw std::logic_error("no such variant");
-}
-
 QString q(const fs::path& p)
 {
     return QString::fromStdString(p.string());
@@ -55,12 +47,9 @@ class MainWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SettingsStore::setIniFile(q(tmp / "settings.ini"));
         // The editor's own default texture list; without it start-up reports it.
         tmp.writeText("prog/textures/tileids.lst", "$0003\r\n$0004\r\n");
-        setProgramDirectory(tmp / "prog");
     }
-    void TearDown() override { SettingsStore::setIniFile({}); }
 
     // A shown main window, as the program starts it.
     std::unique_ptr<GCMapEditForm> openForm()
@@ -115,7 +104,7 @@ protected:
         return form;
     }
 
-    TempDir tmp;
+    EditorSandbox tmp;
     ScriptedDialogs::Scope dialogs;
 };
 

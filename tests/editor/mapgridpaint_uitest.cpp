@@ -2,16 +2,15 @@
 // cell, must give exactly the picture of the plain rule: every cell decoded
 // anew and clipped to its rectangle.
 
-#include "../support/scripteddialogs.h"
-#include "../support/tempdir.h"
 #include "editing/mapeditcontroller.h"
 #include "editor/gcmapeditform.h"
 #include "editor/gridcontrol.h"
-#include "editor/programdir.h"
 #include "editor/radiogroup.h"
-#include "editor/settings.h"
 #include "editor/tilepicturecache.h"
 #include "sampleworld/sampleworld.h"
+#include "tests/support/editorsandbox.h"
+#include "tests/support/mapvariants.h"
+#include "tests/support/scripteddialogs.h"
 
 #include <QAction>
 #include <QImage>
@@ -46,16 +45,9 @@ class MapGridPaint : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SettingsStore::setIniFile(q(tmp / "settings.ini"));
         tmp.writeText("prog/textures/tileids.lst", "$0003\r\n$0004\r\n");
-        setProgramDirectory(tmp / "prog");
         writeGameDirectory(tmp / "game");
-        const MapVariant* tokuno = nullptr;
-        for (const MapVariant& v : kMapVariants)
-            if (v.name == "Tokuno")
-                tokuno = &v;
-        ASSERT_NE(tokuno, nullptr);
-        const fs::path map = writeMap(tmp / "map4.mul", *tokuno);
+        const fs::path map = writeMap(tmp / "map4.mul", variantNamed("Tokuno"));
 
         form = std::make_unique<GCMapEditForm>();
         form->show();
@@ -65,7 +57,6 @@ protected:
         ASSERT_TRUE(form->hasCellAccess());
         grid = form->mainDrawGrid();
     }
-    void TearDown() override { SettingsStore::setIniFile({}); }
 
     // The viewport as the grid paints it, with or without the shortcuts.
     QImage render(bool fast)
@@ -83,7 +74,7 @@ protected:
         form->findChild<QAction*>(action)->setChecked(on);
     }
 
-    TempDir tmp;
+    EditorSandbox tmp;
     ScriptedDialogs::Scope dialogs;
     std::unique_ptr<GCMapEditForm> form;
     GridControl* grid = nullptr;

@@ -1,4 +1,5 @@
 #include "tests/support/filebytes.h"
+#include "tests/support/mapvariants.h"
 #include "tests/support/tempdir.h"
 
 #include "gamefiles/gamefiles.h"
@@ -25,12 +26,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-
-const MapVariant& variantNamed(std::string_view name)
-{
-    return *std::find_if(kMapVariants.begin(), kMapVariants.end(),
-                         [&](const MapVariant& v) { return v.name == name; });
-}
 
 Bytes randomBytes(std::size_t size, unsigned seed)
 {
