@@ -27,8 +27,7 @@ bool MapImage::WriteCell(int x, int y, MapCell cell)
     if (!contains(x, y))
         return false;
     std::uint8_t* p = bytes_.data() + CellOffset(x, y, variant_->blockHeight);
-    p[0] = static_cast<std::uint8_t>(cell.tileId & 0xFF);
-    p[1] = static_cast<std::uint8_t>(cell.tileId >> 8);
+    putLe16(p, cell.tileId);
     p[2] = static_cast<std::uint8_t>(cell.altitude);
     if (observer_)
         observer_(x, y);

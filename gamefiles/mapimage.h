@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gamefiles/littleendian.h"
 #include "gamefiles/mapvariant.h"
 
 #include <cstdint>
@@ -54,7 +55,7 @@ public:
         if (!contains(x, y))
             return std::nullopt;
         const std::uint8_t* p = bytes_.data() + CellOffset(x, y, variant_->blockHeight);
-        return MapCell{static_cast<std::uint16_t>(p[0] | (p[1] << 8)), static_cast<std::int8_t>(p[2])};
+        return MapCell{readLe16(p), static_cast<std::int8_t>(p[2])};
     }
 
     // The only way a cell changes: writes its 3 bytes and tells the observer.

@@ -4,6 +4,7 @@
 #include "gamefiles/fileio.h"
 #include "gamefiles/gamepaths.h"
 #include "gamefiles/glebeerror.h"
+#include "gamefiles/littleendian.h"
 #include "gamefiles/messages.h"
 
 #include <string>
@@ -17,7 +18,7 @@ void RadarColors::load(const std::filesystem::path& gameDir)
     // Entries are replaced word by word up to the end of a short file.
     const std::size_t words = got / 2;
     for (std::size_t i = 0; i < words; ++i)
-        table_[i] = static_cast<std::uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+        table_[i] = readLe16(bytes.data() + 2 * i);
     if (words < kLoadedEntries)
         throw GlebeError(std::string(msg::StreamReadError));
 }

@@ -1,6 +1,7 @@
 #include "gamefiles/statics.h"
 
 #include "gamefiles/glebeerror.h"
+#include "gamefiles/littleendian.h"
 #include "gamefiles/messages.h"
 
 #include <cstring>
@@ -11,12 +12,6 @@ namespace
 {
 
 constexpr std::size_t kColumnBytes = kStaticBlocksPerColumn * kStaticIndexRecBytes;
-
-std::uint32_t readUInt32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 } // namespace
 
@@ -32,7 +27,7 @@ void ReadStaticIndex(const std::filesystem::path& indexFile, TStaticIndex& index
         const std::size_t first = TStaticIndex::recordNumber(bx, 0);
         for (std::size_t i = 0; i < kStaticBlocksPerColumn; ++i) {
             const std::uint8_t* p = column.data() + i * kStaticIndexRecBytes;
-            index[first + i] = TStaticIndexRec{readUInt32(p), readUInt32(p + 4), readUInt32(p + 8)};
+            index[first + i] = TStaticIndexRec{readLe32(p), readLe32(p + 4), readLe32(p + 8)};
         }
         if (progress)
             progress(bx * 100 / kStaticBlockColumns);

@@ -2,6 +2,7 @@
 
 #include "gamefiles/fileio.h"
 #include "gamefiles/gamepaths.h"
+#include "gamefiles/littleendian.h"
 
 #include <algorithm>
 #include <array>
@@ -66,13 +67,6 @@ constexpr bool onlyOriginUnwritten()
 }
 static_assert(onlyOriginUnwritten(), "every land art pixel but (0, 0) comes from the entry");
 
-std::int32_t readInt32(const std::uint8_t* p)
-{
-    return static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-        (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
-}
-
 struct IndexRecord {
     std::int32_t offset;
     std::int32_t length;
@@ -84,8 +78,8 @@ bool indexRecord(const std::vector<std::uint8_t>& index, std::uint16_t id, Index
     const std::size_t at = static_cast<std::size_t>(id) * kIndexRecordBytes;
     if (at + kIndexRecordBytes > index.size())
         return false;
-    rec.offset = readInt32(index.data() + at);
-    rec.length = readInt32(index.data() + at + 4);
+    rec.offset = static_cast<std::int32_t>(readLe32(index.data() + at));
+    rec.length = static_cast<std::int32_t>(readLe32(index.data() + at + 4));
     return true;
 }
 
@@ -104,7 +98,7 @@ void copyWords(const std::vector<std::uint8_t>& data, std::size_t offset, std::s
     } else {
         const std::uint8_t* p = data.data() + offset;
         for (std::size_t i = 0; i < bytes / 2; ++i)
-            out[i] = static_cast<std::uint16_t>(p[2 * i] | (p[2 * i + 1] << 8));
+            out[i] = readLe16(p + 2 * i);
         if (bytes % 2 != 0)
             out[bytes / 2] = p[bytes - 1];
     }

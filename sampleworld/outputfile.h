@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gamefiles/littleendian.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -17,19 +19,6 @@ void writeFileParts(const std::filesystem::path& file,
 
 // Creates `dir` and its parents when missing. Throws GlebeError.
 void makeFolder(const std::filesystem::path& dir);
-
-// Little-endian stores into a buffer.
-inline void putLe16(std::uint8_t* p, std::uint16_t v)
-{
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-inline void putLe32(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 inline void appendLe32(std::vector<std::uint8_t>& out, std::uint32_t v)
 {

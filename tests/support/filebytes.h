@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sampleworld/outputfile.h"
+#include "gamefiles/littleendian.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -28,14 +28,14 @@ inline void put16(Bytes& b, std::size_t at, std::uint16_t v)
 {
     if (b.size() < at + 2)
         b.resize(at + 2);
-    sampleworld::putLe16(b.data() + at, v);
+    putLe16(b.data() + at, v);
 }
 
 inline void put32(Bytes& b, std::size_t at, std::uint32_t v)
 {
     if (b.size() < at + 4)
         b.resize(at + 4);
-    sampleworld::putLe32(b.data() + at, v);
+    putLe32(b.data() + at, v);
 }
 
 // An index file record (offset, length, extra) of entry `id`.
@@ -51,11 +51,10 @@ inline void putIndexRecord(Bytes& index, std::uint16_t id, std::int32_t offset, 
 // Little-endian reads; `at` must leave room for the value.
 inline std::uint32_t le32(std::span<const std::uint8_t> bytes, std::size_t at)
 {
-    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
-           static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+    return readLe32(bytes.data() + at);
 }
 
 inline std::uint16_t le16(std::span<const std::uint8_t> bytes, std::size_t at)
 {
-    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+    return readLe16(bytes.data() + at);
 }
