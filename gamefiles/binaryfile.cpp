@@ -32,7 +32,7 @@ std::int64_t tellOf(std::FILE* f)
 
 BinaryFile BinaryFile::openRead(const std::filesystem::path& path)
 {
-    std::unique_ptr<std::FILE, Closer> f(openCFile(path, "rb"));
+    CFile f = openCFile(path, "rb");
     if (!f)
         throw GlebeError(msg::cannotOpenFile(displayPath(path), systemReason(errno)));
     return BinaryFile(std::move(f), path);
@@ -40,7 +40,7 @@ BinaryFile BinaryFile::openRead(const std::filesystem::path& path)
 
 BinaryFile BinaryFile::create(const std::filesystem::path& path)
 {
-    std::unique_ptr<std::FILE, Closer> f(openCFile(path, "w+b"));
+    CFile f = openCFile(path, "w+b");
     if (!f)
         throw GlebeError(msg::cannotCreateFile(displayPath(path), systemReason(errno)));
     return BinaryFile(std::move(f), path);

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "gamefiles/fileio.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <span>
 
 // A binary file open for positioned reading or writing, closed when the object
@@ -38,14 +39,11 @@ public:
     void flush();
 
 private:
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    BinaryFile(std::unique_ptr<std::FILE, Closer> file, std::filesystem::path path)
+    BinaryFile(CFile file, std::filesystem::path path)
         : file_(std::move(file)), path_(std::move(path))
     {
     }
 
-    std::unique_ptr<std::FILE, Closer> file_;
+    CFile file_;
     std::filesystem::path path_;
 };

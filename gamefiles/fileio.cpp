@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <system_error>
 
 #ifdef _WIN32
@@ -19,16 +18,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-FilePtr openFile(const fs::path& path, const char* mode)
-{
-    return FilePtr(openCFile(path, mode));
-}
 
 bool flushToDisk(std::FILE* f)
 {
@@ -45,13 +34,13 @@ bool flushToDisk(std::FILE* f)
 
 } // namespace
 
-std::FILE* openCFile(const fs::path& path, const char* mode)
+CFile openCFile(const fs::path& path, const char* mode)
 {
 #ifdef _WIN32
     std::wstring wmode(mode, mode + std::strlen(mode));
-    return _wfopen(path.c_str(), wmode.c_str());
+    return CFile(_wfopen(path.c_str(), wmode.c_str()));
 #else
-    return std::fopen(path.c_str(), mode);
+    return CFile(std::fopen(path.c_str(), mode));
 #endif
 }
 
@@ -67,7 +56,7 @@ std::string displayPath(const fs::path& path)
 
 std::vector<std::uint8_t> readWholeFile(const fs::path& path)
 {
-    FilePtr f = openFile(path, "rb");
+    CFile f = openCFile(path, "rb");
     if (!f)
         throw GlebeError(msg::cannotOpenFile(displayPath(path), systemReason(errno)));
     std::error_code ec;
@@ -93,7 +82,7 @@ void writeFileAtomically(const fs::path& requested, std::span<const std::uint8_t
     fs::path temp = target;
     temp += ".saving";
     {
-        FilePtr f = openFile(temp, "wb");
+        CFile f = openCFile(temp, "wb");
         if (!f)
             throw GlebeError(msg::cannotCreateFile(displayPath(requested), systemReason(errno)));
         const bool written = (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(),

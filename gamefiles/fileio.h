@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,9 +12,15 @@
 
 // Whole-file reading and safe writing, shared by every reader and writer.
 
+// A C stream closed when it goes away.
+struct CFileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using CFile = std::unique_ptr<std::FILE, CFileCloser>;
+
 // std::fopen for any path the platform can name (wide names on Windows).
 // Null on failure, with errno set.
-std::FILE* openCFile(const std::filesystem::path& path, const char* mode);
+CFile openCFile(const std::filesystem::path& path, const char* mode);
 
 // The system's reason text for an errno value ("No such file or directory").
 std::string systemReason(int errorNumber);

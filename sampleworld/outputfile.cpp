@@ -6,29 +6,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <memory>
 #include <system_error>
 
 namespace sampleworld
 {
-
-namespace
-{
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-std::unique_ptr<std::FILE, FileCloser> createFile(const std::filesystem::path& path)
-{
-#ifdef _WIN32
-    return std::unique_ptr<std::FILE, FileCloser>(_wfopen(path.c_str(), L"wb"));
-#else
-    return std::unique_ptr<std::FILE, FileCloser>(std::fopen(path.c_str(), "wb"));
-#endif
-}
-
-} // namespace
 
 void makeFolder(const std::filesystem::path& dir)
 {
@@ -44,7 +25,7 @@ void writeFileParts(const std::filesystem::path& file,
                     std::initializer_list<std::span<const std::uint8_t>> parts)
 {
     makeFolder(file.parent_path());
-    auto f = createFile(file);
+    CFile f = openCFile(file, "wb");
     if (!f)
         throw GlebeError(msg::cannotCreateFile(displayPath(file), systemReason(errno)));
     for (const auto& part : parts) {
