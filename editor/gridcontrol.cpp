@@ -1,16 +1,12 @@
 #include "editor/gridcontrol.h"
 
-#include <QFocusEvent>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
-#include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 
 namespace
@@ -18,13 +14,6 @@ namespace
 
 // Interval of the auto-scroll while a drag is held past the edge of the view.
 constexpr int autoScrollIntervalMs = 60;
-// Angle delta of one wheel notch.
-constexpr int wheelNotch = 120;
-
-int clampInt(int value, int low, int high)
-{
-    return std::max(low, std::min(value, high));
-}
 
 } // namespace
 
@@ -54,7 +43,7 @@ void GridControl::setColumnCount(int count)
     if (count == m_colCount)
         return;
     m_colCount = count;
-    m_curCol = clampInt(m_curCol, 0, std::max(0, count - 1));
+    m_curCol = std::clamp(m_curCol, 0, std::max(0, count - 1));
     relayout();
 }
 
@@ -64,7 +53,7 @@ void GridControl::setRowCount(int count)
     if (count == m_rowCount)
         return;
     m_rowCount = count;
-    m_curRow = clampInt(m_curRow, 0, std::max(0, count - 1));
+    m_curRow = std::clamp(m_curRow, 0, std::max(0, count - 1));
     relayout();
 }
 
@@ -91,7 +80,7 @@ void GridControl::setCellSize(int width, int height)
 
 void GridControl::setGridLineWidth(int width)
 {
-    width = clampInt(width, 0, 1);
+    width = std::clamp(width, 0, 1);
     if (width == m_lineWidth)
         return;
     m_lineWidth = width;
@@ -132,28 +121,34 @@ int GridControl::fullyFitting(int extent, int cell, int line)
     return std::max(1, k);
 }
 
+int GridControl::fittingColumns() const
+{
+    return fullyFitting(viewport()->width(), m_cellWidth, m_lineWidth);
+}
+
+int GridControl::fittingRows() const
+{
+    return fullyFitting(viewport()->height(), m_cellHeight, m_lineWidth);
+}
+
 int GridControl::maxLeftColumn() const
 {
-    const int fit = fullyFitting(viewport()->width(), m_cellWidth, m_lineWidth);
-    return std::max(0, m_colCount - fit);
+    return std::max(0, m_colCount - fittingColumns());
 }
 
 int GridControl::maxTopRow() const
 {
-    const int fit = fullyFitting(viewport()->height(), m_cellHeight, m_lineWidth);
-    return std::max(0, m_rowCount - fit);
+    return std::max(0, m_rowCount - fittingRows());
 }
 
 int GridControl::visibleColumnCount() const
 {
-    const int fit = fullyFitting(viewport()->width(), m_cellWidth, m_lineWidth);
-    return std::max(0, std::min(fit, m_colCount - m_leftCol));
+    return std::max(0, std::min(fittingColumns(), m_colCount - m_leftCol));
 }
 
 int GridControl::visibleRowCount() const
 {
-    const int fit = fullyFitting(viewport()->height(), m_cellHeight, m_lineWidth);
-    return std::max(0, std::min(fit, m_rowCount - m_topRow));
+    return std::max(0, std::min(fittingRows(), m_rowCount - m_topRow));
 }
 
 void GridControl::updateScrollBars()
@@ -162,9 +157,9 @@ void GridControl::updateScrollBars()
     QScrollBar* h = horizontalScrollBar();
     QScrollBar* v = verticalScrollBar();
     h->setRange(0, maxLeftColumn());
-    h->setPageStep(fullyFitting(viewport()->width(), m_cellWidth, m_lineWidth));
+    h->setPageStep(fittingColumns());
     v->setRange(0, maxTopRow());
-    v->setPageStep(fullyFitting(viewport()->height(), m_cellHeight, m_lineWidth));
+    v->setPageStep(fittingRows());
     h->setValue(m_leftCol);
     v->setValue(m_topRow);
     m_syncingScrollBars = false;
@@ -189,8 +184,8 @@ void GridControl::setTopLeft(int col, int row)
 
 void GridControl::applyTopLeft(int col, int row)
 {
-    col = clampInt(col, 0, maxLeftColumn());
-    row = clampInt(row, 0, maxTopRow());
+    col = std::clamp(col, 0, maxLeftColumn());
+    row = std::clamp(row, 0, maxTopRow());
     if (col == m_leftCol && row == m_topRow) {
         updateScrollBars();
         return;
@@ -231,8 +226,8 @@ void GridControl::ensureCellVisible(int col, int row)
 {
     int left = m_leftCol;
     int top = m_topRow;
-    const int fitX = fullyFitting(viewport()->width(), m_cellWidth, m_lineWidth);
-    const int fitY = fullyFitting(viewport()->height(), m_cellHeight, m_lineWidth);
+    const int fitX = fittingColumns();
+    const int fitY = fittingRows();
     if (col < left)
         left = col;
     else if (col > left + fitX - 1)
@@ -262,8 +257,8 @@ bool GridControl::moveCurrent(int col, int row, bool raiseEvenIfSame)
 {
     if (m_colCount == 0 || m_rowCount == 0)
         return false;
-    col = clampInt(col, 0, m_colCount - 1);
-    row = clampInt(row, 0, m_rowCount - 1);
+    col = std::clamp(col, 0, m_colCount - 1);
+    row = std::clamp(row, 0, m_rowCount - 1);
     const bool same = col == m_curCol && row == m_curRow;
     if (same && !raiseEvenIfSame)
         return true;
@@ -352,24 +347,24 @@ QRect GridControl::cellRect(int col, int row) const
     return QRect(int(x), int(y), m_cellWidth, m_cellHeight);
 }
 
-void GridControl::invalidateCellRect(int col, int row)
+QRect GridControl::cellToRepaint(int col, int row)
 {
     const QRect rect = cellRect(col, row);
-    if (rect.isEmpty())
-        return;
-    if (m_hasFrame && m_frameCell == GridCoord{col, row})
+    if (!rect.isEmpty() && m_hasFrame && m_frameCell == GridCoord{col, row})
         m_hasFrame = false;
-    viewport()->update(rect);
+    return rect;
+}
+
+void GridControl::invalidateCellRect(int col, int row)
+{
+    if (const QRect rect = cellToRepaint(col, row); !rect.isEmpty())
+        viewport()->update(rect);
 }
 
 void GridControl::updateCell(int col, int row)
 {
-    const QRect rect = cellRect(col, row);
-    if (rect.isEmpty())
-        return;
-    if (m_hasFrame && m_frameCell == GridCoord{col, row})
-        m_hasFrame = false;
-    viewport()->repaint(rect);
+    if (const QRect rect = cellToRepaint(col, row); !rect.isEmpty())
+        viewport()->repaint(rect);
 }
 
 void GridControl::updateGrid()
@@ -460,232 +455,4 @@ void GridControl::paintEvent(QPaintEvent* event)
             painter.drawRect(rect.adjusted(0, 0, -1, -1));
         }
     }
-}
-
-// --- Mouse --------------------------------------------------------------
-
-void GridControl::mousePressEvent(QMouseEvent* event)
-{
-    const QPoint pos = event->position().toPoint();
-    const GridCoord cell = cellAt(pos);
-    if (event->button() == Qt::LeftButton) {
-        m_pressOnCell = cell.isValid();
-        m_dragging = m_pressOnCell;
-        m_lastDragCell = cell;
-        m_lastDragPos = pos;
-        m_wheelAccum = 0;
-        if (m_pressOnCell)
-            moveCurrent(cell.col, cell.row, true);
-    }
-    emit mousePressed(event->button(), pos, cell.col, cell.row);
-}
-
-void GridControl::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    // The second press of a double click selects nothing.
-    const QPoint pos = event->position().toPoint();
-    const GridCoord cell = cellAt(pos);
-    if (event->button() == Qt::LeftButton) {
-        m_pressOnCell = false;
-        m_dragging = false;
-    }
-    emit mousePressed(event->button(), pos, cell.col, cell.row);
-    if (event->button() == Qt::LeftButton && cell.isValid())
-        emit doubleClicked(cell.col, cell.row);
-}
-
-void GridControl::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPoint pos = event->position().toPoint();
-    if (m_dragging && (event->buttons() & Qt::LeftButton)) {
-        m_lastDragPos = pos;
-        dragTo(pos);
-        if (viewport()->rect().contains(pos))
-            m_autoScroll->stop();
-        else if (!m_autoScroll->isActive())
-            m_autoScroll->start();
-    }
-    emit mouseMoved(pos, event->buttons());
-}
-
-void GridControl::mouseReleaseEvent(QMouseEvent* event)
-{
-    const QPoint pos = event->position().toPoint();
-    const GridCoord cell = cellAt(pos);
-    const bool click = event->button() == Qt::LeftButton && m_pressOnCell;
-    if (event->button() == Qt::LeftButton) {
-        m_dragging = false;
-        m_pressOnCell = false;
-        m_autoScroll->stop();
-    }
-    emit mouseReleased(event->button(), pos, cell.col, cell.row);
-    if (click)
-        emit clicked(m_curCol, m_curRow);
-}
-
-void GridControl::dragTo(const QPoint& pos)
-{
-    // The target is the cell under the pointer held within the view, so a
-    // pointer past an edge (or on the empty area beyond the last cell) picks
-    // the edge cell.
-    const int px = clampInt(pos.x(), 0, std::max(0, viewport()->width() - 1));
-    const int py = clampInt(pos.y(), 0, std::max(0, viewport()->height() - 1));
-    const qint64 col = m_leftCol + qint64(px) / strideX();
-    const qint64 row = m_topRow + qint64(py) / strideY();
-    const GridCoord target{int(std::min<qint64>(col, m_colCount - 1)),
-                           int(std::min<qint64>(row, m_rowCount - 1))};
-    if (target == m_lastDragCell)
-        return;
-    m_lastDragCell = target;
-    moveCurrent(target.col, target.row, false);
-}
-
-void GridControl::autoScrollStep()
-{
-    if (!m_dragging) {
-        m_autoScroll->stop();
-        return;
-    }
-    // A select handler that runs an event loop must not get a second step.
-    if (m_inAutoScrollStep)
-        return;
-    const QScopedValueRollback<bool> busy(m_inAutoScrollStep, true);
-    const QPoint pos = m_lastDragPos;
-    int left = m_leftCol;
-    int top = m_topRow;
-    if (pos.x() < 0)
-        --left;
-    else if (pos.x() >= viewport()->width())
-        ++left;
-    if (pos.y() < 0)
-        --top;
-    else if (pos.y() >= viewport()->height())
-        ++top;
-    applyTopLeft(left, top);
-    // A pointer past the far edge reaches the last cell fully in view.
-    const int lastCol = m_leftCol + std::max(1, visibleColumnCount()) - 1;
-    const int lastRow = m_topRow + std::max(1, visibleRowCount()) - 1;
-    int col = m_leftCol + clampInt(pos.x(), 0, std::max(0, viewport()->width() - 1)) / strideX();
-    int row = m_topRow + clampInt(pos.y(), 0, std::max(0, viewport()->height() - 1)) / strideY();
-    col = clampInt(pos.x() >= viewport()->width() ? lastCol : col, m_leftCol, lastCol);
-    row = clampInt(pos.y() >= viewport()->height() ? lastRow : row, m_topRow, lastRow);
-    const GridCoord target{std::min(col, m_colCount - 1), std::min(row, m_rowCount - 1)};
-    if (target == m_lastDragCell)
-        return;
-    m_lastDragCell = target;
-    moveCurrent(target.col, target.row, false);
-}
-
-void GridControl::wheelEvent(QWheelEvent* event)
-{
-    // The wheel steps the current cell, and only while the grid has the focus.
-    if (!hasFocus() || event->angleDelta().y() == 0) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    m_wheelAccum += event->angleDelta().y();
-    while (std::abs(m_wheelAccum) >= wheelNotch) {
-        const bool down = m_wheelAccum < 0;
-        m_wheelAccum += down ? wheelNotch : -wheelNotch;
-        const int row = m_curRow + (down ? 1 : -1);
-        if (row >= 0 && row < m_rowCount)
-            moveCurrent(m_curCol, row, false);
-    }
-}
-
-// --- Keyboard -----------------------------------------------------------
-
-void GridControl::keyPressEvent(QKeyEvent* event)
-{
-    if (m_keyHook && m_keyHook(event)) {
-        event->accept();
-        return;
-    }
-    if (navigate(event))
-        event->accept();
-    else
-        event->ignore();
-}
-
-bool GridControl::navigate(QKeyEvent* event)
-{
-    if (m_colCount == 0 || m_rowCount == 0)
-        return false;
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    const int pageCols = std::max(1, visibleColumnCount());
-    const int pageRows = std::max(1, visibleRowCount());
-    int col = m_curCol;
-    int row = m_curRow;
-    switch (event->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Right: {
-        const int step = event->key() == Qt::Key_Left ? -1 : 1;
-        if (ctrl) {
-            setLeftColumn(m_leftCol + step * pageCols);
-            col += step * pageCols;
-        } else {
-            col += step;
-        }
-        break;
-    }
-    case Qt::Key_Up:
-    case Qt::Key_Down: {
-        const int step = event->key() == Qt::Key_Up ? -1 : 1;
-        if (ctrl) {
-            setTopRow(m_topRow + step);
-            return true;
-        }
-        row += step;
-        break;
-    }
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown: {
-        const bool up = event->key() == Qt::Key_PageUp;
-        if (ctrl) {
-            row = up ? m_topRow : m_topRow + pageRows - 1;
-        } else {
-            setTopRow(m_topRow + (up ? -pageRows : pageRows));
-            row += up ? -pageRows : pageRows;
-        }
-        break;
-    }
-    case Qt::Key_Home:
-        col = 0;
-        if (ctrl)
-            row = 0;
-        break;
-    case Qt::Key_End:
-        col = m_colCount - 1;
-        if (ctrl)
-            row = m_rowCount - 1;
-        break;
-    default:
-        return false;
-    }
-    col = clampInt(col, 0, m_colCount - 1);
-    row = clampInt(row, 0, m_rowCount - 1);
-    if (col != m_curCol || row != m_curRow)
-        moveCurrent(col, row, false);
-    else
-        ensureCellVisible(col, row);
-    return true;
-}
-
-void GridControl::focusInEvent(QFocusEvent* event)
-{
-    QAbstractScrollArea::focusInEvent(event);
-    invalidateCellRect(m_curCol, m_curRow);
-}
-
-void GridControl::focusOutEvent(QFocusEvent* event)
-{
-    QAbstractScrollArea::focusOutEvent(event);
-    invalidateCellRect(m_curCol, m_curRow);
-    m_wheelAccum = 0;
-    // A message box raised by a select handler takes the focus: the drag ends
-    // there, or the auto-scroll would keep selecting behind the box.
-    m_dragging = false;
-    m_pressOnCell = false;
-    m_autoScroll->stop();
 }

@@ -216,6 +216,9 @@ private:
     int strideX() const { return m_cellWidth + m_lineWidth; }
     int strideY() const { return m_cellHeight + m_lineWidth; }
     static int fullyFitting(int extent, int cell, int line);
+    // Cells that fit whole across / down the viewport (at least 1).
+    int fittingColumns() const;
+    int fittingRows() const;
     // Asks the select handler and moves the current cell; see setCurrentCell.
     bool moveCurrent(int col, int row, bool raiseEvenIfSame);
     bool askSelect(int col, int row);
@@ -224,8 +227,13 @@ private:
     void updateScrollBars();
     void clearTransientFrame();
     void invalidateCellRect(int col, int row);
+    // The cell's rectangle for a repaint (empty when out of view); a frame
+    // drawn on the cell goes with the repaint.
+    QRect cellToRepaint(int col, int row);
     bool navigate(QKeyEvent* event);
     void dragTo(const QPoint& pos);
+    // Moves the current cell onto a drag's target, once per target cell.
+    void dragOnto(GridCoord target);
     void autoScrollStep();
     void drawDefaultCell(QPainter& painter, int col, int row, const QRect& rect) const;
     static quint64 textKey(int col, int row);
