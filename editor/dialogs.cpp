@@ -5,7 +5,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
-namespace {
+namespace
+{
 std::unique_ptr<Dialogs>& current()
 {
     static std::unique_ptr<Dialogs> dialogs = std::make_unique<QtDialogs>();

@@ -24,7 +24,8 @@ void reportCurrentException()
     try {
         throw;
     } catch (const std::exception& e) {
-        Dialogs::instance().showError(QApplication::activeWindow(), QString::fromLocal8Bit(e.what()));
+        Dialogs::instance().showError(QApplication::activeWindow(),
+                                      QString::fromLocal8Bit(e.what()));
     } catch (...) {
         Dialogs::instance().showError(QApplication::activeWindow(), "Unknown error");
     }

@@ -1,6 +1,7 @@
 #include "editor/programdir.h"
 
-namespace {
+namespace
+{
 std::filesystem::path& storedDirectory()
 {
     static std::filesystem::path dir;

@@ -9,7 +9,8 @@ const std::filesystem::path& programDirectory();
 void setProgramDirectory(const std::filesystem::path& dir);
 
 // Names of the editor's own files and folders, held once.
-namespace progfiles {
+namespace progfiles
+{
 inline constexpr const char* TileList = "tilelist.xml";
 inline constexpr const char* Bookmarks = "bookmarklist.xml";
 inline constexpr const char* TexturesDir = "textures";

@@ -6,7 +6,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-namespace {
+namespace
+{
 
 constexpr const char* kOverrideVariable = "ORVANE_GLEBECRAFT_SETTINGS";
 constexpr const char* kStoreName = "OrvaneGlebecraft";

@@ -14,7 +14,8 @@ struct SettingName {
 };
 
 // Every value the programs store, declared once.
-namespace setting {
+namespace setting
+{
 inline constexpr SettingName MapPath{"MAPx.mul", ""};
 inline constexpr SettingName GamePath{"UOPath", ""};
 inline constexpr SettingName CoordX{"CoordX", ""};

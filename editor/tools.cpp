@@ -5,7 +5,8 @@
 
 #include <limits>
 
-namespace {
+namespace
+{
 
 int hexDigit(char c)
 {
@@ -82,7 +83,8 @@ std::string IntToSpacedHex(std::int64_t value, int byteCount)
     static constexpr char digits[] = "0123456789ABCDEF";
     std::string out;
     for (int i = byteCount - 1; i >= 0; --i) {
-        const auto byte = static_cast<unsigned>((static_cast<std::uint64_t>(value) >> (8 * i)) & 0xFF);
+        const auto byte =
+            static_cast<unsigned>((static_cast<std::uint64_t>(value) >> (8 * i)) & 0xFF);
         if (!out.empty())
             out += ' ';
         out += digits[byte >> 4];

@@ -8,13 +8,13 @@
 // One known kind of land map file: recognised by file name (any case) and
 // exact size in bytes.
 struct MapVariant {
-    std::string_view fileName;  // lower case, "map0.mul" ... "map5.mul"
-    std::uint64_t fileSize;     // exact size in bytes
-    std::string_view name;      // shown in MapInfo
-    std::string_view sizeText;  // shown in MapSize
-    int width;                  // cells
-    int height;                 // cells
-    int blockHeight;            // blocks in one column of blocks (height / 8)
+    std::string_view fileName; // lower case, "map0.mul" ... "map5.mul"
+    std::uint64_t fileSize;    // exact size in bytes
+    std::string_view name;     // shown in MapInfo
+    std::string_view sizeText; // shown in MapSize
+    int width;                 // cells
+    int height;                // cells
+    int blockHeight;           // blocks in one column of blocks (height / 8)
 };
 
 // Bytes of one 8 x 8 block: a 4-byte header and 64 cells of 3 bytes.
@@ -50,8 +50,9 @@ bool isMapFileName(std::string_view fileName);
 // Byte offset of cell (x, y) in a map file with the given block height.
 constexpr std::uint64_t CellOffset(int x, int y, int blockHeight)
 {
-    const std::uint64_t block = static_cast<std::uint64_t>(x / 8) * static_cast<std::uint64_t>(blockHeight) +
-                                static_cast<std::uint64_t>(y / 8);
+    const std::uint64_t block =
+        static_cast<std::uint64_t>(x / 8) * static_cast<std::uint64_t>(blockHeight) +
+        static_cast<std::uint64_t>(y / 8);
     return block * kBlockBytes + kBlockHeaderBytes + static_cast<std::uint64_t>(y % 8) * 24 +
            static_cast<std::uint64_t>(x % 8) * kCellBytes;
 }

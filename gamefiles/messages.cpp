@@ -1,6 +1,7 @@
 #include "gamefiles/messages.h"
 
-namespace msg {
+namespace msg
+{
 
 std::string cannotOpenFile(std::string_view path, std::string_view reason)
 {

@@ -4,7 +4,8 @@
 #include <string_view>
 
 // The system's error texts, each held once. Functions fill in the %s parts.
-namespace msg {
+namespace msg
+{
 
 inline constexpr std::string_view ReadBeyondEndOfFile = "Read beyond end of file";
 inline constexpr std::string_view StreamReadError = "Stream read error";

@@ -44,6 +44,6 @@ std::string joinTextLines(const std::vector<std::string>& lines)
 void writeTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines)
 {
     const std::string text = joinTextLines(lines);
-    writeFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                        text.size()));
+    writeFileAtomically(path,
+                        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }

@@ -2,7 +2,8 @@
 
 #include "editor/settings.h"
 
-namespace {
+namespace
+{
 constexpr const char* kRule = "**********************************";
 constexpr int kFailurePauseMs = 3000;
 } // namespace

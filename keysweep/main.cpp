@@ -6,7 +6,6 @@
 
 int main()
 {
-    return runKeysweep(std::cout, [](int ms) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    });
+    return runKeysweep(std::cout,
+                       [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
 }
