@@ -6,7 +6,7 @@ set -euo pipefail
 GLEBE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 GLEBE_BUILD="$GLEBE_ROOT/build"
 
-glebe_packages=(cmake ninja-build g++ ccache qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev hyperfine)
+glebe_packages=(cmake ninja-build g++ ccache qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev fonts-dejavu-core hyperfine)
 
 glebe_install_missing() {
     local missing=()
