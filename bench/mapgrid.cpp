@@ -148,20 +148,18 @@ void BM_RepaintFreshDecode(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_Repaint)
-    ->ArgNames({"zoom", "numbers"})
-    ->Args({5, 0})
-    ->Args({5, 1})
-    ->Args({45, 0})
-    ->Args({45, 1})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RepaintFreshDecode)
-    ->ArgNames({"zoom", "numbers"})
-    ->Args({5, 0})
-    ->Args({5, 1})
-    ->Args({45, 0})
-    ->Args({45, 1})
-    ->Unit(benchmark::kMillisecond);
+// Both repaints run the same views, so each pair of lines compares like with like.
+static void repaintCases(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"zoom", "numbers"});
+    for (const int zoom : {5, 45})
+        for (const int numbers : {0, 1})
+            b->Args({zoom, numbers});
+    b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_Repaint)->Apply(repaintCases);
+BENCHMARK(BM_RepaintFreshDecode)->Apply(repaintCases);
 
 int main(int argc, char** argv)
 {
