@@ -18,6 +18,11 @@ std::string notValidInteger(std::string_view text)
     return "''" + std::string(text) + "'' is not a valid integer value";
 }
 
+std::string notValidFileName(std::string_view name)
+{
+    return "The name \"" + std::string(name) + "\" is not a valid file name.";
+}
+
 std::string unableToWrite(std::string_view path)
 {
     return "Unable to write to " + std::string(path);

@@ -20,6 +20,8 @@ std::string cannotOpenFile(std::string_view path, std::string_view reason);
 std::string cannotCreateFile(std::string_view path, std::string_view reason);
 // "''%s'' is not a valid integer value" with the offending text.
 std::string notValidInteger(std::string_view text);
+// "The name "%s" is not a valid file name." with the refused name.
+std::string notValidFileName(std::string_view name);
 // "Unable to write to %s" with the path.
 std::string unableToWrite(std::string_view path);
 
