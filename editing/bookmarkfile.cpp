@@ -3,6 +3,7 @@
 #include "editor/programdir.h"
 #include "editor/tools.h"
 #include "gamefiles/fileio.h"
+#include "gamefiles/glebeerror.h"
 #include "gamefiles/textfile.h"
 #include "tilesets/xmlscanner.h"
 
@@ -11,13 +12,42 @@ std::filesystem::path bookmarkFilePath()
     return resolveNoCase(programDirectory(), progfiles::Bookmarks);
 }
 
-void ReadBookmarks(BookmarkArray& bookmarks, const std::filesystem::path& path)
+BookmarkReadResult ReadBookmarks(BookmarkArray& bookmarks, const std::filesystem::path& path)
 {
+    BookmarkReadResult result;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return result;
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = readWholeFile(path);
+    } catch (const GlebeError&) {
+        result.readable = false;
+        return result;
+    }
+    XmlScanner scanner(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+
     std::size_t index = 0;
-    XmlScanner scanner = XmlScanner::fromFile(path);
+    bool entryBad = false;
+    const auto finishEntry = [&] {
+        if (entryBad && index < bookmarks.size())
+            bookmarks[index] = Bookmark{};
+        entryBad = false;
+    };
+    const auto number = [&](const std::string& text, int& target) {
+        try {
+            target = StrToInt(text);
+        } catch (const GlebeError& e) {
+            if (result.firstError.empty())
+                result.firstError = e.what();
+            entryBad = true;
+        }
+    };
     while (scanner.next()) {
         const XmlPartKind kind = scanner.kind();
         if (kind == XmlPartKind::EndTag && scanner.name() == "Bookmark") {
+            finishEntry();
             ++index;
             continue;
         }
@@ -25,12 +55,15 @@ void ReadBookmarks(BookmarkArray& bookmarks, const std::filesystem::path& path)
             continue;
         Bookmark& bookmark = bookmarks[index];
         if (scanner.name() == "Col")
-            bookmark.x = StrToInt(scanner.text());
+            number(scanner.text(), bookmark.x);
         else if (scanner.name() == "Row")
-            bookmark.y = StrToInt(scanner.text());
+            number(scanner.text(), bookmark.y);
         else if (scanner.name() == "Enabled")
             bookmark.enabled = scanner.text() == "True";
     }
+    // A last entry without its end tag counts all the same.
+    finishEntry();
+    return result;
 }
 
 std::vector<std::string> bookmarkFileLines(const BookmarkArray& bookmarks)

@@ -20,13 +20,24 @@ using BookmarkArray = std::array<Bookmark, BookmarkCount>;
 // Where the bookmarks outlive a run: "bookmarklist.xml" in the program directory.
 std::filesystem::path bookmarkFilePath();
 
+// How reading the bookmark file went.
+struct BookmarkReadResult {
+    // False when a file is there but could not be read: the array is
+    // untouched and writing it back would replace bookmarks never seen.
+    bool readable = true;
+    // Text of the first entry whose Col or Row is not an integer ("''%s''
+    // is not a valid integer value"); empty when every entry was good.
+    std::string firstError;
+};
+
 // Reads the bookmark file into the array in file order: the texts of Col, Row
 // and Enabled set the current bookmark, each Bookmark end tag moves to the
 // next; texts beyond the tenth are ignored and only "True" enables. A missing
-// or unreadable file leaves the array as it is. A Col or Row that is not an
-// integer throws GlebeError "''%s'' is not a valid integer value"; bookmarks
-// read before it keep their new values.
-void ReadBookmarks(BookmarkArray& bookmarks, const std::filesystem::path& path);
+// file leaves the array as it is. Entries are read one by one: an entry whose
+// Col or Row is not an integer becomes an unset bookmark (column 0, row 0,
+// not enabled) and the reading goes on with the next; the first such error
+// is returned, not thrown.
+BookmarkReadResult ReadBookmarks(BookmarkArray& bookmarks, const std::filesystem::path& path);
 
 // The 53 lines of the bookmark file for the array (without line ends).
 std::vector<std::string> bookmarkFileLines(const BookmarkArray& bookmarks);

@@ -29,9 +29,7 @@ void GCMapEditForm::createMapEditing()
     MapEditHooks hooks;
     hooks.map = [this]() -> MapImage* { return hasCellAccess() ? &files_->map : nullptr; };
     hooks.altitudeMode = [this] { return AltitudeRadioGroup->itemIndex(); };
-    hooks.selectedTileId = [this] {
-        return static_cast<std::uint16_t>(palette_ ? palette_->SelectedTileId() : 0);
-    };
+    hooks.selectedTileId = [this] { return palette_ ? palette_->SelectedTileId() : 0; };
     hooks.showTileInPalette = [this](std::uint16_t tileId) {
         if (palette_)
             palette_->ShowTileInPalette(tileId);

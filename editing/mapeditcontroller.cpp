@@ -7,6 +7,7 @@
 #include "editor/glebeapplication.h"
 #include "editor/gridcontrol.h"
 #include "editor/tools.h"
+#include "gamefiles/glebeerror.h"
 #include "gamefiles/mapimage.h"
 
 #include <QAbstractButton>
@@ -20,7 +21,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QMouseEvent>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 
 #include <algorithm>
 
@@ -56,6 +60,38 @@ int mainKeyboardDigit(const QKeyEvent* event)
 
 } // namespace
 
+QStyleOptionSpinBox upDownStyleOption(const QSpinBox& box)
+{
+    QStyleOptionSpinBox option;
+    option.initFrom(&box);
+    option.buttonSymbols = box.buttonSymbols();
+    option.frame = box.hasFrame();
+    option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField |
+                         QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    return option;
+}
+
+bool isUpDownStep(const QSpinBox& box, const QEvent* event)
+{
+    if (!box.isEnabled())
+        return false;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<const QKeyEvent*>(event)->key();
+        return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+               key == Qt::Key_PageDown;
+    }
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+        return false;
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    const QStyleOptionSpinBox option = upDownStyleOption(box);
+    const QStyle::SubControl part = box.style()->hitTestComplexControl(
+        QStyle::CC_SpinBox, &option, mouse->position().toPoint(), &box);
+    return part == QStyle::SC_SpinBoxUp || part == QStyle::SC_SpinBoxDown;
+}
+
 bool zEditAcceptsCharacter(QChar character)
 {
     // Control characters come from editing keys (Backspace, Delete, Tab,
@@ -84,10 +120,13 @@ MapEditController::MapEditController(const MapEditControls& controls, MapEditHoo
         connect(controls_.brushSizeMover, &QSpinBox::valueChanged, this, [this](int value) {
             controls_.brushSizeEdit->setText(QString::number(value));
         });
-    if (controls_.randomRangeUpDown && controls_.randomRangeEdit)
-        connect(controls_.randomRangeUpDown, &QSpinBox::valueChanged, this, [this](int value) {
-            controls_.randomRangeEdit->setText(QString::number(value));
-        });
+    if (controls_.randomRangeUpDown && controls_.randomRangeEdit) {
+        connect(controls_.randomRangeUpDown, &QSpinBox::valueChanged, this,
+                [this] { udRValueClick(); });
+        // A click at a limit changes no value, so the clicks themselves are
+        // watched too: the position is written on every one.
+        controls_.randomRangeUpDown->installEventFilter(this);
+    }
     if (controls_.undoAction)
         connect(controls_.undoAction, &QAction::triggered, this, [this] { UndoLastChange(); });
     if (controls_.coordGoButton)
@@ -213,6 +252,7 @@ bool MapEditController::MainDrawGridKeyDown(QKeyEvent* event)
             mark.x = grid->currentColumn();
             mark.y = grid->currentRow();
             mark.enabled = !mark.enabled;
+            bookmarksSetInRun_ = true;
         }
         grid->updateGrid();
     }
@@ -238,8 +278,20 @@ bool MapEditController::FormKeyDown(QKeyEvent* event)
     return true;
 }
 
+void MapEditController::udRValueClick()
+{
+    controls_.randomRangeEdit->setText(QString::number(controls_.randomRangeUpDown->value()));
+}
+
 bool MapEditController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == controls_.randomRangeUpDown && controls_.randomRangeUpDown) {
+        // Written before the up-down steps; a step that changes the value
+        // writes again through valueChanged.
+        if (isUpDownStep(*controls_.randomRangeUpDown, event))
+            udRValueClick();
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
@@ -315,15 +367,21 @@ void MapEditController::drawBookmarkMarks(QPainter& painter, int x, int y, const
 
 void MapEditController::readBookmarks()
 {
-    bookmarksRead_ = true;
-    showingErrors([&] { ReadBookmarks(bookmarks_, bookmarkFilePath()); });
+    showingErrors([&] {
+        const BookmarkReadResult result = ReadBookmarks(bookmarks_, bookmarkFilePath());
+        bookmarksRead_ = result.readable;
+        // One report for the file, however many entries were bad.
+        if (!result.firstError.empty())
+            throw GlebeError(result.firstError);
+    });
 }
 
 void MapEditController::writeBookmarks() const
 {
-    // When start-up stopped before the bookmarks were read, writing the empty
-    // set would wipe the user's file.
-    if (!bookmarksRead_)
+    // A file that was there but never read holds bookmarks this run has not
+    // seen: writing the unset ones over it would wipe them, unless the user
+    // set bookmarks of their own in this run.
+    if (!bookmarksRead_ && !bookmarksSetInRun_)
         return;
     showingErrors([&] { WriteBookmarks(bookmarks_, bookmarkFilePath()); });
 }

@@ -6,6 +6,7 @@
 #include "editing/undohistory.h"
 
 #include <QObject>
+#include <QStyleOptionSpinBox>
 
 #include <functional>
 #include <optional>
@@ -19,6 +20,7 @@ class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QEvent;
 class QKeyEvent;
 class QLineEdit;
 class QPainter;
@@ -53,8 +55,9 @@ struct MapEditHooks {
     // The chosen item of the altitude mode box (0 Add Z ... 3 Only Change
     // Tile; -1 none).
     std::function<int()> altitudeMode;
-    // The palette's selected tile id.
-    std::function<std::uint16_t()> selectedTileId;
+    // The palette's selected tile id, as the palette holds it (painting
+    // refuses one outside 0 ... 65535).
+    std::function<int()> selectedTileId;
     // The group of drawing-mode entry `index` (3 and up).
     std::function<std::optional<TTileNamed>(int index)> tileGroup;
     // Makes a tile the palette's selected tile (right click on the map).
@@ -109,9 +112,13 @@ public:
     void drawBookmarkMarks(QPainter& painter, int x, int y, const QRect& rect) const;
 
     BookmarkArray& bookmarks() { return bookmarks_; }
-    // Reads "bookmarklist.xml" beside the program (errors shown, never thrown).
+    // Reads "bookmarklist.xml" beside the program; entries that are not
+    // numbers are read as unset and reported in one error box (never thrown).
     void readBookmarks();
-    // Writes the bookmarks back; does nothing when they were never read.
+    // Writes the bookmarks back when the file was read (also when some of its
+    // entries were bad, or when there was none) or when the user set or
+    // cleared a bookmark in this run; a file that was never read is left
+    // alone otherwise.
     void writeBookmarks() const;
 
     PaintEngine& engine() { return engine_; }
@@ -122,6 +129,8 @@ protected:
 
 private:
     PaintSettings gatherSettings() const;
+    // The random range up-down was clicked: its position goes into the edit.
+    void udRValueClick();
     void updateStatusLine() const;
     void jumpToBookmark(int number);
 
@@ -132,8 +141,15 @@ private:
     PaintEngine engine_{history_, random_};
     std::vector<std::string> currentBrush_;
     BookmarkArray bookmarks_{};
-    bool bookmarksRead_ = false;  // the file is written back only after it was read
+    bool bookmarksRead_ = false;      // the file was read (or there was none)
+    bool bookmarksSetInRun_ = false;  // Ctrl+Alt+digit was pressed in this run
 };
+
+// The style option an up-down is drawn with, for finding its arrows.
+QStyleOptionSpinBox upDownStyleOption(const QSpinBox& box);
+// Whether the event clicks one of the up-down's arrows (left button) or
+// presses one of its stepping keys, also when the step is at a limit.
+bool isUpDownStep(const QSpinBox& box, const QEvent* event);
 
 // Whether a character typed in the Z edit passes its filter: "-" and the
 // digits; editing keys (backspace and other control characters) always pass.

@@ -31,29 +31,6 @@ std::vector<GridCell> jumpMoves(GridCell current, GridCell target)
     return moves;
 }
 
-int scrollToShow(int first, int visible, int index, int count)
-{
-    visible = std::max(visible, 1);
-    if (index < first)
-        first = index;
-    else if (index >= first + visible)
-        first = index - visible + 1;
-    return std::clamp(first, 0, std::max(count - visible, 0));
-}
-
-GridView JumpToCellView(GridView view, long long x, long long y)
-{
-    const GridCell target = clampJumpTarget(x, y, view.columnCount, view.rowCount);
-    for (const GridCell& move : jumpMoves(view.current, target)) {
-        if (move == view.current)
-            continue;
-        view.current = move;
-        view.leftColumn = scrollToShow(view.leftColumn, view.visibleColumns, move.column, view.columnCount);
-        view.topRow = scrollToShow(view.topRow, view.visibleRows, move.row, view.rowCount);
-    }
-    return view;
-}
-
 GridCell clampHoverCell(int column, int row, std::string_view mapSizeText)
 {
     GridCell cell{std::max(column, 0), std::max(row, 0)};

@@ -5,35 +5,15 @@
 #include <string_view>
 #include <vector>
 
-// The part of the map grid that the jump arithmetic looks at.
-struct GridView {
-    int columnCount = 0;
-    int rowCount = 0;
-    int leftColumn = 0;
-    int topRow = 0;
-    int visibleColumns = 1; // fully visible columns
-    int visibleRows = 1;    // fully visible rows
-    GridCell current;
-};
-
 // The jump target limited to the grid: below 0 gives 0, past the last
 // column or row gives the last one.
 GridCell clampJumpTarget(long long x, long long y, int columnCount, int rowCount);
 
 // The current cells a jump to `target` passes through, in order. A
 // coordinate that already equals the target is first moved to |target - 1|,
-// because a grid scrolls only when its current cell changes: so the view
+// because the grid scrolls only when its current cell changes: so the view
 // always ends on the target, even after it was scrolled away from it.
 std::vector<GridCell> jumpMoves(GridCell current, GridCell target);
-
-// The first visible index after making `index` fully visible, scrolling as
-// little as needed and never past the point where the last item is just
-// fully visible.
-int scrollToShow(int first, int visible, int index, int count);
-
-// The view after a jump to (x, y), as the grid ends up when it follows
-// jumpMoves and scrolls for each move.
-GridView JumpToCellView(GridView view, long long x, long long y);
 
 // The cell under the pointer limited to the map: a negative coordinate gives
 // 0, and the size text of a known map variant ("2304x1600") limits the column

@@ -24,14 +24,23 @@ bool drawsFromGroup(const PaintSettings& settings)
 
 } // namespace
 
-std::uint16_t PickRandomTile(const TTileNamed& group, RandomSource& random)
+namespace {
+
+// A tile id taken for painting: cutting it to 16 bits would paint a tile
+// nobody chose.
+std::uint16_t checkedTileId(int id)
 {
-    const auto index = random.uniform(0, static_cast<std::int64_t>(group.TileIds.size()) - 1);
-    const int id = StrToInt(group.TileIds[static_cast<std::size_t>(index)]);
-    // Writing only the low bytes would paint a tile nobody chose.
     if (id < 0 || id > 0xFFFF)
         throw GlebeError(std::string(msg::RangeCheckError));
     return static_cast<std::uint16_t>(id);
+}
+
+} // namespace
+
+std::uint16_t PickRandomTile(const TTileNamed& group, RandomSource& random)
+{
+    const auto index = random.uniform(0, static_cast<std::int64_t>(group.TileIds.size()) - 1);
+    return checkedTileId(StrToInt(group.TileIds[static_cast<std::size_t>(index)]));
 }
 
 SelectResult PaintEngine::selectCell(MapImage* map, const PaintSettings& settings, int column, int row)
@@ -75,11 +84,12 @@ void PaintEngine::PaintCell(MapImage& map, const PaintSettings& settings, int x,
     const auto before = map.ReadCell(x, y);
     if (!before)
         return;
-    history_.append(UndoEntry{x, y, before->altitude, before->tileId});
+    // Refused before the undo entry, so the failing cell leaves no trace.
     std::uint16_t tile = before->tileId;
     if (settings.drawingMode == kDrawingModeSelectedTile)
-        tile = settings.selectedTileId;
-    else if (drawsFromGroup(settings))
+        tile = checkedTileId(settings.selectedTileId);
+    history_.append(UndoEntry{x, y, before->altitude, before->tileId});
+    if (drawsFromGroup(settings))
         tile = PickRandomTile(settings.group, random_);
     const int altitude = ApplyAltitudeMode(before->altitude, altitudeSettings(settings), random_);
     map.WriteCell(x, y, MapCell{tile, static_cast<std::int8_t>(altitude)});

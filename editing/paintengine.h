@@ -38,7 +38,8 @@ struct PaintSettings {
     bool addRandomAltitude = false;
     std::string randomRangeText = "1";
     int drawingMode = kDrawingModeNone;
-    std::uint16_t selectedTileId = 0;
+    // The palette's selected tile; painting refuses one outside 0 ... 65535.
+    int selectedTileId = 0;
     // The group of a drawing mode from kDrawingModeFirstGroup on.
     TTileNamed group;
     // Lines of the custom brush in use, one per brush cell.
@@ -76,11 +77,13 @@ public:
     PaintEngine(UndoHistory& history, RandomSource& random) : history_(history), random_(random) {}
 
     // The selection step for cell (column, row); `map` is null while no map is
-    // loaded. Throws GlebeError when a number text does not convert; cells
-    // painted before the failure stay painted.
+    // loaded. Throws GlebeError when a number text does not convert or a tile
+    // id lies outside 0 ... 65535 ("Range check error"); cells painted before
+    // the failure stay painted.
     SelectResult selectCell(MapImage* map, const PaintSettings& settings, int column, int row);
 
-    // Paints one cell from the drawing mode after recording its undo entry.
+    // Paints one cell from the drawing mode after recording its undo entry; a
+    // selected tile id outside 0 ... 65535 is refused before that entry.
     void PaintCell(MapImage& map, const PaintSettings& settings, int x, int y);
     // Writes tile `tileId` and the altitude rule into one cell; no undo entry.
     void StampCell(MapImage& map, const PaintSettings& settings, int x, int y, std::uint16_t tileId);

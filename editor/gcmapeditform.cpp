@@ -119,16 +119,19 @@ void GCMapEditForm::runHandler(const std::function<void()>& handler)
 
 void GCMapEditForm::FormCreate()
 {
+    // Each step stands on its own: one that fails shows its error and the
+    // next still runs, so a bad setting or a missing list does not leave the
+    // window without its groups, bookmarks or brushes.
     setWindowTitle(windowTitle() + " (x64)");
-    ReadViewSettings();
-    createBrushLineList();
+    runHandler([this] { ReadViewSettings(); });
+    runHandler([this] { createBrushLineList(); });
     // The program directory is set by the program's entry before the window exists.
-    loadTileGroups();
-    fillTextureListMenu();
-    loadTextureList();
-    readBookmarks();
-    fillCustomBrushes();
-    LoadRadarColors();
+    runHandler([this] { loadTileGroups(); });
+    runHandler([this] { fillTextureListMenu(); });
+    runHandler([this] { loadTextureList(); });
+    runHandler([this] { readBookmarks(); });
+    runHandler([this] { fillCustomBrushes(); });
+    runHandler([this] { LoadRadarColors(); });
     resetFillState();
     MapLoaded = false;
 }
@@ -149,11 +152,11 @@ void GCMapEditForm::showEvent(QShowEvent* event)
 void GCMapEditForm::FormShow()
 {
     seedRandom();
-    ReadPathSettings();
-    DetectMapVariant();
-    selectFirstDrawingMode();
-    ReadViewSettings();
-    UpdateStatusLine();
+    runHandler([this] { ReadPathSettings(); });
+    runHandler([this] { DetectMapVariant(); });
+    runHandler([this] { selectFirstDrawingMode(); });
+    runHandler([this] { ReadViewSettings(); });
+    runHandler([this] { UpdateStatusLine(); });
 }
 
 void GCMapEditForm::closeEvent(QCloseEvent* event)
@@ -215,15 +218,20 @@ void GCMapEditForm::ReadPathSettings()
 
 void GCMapEditForm::ReadViewSettings()
 {
-    applyStored(setting::CoordX, [this](const QString& t) { XJumpEdit->setText(t); });
-    applyStored(setting::CoordY, [this](const QString& t) { YJumpEdit->setText(t); });
-    applyStored(setting::CoordZ, [this](const QString& t) { ZValueEdit->setText(t); });
-    applyStored(setting::ZoomLevel, [this](const QString& t) { applyZoom(storedNumber(t)); });
-    applyStored(setting::AltitudeModify,
-                [this](const QString& t) { AltitudeRadioGroup->setItemIndex(storedNumber(t)); });
-    applyStored(setting::ShowAltitude,
-                [this](const QString& t) { ShowAltitudeRadioGroup->setItemIndex(storedNumber(t)); });
-    applyStored(setting::Grid, [this](const QString& t) { GridBox->setItemIndex(storedNumber(t)); });
+    // Each value is read on its own: a bad one is reported and keeps the
+    // control as it is, the others still apply.
+    const auto read = [this](const SettingName& name, auto apply) {
+        runHandler([&] { applyStored(name, apply); });
+    };
+    read(setting::CoordX, [this](const QString& t) { XJumpEdit->setText(t); });
+    read(setting::CoordY, [this](const QString& t) { YJumpEdit->setText(t); });
+    read(setting::CoordZ, [this](const QString& t) { ZValueEdit->setText(t); });
+    read(setting::ZoomLevel, [this](const QString& t) { applyZoom(storedNumber(t)); });
+    read(setting::AltitudeModify,
+         [this](const QString& t) { AltitudeRadioGroup->setItemIndex(storedNumber(t)); });
+    read(setting::ShowAltitude,
+         [this](const QString& t) { ShowAltitudeRadioGroup->setItemIndex(storedNumber(t)); });
+    read(setting::Grid, [this](const QString& t) { GridBox->setItemIndex(storedNumber(t)); });
     updateZoomCaption();
 }
 

@@ -219,8 +219,8 @@ void TilePalette::SortedTextureGridDrawCell(QPainter& painter, int, int row, con
         drawTile(painter, *id, rect, current, false);
         return;
     }
-    // A row whose text holds no id (left by a list that failed to load)
-    // stays an empty white cell rather than an error on every repaint.
+    // A row whose text holds no id stays an empty white cell rather than an
+    // error on every repaint.
     painter.fillRect(rect, Qt::white);
     if (current) {
         painter.setPen(FrameColour);
@@ -304,25 +304,29 @@ void TilePalette::btnCustomTexturesClick()
 void TilePalette::LoadTextureList(const QString& name)
 {
     std::vector<std::string> rows;
-    rows.reserve(static_cast<std::size_t>(SortedTextureGrid->rowCount()));
-    for (int row = 0; row < SortedTextureGrid->rowCount(); ++row)
-        rows.push_back(SortedTextureGrid->cellText(0, row).toStdString());
+    loadTextureListRows(rows, textureListPath(name.toStdString()));
+    SortedTextureGrid->clearCellTexts();
+    SortedTextureGrid->setRowCount(static_cast<int>(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        SortedTextureGrid->setCellText(0, static_cast<int>(i), QString::fromStdString(rows[i]));
+    SortedTextureGrid->updateGrid();
+    listInUse_ = name;
+    markListInUse();
+}
 
-    const auto apply = [this](const std::vector<std::string>& texts) {
-        SortedTextureGrid->clearCellTexts();
-        SortedTextureGrid->setRowCount(static_cast<int>(texts.size()));
-        for (std::size_t i = 0; i < texts.size(); ++i)
-            SortedTextureGrid->setCellText(0, static_cast<int>(i),
-                                           QString::fromStdString(texts[i]));
-        SortedTextureGrid->updateGrid();
-    };
-    try {
-        loadTextureListRows(rows, textureListPath(name.toStdString()));
-    } catch (...) {
-        apply(rows);
-        throw;
+void TilePalette::markListInUse()
+{
+    // List names are file names, matched without regard to case as the
+    // file lookup does.
+    QAction* inUse = nullptr;
+    for (QAction* entry : listGroup_->actions())
+        if (entry->text().compare(listInUse_, Qt::CaseInsensitive) == 0 && !inUse)
+            inUse = entry;
+    if (inUse) {
+        inUse->setChecked(true);
+    } else if (QAction* checked = listGroup_->checkedAction()) {
+        checked->setChecked(false);
     }
-    apply(rows);
 }
 
 void TilePalette::FillTextureListMenu(const QString& nameInUse)
@@ -330,15 +334,18 @@ void TilePalette::FillTextureListMenu(const QString& nameInUse)
     pmCustomTextures->clear();
     for (QAction* old : listGroup_->actions())
         listGroup_->removeAction(old);
+    listInUse_ = nameInUse;
     for (const std::string& list : enumerateTextureLists()) {
         const QString name = QString::fromStdString(list);
         QAction* entry = pmCustomTextures->addAction(name);
         entry->setCheckable(true);
-        entry->setChecked(name == nameInUse);
         listGroup_->addAction(entry);
-        connect(entry, &QAction::triggered, this, [this, entry, name] {
-            entry->setChecked(true);
+        // The check mark follows the list the palette holds: a list that
+        // fails to load leaves it on the previous entry.
+        connect(entry, &QAction::triggered, this, [this, name] {
             runGuarded([this, name] { LoadTextureList(name); });
+            markListInUse();
         });
     }
+    markListInUse();
 }

@@ -68,12 +68,13 @@ public:
     // the list does not hold it).
     void ShowTileInPalette(int id);
 
-    // Loads the texture list `name` into the sorted palette. Throws GlebeError
-    // when the file cannot be read (palette unchanged) or an id is not a
-    // number (rows before it are loaded, later rows keep their old text).
+    // Loads the texture list `name` into the sorted palette and makes it the
+    // list in use. Throws GlebeError when the file cannot be read or an id is
+    // not a number; the palette and the list in use are unchanged then.
     void LoadTextureList(const QString& name);
-    // Rebuilds the menu of lists, one radio entry per list file, the entry
-    // named `nameInUse` checked.
+    // Rebuilds the menu of lists, one radio entry per list file; `nameInUse`
+    // becomes the list in use and its entry (names compared without regard
+    // to case) is checked.
     void FillTextureListMenu(const QString& nameInUse);
 
     // Repaints both palettes (new pictures after a load).
@@ -99,6 +100,8 @@ private:
     void SortedTextureGridDrawCell(QPainter& painter, int col, int row, const QRect& rect,
                                    GridCellState state);
     GridControl* visibleGrid() const;
+    // Checks the menu entry of the list in use (none when it has no entry).
+    void markListInUse();
     // Runs a handler started by the user; its error is shown and the palette goes on.
     void runGuarded(const std::function<void()>& handler);
 
@@ -112,6 +115,7 @@ private:
     QMenu* pmCustomTextures = nullptr;
     QActionGroup* listGroup_ = nullptr;
 
+    QString listInUse_;
     int selectedTileId_ = 0;
     bool showIds_ = true;
     QComboBox* drawingModes_ = nullptr;

@@ -80,10 +80,9 @@ std::vector<std::string> readTextureListTexts(const fs::path& path)
 
 void loadTextureListRows(std::vector<std::string>& rows, const fs::path& path)
 {
-    const std::vector<std::string> lines = readTextureListLines(path);
-    rows.resize(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        rows[i] = textureIdHex(textureLineId(lines[i]));
+    // Converted in full before the rows change, so a bad line cannot leave
+    // the palette holding part of two lists.
+    rows = readTextureListTexts(path);
 }
 
 void writeTextureList(std::string_view name, const std::vector<std::string>& items)

@@ -37,11 +37,10 @@ std::vector<std::string> readTextureListLines(const std::filesystem::path& path)
 std::vector<std::int32_t> readTextureList(const std::filesystem::path& path);
 std::vector<std::string> readTextureListTexts(const std::filesystem::path& path);
 
-// Loads a list into the rows of a palette: when the file cannot be read the
-// rows stay as they were; otherwise they are resized to the number of lines
-// (new rows empty) and filled in order. A line whose id is not a number ends
-// the load with its error: rows before it hold the new ids, rows from it on
-// keep their previous text.
+// Loads a list into the rows of a palette: the rows become the list's ids as
+// textureIdHex texts. The whole file is read and converted first; when it
+// cannot be read or a line is not a number the error is thrown and the rows
+// stay exactly as they were.
 void loadTextureListRows(std::vector<std::string>& rows, const std::filesystem::path& path);
 
 // Replaces the list with this name by one "textureid=" line per item, written

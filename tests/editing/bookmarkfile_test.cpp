@@ -67,28 +67,43 @@ TEST(BookmarkFile, ReadingFollowsTheFileNotTheIds)
     EXPECT_EQ(lines[15], "    <Enabled id=\"2\">False</Enabled>");
 }
 
-TEST(BookmarkFile, MissingFileLeavesBookmarksAndBadNumberStopsReading)
+TEST(BookmarkFile, MissingFileLeavesBookmarksAndBadEntriesReadAsUnset)
 {
     TempDir dir;
     BookmarkArray marks{};
     marks[1] = {1, 2, true};
     const BookmarkArray before = marks;
-    ReadBookmarks(marks, dir / "bookmarklist.xml");
+    const BookmarkReadResult missing = ReadBookmarks(marks, dir / "bookmarklist.xml");
+    EXPECT_TRUE(missing.readable);
+    EXPECT_TRUE(missing.firstError.empty());
     EXPECT_EQ(marks, before);
 
-    const auto path = dir.writeText("bookmarklist.xml", "<L>" + bookmarkXml(5, 6, "True") +
-                                                            "<Bookmark><Col>$10</Col><Row>x</Row>"
-                                                            "<Enabled>True</Enabled></Bookmark>" +
-                                                            bookmarkXml(8, 9, "True") + "</L>");
-    try {
-        ReadBookmarks(marks, path);
-        FAIL() << "no error";
-    } catch (const GlebeError& e) {
-        EXPECT_STREQ(e.what(), "''x'' is not a valid integer value");
-    }
-    EXPECT_EQ(marks[0], (Bookmark{5, 6, true}));
-    EXPECT_EQ(marks[1], (Bookmark{16, 2, true}));
-    EXPECT_EQ(marks[2], Bookmark{});
+    // Entry 1 fails on its Row after a good Col, entry 2 on its Col; the
+    // last entry has no end tag.
+    const auto path = dir.writeText(
+        "bookmarklist.xml", "<L>" + bookmarkXml(5, 6, "True") +
+                                "<Bookmark><Col>$10</Col><Row>x</Row><Enabled>True</Enabled></Bookmark>"
+                                "<Bookmark><Col>y</Col><Row>3</Row><Enabled>True</Enabled></Bookmark>" +
+                                bookmarkXml(8, 9, "True") +
+                                "<Bookmark><Col>4</Col><Row>4</Row><Enabled>True</Enabled>"
+                                "<Bookmark><Col>z</Col></L>");
+    const BookmarkReadResult result = ReadBookmarks(marks, path);
+    EXPECT_TRUE(result.readable);
+    EXPECT_EQ(result.firstError, "''x'' is not a valid integer value");
+    const BookmarkArray expected = {Bookmark{5, 6, true}, Bookmark{}, Bookmark{}, Bookmark{8, 9, true},
+                                    Bookmark{}};
+    EXPECT_EQ(marks, expected);
+}
+
+TEST(BookmarkFile, FileThatCannotBeReadIsReportedAsUnreadable)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir / "bookmarklist.xml");
+    BookmarkArray marks{};
+    marks[4] = {3, 3, true};
+    const BookmarkArray before = marks;
+    EXPECT_FALSE(ReadBookmarks(marks, dir / "bookmarklist.xml").readable);
+    EXPECT_EQ(marks, before);
 }
 
 } // namespace

@@ -4,13 +4,24 @@
 #include "../support/scripteddialogs.h"
 #include "editing/mapeditcontroller.h"
 #include "editor/gridcontrol.h"
+#include "gamefiles/mapimage.h"
 #include "gamefiles/textfile.h"
+#include "sampleworld/sampleworld.h"
+#include "tests/support/mapvariants.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QToolButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -49,23 +60,223 @@ TEST(MainWindowEditing, BookmarksLiveFromCreationToClose)
     EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
 }
 
-TEST(MainWindowEditing, StartUpStoppedBeforeTheBookmarksLeavesTheirFileAlone)
+TEST(MainWindowEditing, MissingTextureListStillReadsTheBookmarks)
 {
     ScriptedDialogs::Scope dialogs;
     EditorSandbox tmp;
-    // No default texture list: start-up stops at that step, before the bookmarks.
-    const std::string saved =
-        "<BookmarkList><Bookmark><Col>7</Col><Row>9</Row><Enabled>True</Enabled></Bookmark>"
-        "</BookmarkList>";
-    tmp.writeText("prog/bookmarklist.xml", saved);
+    // No default texture list: that step fails, the later ones still run.
+    tmp.writeText("prog/bookmarklist.xml",
+                  "<BookmarkList><Bookmark><Col>7</Col><Row>9</Row><Enabled>True</Enabled></Bookmark>"
+                  "</BookmarkList>");
     {
         GCMapEditForm form;
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        ASSERT_EQ(dialogs->errors.size(), 1);
+        EXPECT_TRUE(dialogs->errors[0].startsWith("Cannot open file")) << dialogs->errors[0].toStdString();
+        EXPECT_EQ(form.mapEditing()->bookmarks()[0], (Bookmark{7, 9, true}));
+        QTest::keyClick(form.mainDrawGrid(), Qt::Key_0, Qt::ControlModifier);
+        EXPECT_EQ(form.mainDrawGrid()->currentCell(), (GridCoord{7, 9}));
         form.close();
     }
-    EXPECT_FALSE(dialogs->errors.isEmpty());
-    EXPECT_EQ(readTextLines(tmp / "prog" / "bookmarklist.xml"), std::vector<std::string>{saved});
+    const auto lines = readTextLines(tmp / "prog" / "bookmarklist.xml");
+    ASSERT_EQ(lines.size(), 53u);
+    EXPECT_EQ(lines[3], "    <Col id=\"0\">7</Col>");
+    EXPECT_EQ(lines[5], "    <Enabled id=\"0\">True</Enabled>");
+}
+
+TEST(MainWindowEditing, BadBookmarkEntriesAreReportedOnceAndTheOthersKept)
+{
+    ScriptedDialogs::Scope dialogs;
+    EditorSandbox tmp;
+    tmp.copyShipped("textures/tileids.lst");
+    tmp.writeText("prog/bookmarklist.xml",
+                  "<BookmarkList>"
+                  "<Bookmark><Col>7</Col><Row>9</Row><Enabled>True</Enabled></Bookmark>"
+                  "<Bookmark><Col>x</Col><Row>5</Row><Enabled>True</Enabled></Bookmark>"
+                  "<Bookmark><Col>1</Col><Row>y</Row><Enabled>True</Enabled></Bookmark>"
+                  "<Bookmark><Col>3</Col><Row>4</Row><Enabled>True</Enabled></Bookmark>"
+                  "</BookmarkList>");
+    {
+        GCMapEditForm form;
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_EQ(dialogs->errors, QStringList{"''x'' is not a valid integer value"});
+        const BookmarkArray& marks = form.mapEditing()->bookmarks();
+        EXPECT_EQ(marks[0], (Bookmark{7, 9, true}));
+        EXPECT_EQ(marks[1], Bookmark{});
+        EXPECT_EQ(marks[2], Bookmark{});
+        EXPECT_EQ(marks[3], (Bookmark{3, 4, true}));
+
+        GridControl& grid = *form.mainDrawGrid();
+        {
+            const GridControl::SelectEventBlocker quiet(grid);
+            grid.setCurrentCell(20, 30);
+        }
+        QTest::keyClick(&grid, Qt::Key_5, Qt::ControlModifier | Qt::AltModifier);
+        form.close();
+    }
+    EXPECT_EQ(dialogs->errors.size(), 1);
+    const auto lines = readTextLines(tmp / "prog" / "bookmarklist.xml");
+    ASSERT_EQ(lines.size(), 53u);
+    const auto entry = [&](int n) {
+        return std::vector<std::string>(lines.begin() + 3 + 5 * n, lines.begin() + 6 + 5 * n);
+    };
+    const auto expected = [](int n, int col, int row, bool on) {
+        const std::string id = "id=\"" + std::to_string(n) + "\">";
+        return std::vector<std::string>{"    <Col " + id + std::to_string(col) + "</Col>",
+                                        "    <Row " + id + std::to_string(row) + "</Row>",
+                                        "    <Enabled " + id + (on ? "True" : "False") + "</Enabled>"};
+    };
+    EXPECT_EQ(entry(0), expected(0, 7, 9, true));
+    EXPECT_EQ(entry(1), expected(1, 0, 0, false));
+    EXPECT_EQ(entry(2), expected(2, 0, 0, false));
+    EXPECT_EQ(entry(3), expected(3, 3, 4, true));
+    EXPECT_EQ(entry(5), expected(5, 20, 30, true));
+}
+
+TEST(MainWindowEditing, UnreadableBookmarkFileIsWrittenOnlyWhenBookmarksWereSet)
+{
+    // A folder in the file's place cannot be read (nor written), also by root.
+    for (const bool setOne : {false, true}) {
+        ScriptedDialogs::Scope dialogs;
+        EditorSandbox tmp;
+        tmp.copyShipped("textures/tileids.lst");
+        std::filesystem::create_directories(tmp / "prog" / "bookmarklist.xml");
+        {
+            GCMapEditForm form;
+            form.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+            EXPECT_TRUE(dialogs->errors.isEmpty());
+            if (setOne)
+                QTest::keyClick(form.mainDrawGrid(), Qt::Key_2, Qt::ControlModifier | Qt::AltModifier);
+            form.close();
+        }
+        // Only the run that set a bookmark tries to write it (and is told it failed).
+        EXPECT_EQ(dialogs->errors.size(), setOne ? 1 : 0) << setOne;
+    }
+}
+
+// A shown main window with the sample world's Tokuno map loaded.
+class LoadedWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        tmp.copyShipped("textures/tileids.lst");
+        writeGameDirectory(tmp / "game");
+        const auto map = writeMap(tmp / "map4.mul", variantNamed("Tokuno"));
+        form = std::make_unique<GCMapEditForm>();
+        form->resize(1000, 700);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        child<QLineEdit>("MapEdit")->setText(QString::fromStdString(map.string()));
+        child<QLineEdit>("UOPathEdit")->setText(QString::fromStdString((tmp / "game").string()));
+        child<QPushButton>("btnLoad")->click();
+        ASSERT_TRUE(form->hasCellAccess());
+    }
+
+    template <typename T>
+    T* child(const char* name)
+    {
+        T* found = form->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    void clickCell(int col, int row)
+    {
+        GridControl& grid = *form->mainDrawGrid();
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.cellRect(col, row).center());
+    }
+
+    ScriptedDialogs::Scope dialogs;
+    EditorSandbox tmp;
+    std::unique_ptr<GCMapEditForm> form;
+};
+
+TEST_F(LoadedWindow, SelectedTileOutsideSixteenBitsIsRefusedWhenPainting)
+{
+    QTest::mouseClick(child<QCheckBox>("cbSortet"), Qt::LeftButton); // the full palette
+    auto* findId = child<QLineEdit>("edFindID");
+    MapImage& map = form->gameFiles()->map;
+    const struct {
+        const char* find;
+        bool refused;
+    } cases[] = {{"10001", true}, {"FFFFFFFF", true}, {"1A2", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.find);
+        dialogs->errors.clear();
+        findId->setText(c.find);
+        QTest::mouseClick(child<QPushButton>("btnFind"), Qt::LeftButton);
+        EXPECT_TRUE(dialogs->errors.isEmpty());
+        child<QComboBox>("SelectDrawingModeComboBox")->setCurrentIndex(1);
+        const auto before = map.ReadCell(3, 2);
+        const std::size_t undoBefore = form->mapEditing()->undoHistory().size();
+        clickCell(3, 2);
+        if (c.refused) {
+            EXPECT_EQ(dialogs->errors, QStringList{"Range check error"});
+            EXPECT_EQ(map.ReadCell(3, 2), before);
+            EXPECT_EQ(form->mapEditing()->undoHistory().size(), undoBefore);
+        } else {
+            EXPECT_TRUE(dialogs->errors.isEmpty());
+            EXPECT_EQ(map.ReadCell(3, 2)->tileId, 0x1A2);
+        }
+    }
+    dialogs->answers = {Dialogs::Answer::No};
+}
+
+TEST_F(LoadedWindow, JumpBringsTheCurrentCellBackIntoView)
+{
+    GridControl& grid = *form->mainDrawGrid();
+    {
+        const GridControl::SelectEventBlocker quiet(grid);
+        grid.setCurrentCell(100, 200);
+    }
+    grid.setLeftColumn(1000);
+    grid.setTopRow(900);
+    child<QLineEdit>("XJumpEdit")->setText("100");
+    child<QLineEdit>("YJumpEdit")->setText("200");
+    QTest::mouseClick(child<QToolButton>("CoordGoBtn"), Qt::LeftButton);
+    EXPECT_EQ(grid.currentCell(), (GridCoord{100, 200}));
+    EXPECT_LE(grid.leftColumn(), 100);
+    EXPECT_GT(grid.leftColumn() + grid.visibleColumnCount(), 100);
+    EXPECT_LE(grid.topRow(), 200);
+    EXPECT_GT(grid.topRow() + grid.visibleRowCount(), 200);
+
+    // Past the map's edge the jump stops at the last column, which is in view.
+    child<QLineEdit>("XJumpEdit")->setText("99999");
+    QTest::mouseClick(child<QToolButton>("CoordGoBtn"), Qt::LeftButton);
+    EXPECT_EQ(grid.currentCell(), (GridCoord{1447, 200}));
+    EXPECT_EQ(grid.leftColumn() + grid.visibleColumnCount(), 1448);
+    EXPECT_TRUE(dialogs->errors.isEmpty());
+}
+
+TEST_F(LoadedWindow, RandomRangeUpDownWritesItsPositionOnEveryClick)
+{
+    auto* upDown = child<QSpinBox>("udRValue");
+    auto* range = child<QLineEdit>("edRauschen");
+    const QStyleOptionSpinBox option = upDownStyleOption(*upDown);
+    const auto arrow = [&](QStyle::SubControl part) {
+        return upDown->style()->subControlRect(QStyle::CC_SpinBox, &option, part, upDown).center();
+    };
+    upDown->setValue(9);
+    QTest::mouseClick(upDown, Qt::LeftButton, {}, arrow(QStyle::SC_SpinBoxUp));
+    EXPECT_EQ(upDown->value(), 10);
+    EXPECT_EQ(range->text(), "10");
+
+    // At its limits the position does not change, but it is written all the same.
+    range->setText("junk");
+    QTest::mouseClick(upDown, Qt::LeftButton, {}, arrow(QStyle::SC_SpinBoxUp));
+    EXPECT_EQ(range->text(), "10");
+    upDown->setValue(1);
+    range->setText("junk");
+    QTest::mouseClick(upDown, Qt::LeftButton, {}, arrow(QStyle::SC_SpinBoxDown));
+    EXPECT_EQ(range->text(), "1");
+    range->setText("junk");
+    upDown->setFocus();
+    QTest::keyClick(upDown, Qt::Key_Down);
+    EXPECT_EQ(range->text(), "1");
 }
 
 } // namespace

@@ -25,36 +25,6 @@ TEST(JumpToCell, MovesAwayFirstWhenACoordinateIsAlreadyTheTarget)
     EXPECT_EQ(jumpMoves({0, 3}, {0, 9}), (std::vector<GridCell>{{1, 3}, {0, 3}, {0, 9}}));
 }
 
-TEST(JumpToCell, ViewAlwaysEndsOnTheTarget)
-{
-    GridView view{2304, 1600, 0, 0, 20, 10, {0, 0}};
-
-    GridView far = JumpToCellView(view, 99999, 800);
-    EXPECT_EQ(far.current, (GridCell{2303, 800}));
-    EXPECT_EQ(far.leftColumn, 2284);
-    EXPECT_EQ(far.topRow, 791);
-
-    // The target is the current cell but the view was scrolled away from it.
-    view.current = {100, 200};
-    view.leftColumn = 1000;
-    view.topRow = 900;
-    GridView back = JumpToCellView(view, 100, 200);
-    EXPECT_EQ(back.current, (GridCell{100, 200}));
-    EXPECT_LE(back.leftColumn, 100);
-    EXPECT_GT(back.leftColumn + back.visibleColumns, 100);
-    EXPECT_LE(back.topRow, 200);
-    EXPECT_GT(back.topRow + back.visibleRows, 200);
-}
-
-TEST(ScrollToShow, ScrollsAsLittleAsNeededWithinTheGrid)
-{
-    EXPECT_EQ(scrollToShow(10, 5, 12, 100), 10);
-    EXPECT_EQ(scrollToShow(10, 5, 3, 100), 3);
-    EXPECT_EQ(scrollToShow(10, 5, 20, 100), 16);
-    EXPECT_EQ(scrollToShow(99, 5, 99, 100), 95);
-    EXPECT_EQ(scrollToShow(0, 50, 3, 10), 0);
-}
-
 TEST(HoverCell, ClampedByTheShownMapSize)
 {
     struct Case {

@@ -403,6 +403,7 @@ TEST_F(MainWindowTest, StoredZoomLevelIsReadAsNumberAndLimited)
         bool error;
     };
     const Case cases[] = {{"$14", 20, false}, {"300", 100, false}, {"0", 5, false}, {"abc", 50, true}};
+    tmp.copyShipped("tilelist.xml");
     for (const Case& c : cases) {
         SettingsStore::write(setting::CoordX, "7");
         SettingsStore::write(setting::ZoomLevel, c.stored);
@@ -412,11 +413,14 @@ TEST_F(MainWindowTest, StoredZoomLevelIsReadAsNumberAndLimited)
         EXPECT_EQ(form->zoomLevel(), c.level) << c.stored;
         EXPECT_EQ(child<QLineEdit>(*form, "XJumpEdit")->text(), "7");
         if (c.error) {
-            // The reading stops at the bad value: the grid choice after it is not applied.
-            ASSERT_FALSE(dialogs->errors.isEmpty());
-            EXPECT_EQ(dialogs->errors[0], "''abc'' is not a valid integer value");
-            EXPECT_EQ(form->mainDrawGrid()->gridLineWidth(), 0);
+            // Only the bad value keeps its default: the grid choice after it
+            // is applied, and the later start-up steps still ran. Creation and
+            // first show each read the settings, so each reports it.
+            EXPECT_EQ(dialogs->errors, QStringList(2, "''abc'' is not a valid integer value"));
+            EXPECT_EQ(form->mainDrawGrid()->gridLineWidth(), 1);
             EXPECT_EQ(form->mainDrawGrid()->defaultRowHeight(), 45);
+            EXPECT_GT(child<QComboBox>(*form, "SelectDrawingModeComboBox")->count(), 3);
+            EXPECT_EQ(child<QComboBox>(*form, "SelectDrawingModeComboBox")->currentIndex(), 0);
         } else {
             EXPECT_TRUE(dialogs->errors.isEmpty()) << c.stored;
             EXPECT_EQ(form->mainDrawGrid()->defaultRowHeight(), c.level);

@@ -54,7 +54,7 @@ TEST_F(TextureListTest, ReadsIdsAfterTheFirstEquals)
         EXPECT_EQ(readAsPalette(c.content), c.shown) << c.content;
 }
 
-TEST_F(TextureListTest, LoadingIntoRowsStopsAtTheBadLine)
+TEST_F(TextureListTest, LoadingIntoRowsIsAllOrNothing)
 {
     Texts rows = {"AAAA", "BBBB", "CCCC", "DDDD"};
     const auto missing = dir / "textures" / "none.lst";
@@ -68,10 +68,14 @@ TEST_F(TextureListTest, LoadingIntoRowsStopsAtTheBadLine)
     }
     EXPECT_EQ(rows, (Texts{"AAAA", "BBBB", "CCCC", "DDDD"}));
 
-    const auto bad =
-        dir.writeText("textures/bad.lst", "textureid=1\r\ntextureid=$zz\r\ntextureid=3\r\n");
-    EXPECT_THROW(loadTextureListRows(rows, bad), GlebeError);
-    EXPECT_EQ(rows, (Texts{"0001", "BBBB", "CCCC"}));
+    // A bad line late in the list changes no row, neither the count nor the
+    // rows before it.
+    for (const char* content : {"textureid=1\r\ntextureid=$zz\r\ntextureid=3\r\n",
+                                "textureid=1\r\ntextureid=2\r\ntextureid=3\r\ntextureid=4\r\n\r\n"}) {
+        const auto bad = dir.writeText("textures/bad.lst", content);
+        EXPECT_THROW(loadTextureListRows(rows, bad), GlebeError) << content;
+        EXPECT_EQ(rows, (Texts{"AAAA", "BBBB", "CCCC", "DDDD"})) << content;
+    }
 
     loadTextureListRows(rows, dir.writeText("textures/good.lst", "textureid=$0003\r\n"));
     EXPECT_EQ(rows, Texts{"0003"});

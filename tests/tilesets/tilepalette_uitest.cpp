@@ -132,7 +132,7 @@ TEST_F(TilePaletteTest, ClickSelectsTheTileAndTheDrawingMode)
     EXPECT_EQ(statusUpdates, 2);
 }
 
-TEST_F(TilePaletteTest, ListMenuSwitchesListsAndFailuresKeepLaterRows)
+TEST_F(TilePaletteTest, ListMenuSwitchesListsAndFailuresChangeNothing)
 {
     const QList<QAction*> entries = child<QMenu>("pmCustomTextures")->actions();
     ASSERT_EQ(entries.size(), 2);
@@ -146,20 +146,31 @@ TEST_F(TilePaletteTest, ListMenuSwitchesListsAndFailuresKeepLaterRows)
     ASSERT_EQ(sorted()->rowCount(), 1);
     EXPECT_EQ(sorted()->cellText(0, 0), "0010");
 
-    palette.LoadTextureList("tileids.lst");
+    // A list that breaks half-way, picked from the menu: its error is shown,
+    // and the palette and the check mark stay on the list it holds.
+    entries[1]->trigger();
     dir.writeText("textures/bad.lst", "textureid=$0020\r\nnonsense\r\ntextureid=5\r\ntextureid=6\r\n");
-    EXPECT_THROW(palette.LoadTextureList("bad.lst"), std::exception);
-    ASSERT_EQ(sorted()->rowCount(), 4);
-    EXPECT_EQ(sorted()->cellText(0, 0), "0020");
-    EXPECT_EQ(sorted()->cellText(0, 1), "01A2");
-    EXPECT_EQ(sorted()->cellText(0, 3), "");
+    palette.FillTextureListMenu("TILEIDS.LST"); // the file lookup ignores case, so does the mark
+    const QList<QAction*> three = child<QMenu>("pmCustomTextures")->actions();
+    ASSERT_EQ(three.size(), 3);
+    EXPECT_EQ(three[2]->text(), "tileids.lst");
+    EXPECT_TRUE(three[2]->isChecked());
+    EXPECT_EQ(three[0]->text(), "bad.lst");
+    three[0]->trigger();
+    ASSERT_EQ(dialogs->errors.size(), 1);
+    EXPECT_EQ(dialogs->errors[0], "''nonsense'' is not a valid integer value");
+    EXPECT_FALSE(three[0]->isChecked());
+    EXPECT_TRUE(three[2]->isChecked());
+    const QStringList before = {"0003", "01A2", "0003"};
+    ASSERT_EQ(sorted()->rowCount(), 3);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(sorted()->cellText(0, row), before[row]);
 
-    EXPECT_THROW(palette.LoadTextureList("missing.lst"), std::exception);
-    EXPECT_EQ(sorted()->rowCount(), 4);
-    // The row without id is drawn white, the status line reads it as 0.
-    sorted()->setCurrentCell(0, 3);
-    EXPECT_EQ(palette.statusTileId(), 0);
-    EXPECT_EQ(middleOfRow(sorted(), 3), qRgb(255, 255, 255));
+    std::filesystem::remove(dir / "textures" / "bad.lst");
+    three[0]->trigger();
+    EXPECT_EQ(dialogs->errors.size(), 2);
+    EXPECT_TRUE(three[2]->isChecked());
+    EXPECT_EQ(sorted()->rowCount(), 3);
 }
 
 TEST_F(TilePaletteTest, WithoutGameFilesFullRowsAreBlackAndSortedRowsWhite)
