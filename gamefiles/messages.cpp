@@ -18,9 +18,9 @@ std::string notValidInteger(std::string_view text)
     return "''" + std::string(text) + "'' is not a valid integer value";
 }
 
-std::string unableToWrite(std::string_view path)
+std::string unableToWrite(std::string_view path, std::string_view reason)
 {
-    return "Unable to write to " + std::string(path);
+    return "Unable to write to " + std::string(path) + ". " + std::string(reason);
 }
 
 } // namespace msg

@@ -20,7 +20,7 @@ std::string cannotOpenFile(std::string_view path, std::string_view reason);
 std::string cannotCreateFile(std::string_view path, std::string_view reason);
 // "''%s'' is not a valid integer value" with the offending text.
 std::string notValidInteger(std::string_view text);
-// "Unable to write to %s" with the path.
-std::string unableToWrite(std::string_view path);
+// "Unable to write to %s. %s" with the path and the system's reason.
+std::string unableToWrite(std::string_view path, std::string_view reason);
 
 } // namespace msg
