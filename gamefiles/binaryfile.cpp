@@ -86,11 +86,11 @@ std::size_t BinaryFile::readSome(std::span<std::uint8_t> bytes)
 void BinaryFile::write(std::span<const std::uint8_t> bytes)
 {
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size())
-        throw GlebeError(msg::unableToWrite(displayPath(path_)));
+        throw GlebeError(msg::unableToWrite(displayPath(path_), systemReason(errno)));
 }
 
 void BinaryFile::flush()
 {
     if (std::fflush(file_.get()) != 0)
-        throw GlebeError(msg::unableToWrite(displayPath(path_)));
+        throw GlebeError(msg::unableToWrite(displayPath(path_), systemReason(errno)));
 }

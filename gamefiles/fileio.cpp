@@ -11,28 +11,14 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #endif
 
 namespace fs = std::filesystem;
-
-namespace
-{
-
-bool flushToDisk(std::FILE* f)
-{
-    if (std::fflush(f) != 0)
-        return false;
-#ifdef _WIN32
-    return _commit(_fileno(f)) == 0;
-#elif defined(__linux__)
-    return fdatasync(fileno(f)) == 0;
-#else
-    return fsync(fileno(f)) == 0;
-#endif
-}
-
-} // namespace
 
 CFile openCFile(const fs::path& path, const char* mode)
 {
@@ -69,15 +55,28 @@ std::vector<std::uint8_t> readWholeFile(const fs::path& path)
     return bytes;
 }
 
+#ifdef _WIN32
+
+namespace
+{
+
+bool flushToDisk(std::FILE* f)
+{
+    return std::fflush(f) == 0 && _commit(_fileno(f)) == 0;
+}
+
+} // namespace
+
 void writeFileAtomically(const fs::path& requested, std::span<const std::uint8_t> bytes)
 {
-    // Replace what a link points at, not the link, and keep the file's access rights.
     std::error_code ec;
     fs::path target = fs::canonical(requested, ec);
     if (ec)
         target = requested; // a new file
     const auto oldStatus = fs::status(target, ec);
-    const bool keepRights = !ec && fs::is_regular_file(oldStatus);
+    const bool exists = !ec && fs::is_regular_file(oldStatus);
+    if (exists && _waccess(target.c_str(), 2) != 0)
+        throw GlebeError(msg::cannotCreateFile(displayPath(requested), systemReason(errno)));
 
     fs::path temp = target;
     temp += ".saving";
@@ -89,21 +88,191 @@ void writeFileAtomically(const fs::path& requested, std::span<const std::uint8_t
                                                            f.get()) == bytes.size()) &&
                              flushToDisk(f.get());
         if (!written) {
+            const int error = errno;
             f.reset();
             std::error_code ignored;
             fs::remove(temp, ignored);
-            throw GlebeError(msg::unableToWrite(displayPath(requested)));
+            throw GlebeError(msg::unableToWrite(displayPath(requested), systemReason(error)));
         }
     }
-    if (keepRights)
+    if (exists)
         fs::permissions(temp, oldStatus.permissions(), ec);
     fs::rename(temp, target, ec);
     if (ec) {
         std::error_code ignored;
         fs::remove(temp, ignored);
-        throw GlebeError(msg::unableToWrite(displayPath(requested)));
+        throw GlebeError(msg::unableToWrite(displayPath(requested), ec.message()));
     }
 }
+
+#else
+
+namespace
+{
+
+// A file descriptor closed when it goes away.
+class Fd
+{
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+
+    int get() const { return fd_; }
+    // Closes now and answers errno (0 when all went well): some file systems
+    // report a failed write only here.
+    int close()
+    {
+        const int fd = std::exchange(fd_, -1);
+        return fd < 0 || ::close(fd) == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+// Writes all bytes from the start of the file; answers 0 or the errno of the failure.
+int writeAll(int fd, std::span<const std::uint8_t> bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                                   static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return ENOSPC;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// Creates a new file beside `target` that no one else has opened (no stray
+// file or planted link of that name is followed or reused). Answers -1 with
+// errno set when the folder takes no new file.
+int createTempBeside(const fs::path& target, fs::path& temp)
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string suffix = ".saving-";
+        for (int i = 0; i < 6; ++i)
+            suffix += kLetters[random() % (sizeof(kLetters) - 1)];
+        temp = target;
+        temp += suffix;
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+int syncToDisk(int fd)
+{
+#ifdef __linux__
+    return ::fdatasync(fd) == 0 ? 0 : errno;
+#else
+    return ::fsync(fd) == 0 ? 0 : errno;
+#endif
+}
+
+// Last resort when the folder takes no temporary file: the existing file is
+// overwritten in place and cut to the new length. Room for a longer content
+// is claimed first, so a full disk or a size limit leaves the old bytes.
+void writeInPlace(const fs::path& target, const fs::path& requested,
+                  std::span<const std::uint8_t> bytes)
+{
+    Fd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        throw GlebeError(msg::cannotCreateFile(displayPath(requested), systemReason(errno)));
+    auto fail = [&](int error) {
+        throw GlebeError(msg::unableToWrite(displayPath(requested), systemReason(error)));
+    };
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        fail(errno);
+    const auto newSize = static_cast<off_t>(bytes.size());
+    if (newSize > st.st_size) {
+        const int error = ::posix_fallocate(fd.get(), 0, newSize);
+        // A file system without reservation is written all the same.
+        if (error != 0 && error != EOPNOTSUPP && error != EINVAL && error != ENOSYS)
+            fail(error);
+    }
+    if (const int error = writeAll(fd.get(), bytes))
+        fail(error);
+    if (::ftruncate(fd.get(), newSize) != 0)
+        fail(errno);
+    if (const int error = syncToDisk(fd.get()))
+        fail(error);
+    if (const int error = fd.close())
+        fail(error);
+}
+
+} // namespace
+
+void writeFileAtomically(const fs::path& requested, std::span<const std::uint8_t> bytes)
+{
+    // Replace what a link points at, not the link.
+    std::error_code ec;
+    fs::path target = fs::canonical(requested, ec);
+    if (ec)
+        target = requested; // a new file
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+
+    // The rename below would replace a file the user may not write (read-only,
+    // or someone else's): ask as an in-place write would.
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        throw GlebeError(msg::cannotCreateFile(displayPath(requested), systemReason(errno)));
+
+    fs::path temp;
+    Fd fd(createTempBeside(target, temp));
+    if (fd.get() < 0) {
+        const int error = errno;
+        if (!exists)
+            throw GlebeError(msg::cannotCreateFile(displayPath(requested), systemReason(error)));
+        writeInPlace(target, requested, bytes);
+        return;
+    }
+    auto fail = [&](int error) {
+        fd.close();
+        ::unlink(temp.c_str());
+        throw GlebeError(msg::unableToWrite(displayPath(requested), systemReason(error)));
+    };
+    if (exists) {
+        // Keep owner, group and access rights; giving a file away is often
+        // not allowed, and then the saver owns it.
+        [[maybe_unused]] const int chowned = ::fchown(fd.get(), old.st_uid, old.st_gid);
+        if (::fchmod(fd.get(), old.st_mode & 07777) != 0)
+            fail(errno);
+    }
+    if (const int error = writeAll(fd.get(), bytes))
+        fail(error);
+    if (const int error = syncToDisk(fd.get()))
+        fail(error);
+    if (const int error = fd.close())
+        fail(error);
+    if (::rename(temp.c_str(), target.c_str()) != 0)
+        fail(errno);
+
+    // Make the new name itself durable; the content is already on disk.
+    Fd folder(::open(target.parent_path().empty() ? "." : target.parent_path().c_str(),
+                     O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0)
+        ::fsync(folder.get());
+}
+
+#endif
 
 std::string asciiLower(std::string_view text)
 {

@@ -34,8 +34,15 @@ std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path);
 
 // Writes the bytes to a temporary file beside the target, flushes it to disk
 // and renames it over the target, so the target is either the old or the new
-// content. Throws GlebeError "Cannot create file ..." or "Unable to write to ...";
-// the target is untouched then.
+// content. A link is followed; the owner, group and access rights of an
+// existing file are kept where the system allows (other hard links to it keep
+// the old content). A file the user may not write is refused with "Cannot
+// create file "<path>". <reason>", as an in-place write would be. When the
+// folder takes no temporary file, an existing writable file is overwritten in
+// place instead. A failed write, flush or rename throws "Unable to write to
+// <path>. <reason>"; the target is untouched then (in place: untouched when the
+// disk or a size limit refuses the room, as the room is claimed first) and no
+// temporary file is left.
 void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // Finds the entry `name` in `dir` without regard to case (an exact match wins),

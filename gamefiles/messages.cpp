@@ -23,9 +23,9 @@ std::string notValidFileName(std::string_view name)
     return "The name \"" + std::string(name) + "\" is not a valid file name.";
 }
 
-std::string unableToWrite(std::string_view path)
+std::string unableToWrite(std::string_view path, std::string_view reason)
 {
-    return "Unable to write to " + std::string(path);
+    return "Unable to write to " + std::string(path) + ". " + std::string(reason);
 }
 
 } // namespace msg

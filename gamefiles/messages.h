@@ -22,7 +22,7 @@ std::string cannotCreateFile(std::string_view path, std::string_view reason);
 std::string notValidInteger(std::string_view text);
 // "The name "%s" is not a valid file name." with the refused name.
 std::string notValidFileName(std::string_view name);
-// "Unable to write to %s" with the path.
-std::string unableToWrite(std::string_view path);
+// "Unable to write to %s. %s" with the path and the system's reason.
+std::string unableToWrite(std::string_view path, std::string_view reason);
 
 } // namespace msg

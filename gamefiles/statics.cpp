@@ -99,10 +99,12 @@ bool SameStaticBlock(const TStaticBlock& a, const TStaticBlock& b)
 
 void AppendStaticBlock(BinaryFile& out, TStaticIndexRec& rec, const TStaticBlock& block)
 {
-    if (block.Records.size() < block.Count)
+    if (block.Records.size() < block.Count ||
+        block.Count > std::numeric_limits<std::uint32_t>::max() / kStaticRecBytes)
         throw GlebeError(std::string(msg::RangeCheckError));
+    // An Offset of 0xFFFFFFFF would read back as a block without statics.
     const std::uint64_t end = out.size();
-    if (end > std::numeric_limits<std::uint32_t>::max())
+    if (end >= kNoStatics)
         throw GlebeError(std::string(msg::RangeCheckError));
     out.seek(end);
     rec.Offset = static_cast<std::uint32_t>(end);

@@ -97,5 +97,6 @@ bool SameStaticBlock(const TStaticBlock& a, const TStaticBlock& b);
 // Writes the block's records at the end of `out` and points `rec` at them
 // (Offset = the former size, Length = Count * 7; Extra stays). Throws
 // GlebeError "Unable to write to ...", and "Range check error" when the end
-// of the file lies beyond what a 32-bit Offset can hold.
+// of the file lies at or beyond 0xFFFFFFFF, which an Offset cannot name (that
+// value means "no statics"); `rec` and the file are unchanged then.
 void AppendStaticBlock(BinaryFile& out, TStaticIndexRec& rec, const TStaticBlock& block);

@@ -30,11 +30,11 @@ void writeFileParts(const std::filesystem::path& file,
         throw GlebeError(msg::cannotCreateFile(displayPath(file), systemReason(errno)));
     for (const auto& part : parts) {
         if (!part.empty() && std::fwrite(part.data(), 1, part.size(), f.get()) != part.size())
-            throw GlebeError(msg::unableToWrite(displayPath(file)));
+            throw GlebeError(msg::unableToWrite(displayPath(file), systemReason(errno)));
     }
     // A full disk may only show when the buffered rest is written.
     if (std::fclose(f.release()) != 0)
-        throw GlebeError(msg::unableToWrite(displayPath(file)));
+        throw GlebeError(msg::unableToWrite(displayPath(file), systemReason(errno)));
 }
 
 } // namespace sampleworld

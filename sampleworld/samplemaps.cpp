@@ -109,7 +109,7 @@ std::filesystem::path writeSparseMap(const std::filesystem::path& file, std::uin
     std::error_code ec;
     std::filesystem::resize_file(file, size, ec);
     if (ec)
-        throw GlebeError(msg::unableToWrite(displayPath(file)));
+        throw GlebeError(msg::unableToWrite(displayPath(file), ec.message()));
     return file;
 }
 

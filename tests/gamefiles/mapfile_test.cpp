@@ -254,12 +254,14 @@ TEST(MapImage, FailedSaveLeavesThePreviousFileAndReportsTheError)
     const MapImage image(randomBytes(600, 5), std::nullopt);
 
     {
-        // The temporary file beside the target cannot be written.
+        // A stray entry where an earlier temporary file stood neither blocks
+        // the save nor is written through.
         TempDir dir;
         const fs::path file = dir.write("map0.mul", previous);
         fs::create_directory(dir / "map0.mul.saving");
-        EXPECT_THROW(image.save(file), GlebeError);
-        EXPECT_EQ(readFile(file), previous);
+        image.save(file);
+        EXPECT_EQ(readFile(file), Bytes(image.bytes().begin(), image.bytes().end()));
+        EXPECT_TRUE(fs::is_directory(dir / "map0.mul.saving"));
     }
     {
         // The target's folder does not exist.

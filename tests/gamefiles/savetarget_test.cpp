@@ -1,20 +1,28 @@
 #include "gamefiles/fileio.h"
+#include "gamefiles/glebeerror.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <csignal>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::uint8_t> contentOf(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 #ifndef _WIN32
 TEST(SaveTarget, KeepsAccessRightsAndWritesThroughALink)
@@ -29,9 +37,148 @@ TEST(SaveTarget, KeepsAccessRightsAndWritesThroughALink)
     writeFileAtomically(link, bytes);
 
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(contentOf(real), bytes);
+    EXPECT_EQ(readFile(real), bytes);
     EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+constexpr uid_t kNobody = 65534;
+
+Bytes patterned(std::size_t size, std::uint8_t seed)
+{
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<std::uint8_t>(seed + i * 7);
+    return bytes;
+}
+
+// Saves in a forked child, so that neither a dropped user nor a file size
+// limit reaches the test process. Answers "saved", the error text of the save,
+// or what went wrong in the child. The child never returns into the test
+// framework: it leaves through _exit.
+std::string saveInChild(const fs::path& target, const Bytes& bytes, bool asOrdinaryUser,
+                        rlim_t sizeLimit)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return "no pipe";
+    const pid_t child = fork();
+    if (child < 0)
+        return "no child";
+    if (child == 0) {
+        close(pipeEnds[0]);
+        std::string answer;
+        // The superuser writes everything; an ordinary user meets the rights.
+        if (asOrdinaryUser && geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            answer = "cannot drop privileges";
+        // Over the limit a write fails with EFBIG instead of ending the process.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{sizeLimit, sizeLimit};
+        if (answer.empty() && sizeLimit != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            answer = "cannot limit the file size";
+        if (answer.empty()) {
+            try {
+                writeFileAtomically(target, bytes);
+                answer = "saved";
+            } catch (const GlebeError& e) {
+                answer = e.what();
+            } catch (...) {
+                answer = "unexpected exception";
+            }
+        }
+        const bool sent = write(pipeEnds[1], answer.data(), answer.size()) ==
+                          static_cast<ssize_t>(answer.size());
+        _exit(sent ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    std::string answer;
+    char buffer[256];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, static_cast<std::size_t>(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "child failed: " + answer;
+    return answer;
+}
+
+std::vector<std::string> entriesOf(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(SaveTarget, RefusedOrCutShortSavesKeepTheFileAndLeaveNoTemporaryFile)
+{
+    enum class Outcome { Saved, Kept };
+    struct Case {
+        const char* what;
+        fs::perms folder;
+        fs::perms file;
+        std::size_t oldSize, newSize;
+        bool asOrdinaryUser;
+        rlim_t sizeLimit;
+        std::string message; // after the path; empty when saved
+        Outcome outcome;
+    };
+    const fs::perms rw = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                         fs::perms::group_write | fs::perms::others_read |
+                         fs::perms::others_write;
+    const fs::perms readOnly =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms openFolder = fs::perms::all;
+    const fs::perms closedFolder = readOnly | fs::perms::owner_exec | fs::perms::group_exec |
+                                   fs::perms::others_exec;
+    const Case cases[] = {
+        {"read-only target", openFolder, readOnly, 300, 600, true, RLIM_INFINITY,
+         "Cannot create file \"%\". Permission denied", Outcome::Kept},
+        {"write cut short", openFolder, rw, 300, 600, false, 400,
+         "Unable to write to %. File too large", Outcome::Kept},
+        {"writable target in a read-only folder, longer", closedFolder, rw, 300, 600, true,
+         RLIM_INFINITY, "", Outcome::Saved},
+        {"writable target in a read-only folder, shorter", closedFolder, rw, 600, 300, true,
+         RLIM_INFINITY, "", Outcome::Saved},
+        {"in place and cut short", closedFolder, rw, 300, 600, true, 400,
+         "Unable to write to %. File too large", Outcome::Kept},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path folder = dir / "maps";
+        const Bytes previous = patterned(c.oldSize, 1);
+        const Bytes next = patterned(c.newSize, 2);
+        const fs::path file = dir.write("maps/map0.mul", previous);
+        fs::permissions(file, c.file);
+        fs::permissions(folder, c.folder);
+
+        std::string expected = c.message.empty() ? "saved" : c.message;
+        if (const auto at = expected.find('%'); at != std::string::npos)
+            expected.replace(at, 1, file.string());
+        EXPECT_EQ(saveInChild(file, next, c.asOrdinaryUser, c.sizeLimit), expected);
+        EXPECT_EQ(readFile(file), c.outcome == Outcome::Saved ? next : previous);
+        EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"map0.mul"});
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, c.file);
+    }
+}
+
+TEST(SaveTarget, KeepsOwnerAndGroup)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give a file to another user";
+    TempDir dir;
+    const fs::path file = dir.writeText("map0.mul", "old");
+    ASSERT_EQ(chown(file.c_str(), kNobody, kNobody), 0);
+    writeFileAtomically(file, Bytes{4, 5, 6});
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kNobody);
+    EXPECT_EQ(st.st_gid, kNobody);
+    EXPECT_EQ(readFile(file), (Bytes{4, 5, 6}));
 }
 #endif
 

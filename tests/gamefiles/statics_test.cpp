@@ -197,3 +197,42 @@ TEST(AppendStaticBlock, WritesAtTheEndAndPointsTheRecordThere)
         expected.insert(expected.end(), r.begin(), r.end());
     EXPECT_EQ(readFile(path), expected);
 }
+
+TEST(AppendStaticBlock, AnOffsetThatWouldMeanNoStaticsIsARangeError)
+{
+    struct Case {
+        std::uint64_t size; // of the output file before the append (sparse)
+        std::string error;
+    };
+    const Case cases[] = {
+        {0xFFFFFFFEull, "(no error)"},
+        {0xFFFFFFFFull, "Range check error"},
+        {0x100000000ull, "Range check error"},
+    };
+    const TStaticRec a{1, 2, 3, 4, 5, 6, 7};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        TempDir dir;
+        const auto path = dir / "patch.ogc";
+        TStaticIndexRec rec{5, 14, 9};
+        {
+            BinaryFile out = BinaryFile::create(path);
+            std::filesystem::resize_file(path, c.size);
+            EXPECT_EQ(errorOf([&] { AppendStaticBlock(out, rec, blockOf({a})); }), c.error);
+        }
+        if (c.error == "(no error)") {
+            EXPECT_EQ(rec.Offset, static_cast<std::uint32_t>(c.size));
+            EXPECT_EQ(rec.Length, 7u);
+            EXPECT_EQ(std::filesystem::file_size(path), c.size + 7);
+            BinaryFile in = BinaryFile::openRead(path);
+            TStaticBlock back;
+            GetStaticBlock(in, rec, back);
+            EXPECT_TRUE(SameStaticBlock(back, blockOf({a})));
+        } else {
+            EXPECT_EQ(rec.Offset, 5u);
+            EXPECT_EQ(rec.Length, 14u);
+            EXPECT_EQ(std::filesystem::file_size(path), c.size);
+        }
+        EXPECT_EQ(rec.Extra, 9u);
+    }
+}
