@@ -52,8 +52,8 @@ protected:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
     }
-    // Black pixels in the cell: the id box's text (no game files are loaded,
-    // so every picture is white).
+    // Dark pixels in the cell, the red frame of the current cell aside: the
+    // id box's text (no game files are loaded, so every picture is white).
     static int darkPixels(GridControl* grid, int col, int row)
     {
         const QImage shot = grid->viewport()->grab().toImage();
@@ -61,7 +61,7 @@ protected:
         int dark = 0;
         for (int y = cell.top(); y <= cell.bottom(); ++y)
             for (int x = cell.left(); x <= cell.right(); ++x)
-                if (qGray(shot.pixel(x, y)) < 100)
+                if (qRed(shot.pixel(x, y)) < 100 && qGray(shot.pixel(x, y)) < 100)
                     ++dark;
         return dark;
     }
