@@ -438,6 +438,25 @@ TEST_F(OptionsFromMainWindowTest, OkMakesTheNewListThePalettesAndTheNewGroupAMod
     EXPECT_EQ(checked, QStringList{"mine.lst"});
 }
 
+TEST_F(OptionsFromMainWindowTest, OkLeavesAListThatCouldNotBeReadWholeAsItWas)
+{
+    const std::string broken = "textureid=$0003\r\nbad\r\ntextureid=$0004\r\n";
+    tmp.writeText("prog/textures/tileids.lst", broken);
+    GCMapEditForm form;
+    dialogs->errors.clear();
+    script.then<GCFOptions>([](GCFOptions& d) {
+        EXPECT_EQ(itemsOf(child<QListWidget>(d, "lbTexture")), QStringList{"$0003"});
+        d.accept();
+    });
+    openOptions(form);
+    // Shown at opening, and again when the palette loads the list after OK.
+    EXPECT_EQ(dialogs->errors, QStringList(2, "''bad'' is not a valid integer value"));
+    EXPECT_EQ(tmp.readText("prog/textures/tileids.lst"), broken);
+    // The steps before the palette were done.
+    EXPECT_NE(tmp.readText("prog/tilelist.xml").find("<TileId id=\"0\">$0003</TileId>"),
+              std::string::npos);
+}
+
 TEST_F(OptionsDialogTest, EveryControlHasANameAndAnAccessibleName)
 {
     GCFOptions dialog(nullptr);
