@@ -112,6 +112,7 @@ private slots:
     void ShowonlyColor1Click();
     void ShowAltitude1Click();
     void AltitudeRadioGroupClick();
+    void Options1Click();
     void MainDrawGridMouseMove(const QPoint& pos);
 
 private:

@@ -24,6 +24,11 @@ void GCMapEditForm::createPalette()
     palette_->setShowTextureIds(ShowTextureID1->isChecked());
     connect(ShowTextureID1, &QAction::toggled, palette_, &TilePalette::setShowTextureIds);
     setStatusSelectedTile([this] { return palette_->statusTileId(); });
+
+    // The options dialog edits the groups and lists this part shows.
+    Options1->setEnabled(true);
+    connect(Options1, &QAction::triggered, this,
+            [this] { runHandler([this] { Options1Click(); }); });
 }
 
 std::optional<TTileNamed> GCMapEditForm::tileGroup(int index) const

@@ -2,6 +2,7 @@
 
 #include "editor/dialogs.h"
 #include "editor/gridcontrol.h"
+#include "editor/tilecell.h"
 #include "editor/tools.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/tileart.h"
@@ -180,29 +181,8 @@ void TilePalette::repaintPalettes()
 void TilePalette::drawTile(QPainter& painter, int id, const QRect& rect, bool current,
                            bool blackWhenNone)
 {
-    static const TileArt nothingLoaded;
-    const TileArt* art = artSource_ ? artSource_() : nullptr;
-    tilePicture(art ? *art : nothingLoaded, static_cast<std::uint16_t>(id),
-                DecoderRange::MainWindow, blackWhenNone, work_);
-    // The picture words are 5-5-5 with the top bit ignored, which is RGB555.
-    const QImage picture(reinterpret_cast<const uchar*>(work_.pixels.data()), work_.width,
-                         work_.height, work_.width * 2, QImage::Format_RGB555);
-    painter.drawImage(rect, picture);
-    if (current) {
-        painter.setPen(FrameColour);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rect.adjusted(0, 0, -1, -1));
-    }
-    if (showIds_) {
-        const QString text =
-            QStringLiteral(" %1 ").arg(QString::fromStdString(IntToSpacedHex(id, 2)));
-        const QFontMetrics metrics(painter.font());
-        const QRect box(rect.left() + 1, rect.top() + 1, metrics.horizontalAdvance(text),
-                        metrics.height());
-        painter.fillRect(box, Qt::white);
-        painter.setPen(Qt::black);
-        painter.drawText(box.left(), box.top() + metrics.ascent(), text);
-    }
+    drawTileCell(painter, artSource_ ? artSource_() : nullptr, id, rect, DecoderRange::MainWindow,
+                 blackWhenNone, current, showIds_, work_);
 }
 
 void TilePalette::TextureDrawGridDrawCell(QPainter& painter, int, int row, const QRect& rect,
@@ -221,11 +201,7 @@ void TilePalette::SortedTextureGridDrawCell(QPainter& painter, int, int row, con
     }
     // A row whose text holds no id stays an empty white cell rather than an
     // error on every repaint.
-    painter.fillRect(rect, Qt::white);
-    if (current) {
-        painter.setPen(FrameColour);
-        painter.drawRect(rect.adjusted(0, 0, -1, -1));
-    }
+    drawEmptyTileCell(painter, rect, current);
 }
 
 // --- Picking and finding -------------------------------------------------

@@ -152,7 +152,7 @@ TEST_F(MainWindowTest, StartsWithoutStoredSettings)
         {"ShowAltitude1", true, true},    {"PatchMap", false, false},
         {"PatchEditor", false, false},    {"DiffPatch", false, false},
         {"EnlargeMap", false, false},     {"MapCopy", false, false},
-        {"Options1", false, false},       {"About1", false, false},
+        {"Options1", true, false},        {"About1", false, false},
     };
     for (const Entry& e : entries) {
         const QAction* a = child<QAction>(*form, e.name);
