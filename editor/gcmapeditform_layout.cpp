@@ -44,11 +44,11 @@ namespace {
 // stand in the reading order of the cave tile set.
 constexpr int kCaveButtonOrder[14] = {1, 2, 3, 4, 5, 7, 8, 9, 10, 6, 11, 12, 13, 14};
 
-// What each cave button stamps, told in words for those who cannot see its
-// picture (index: button number - 1).
 // Gap between a status panel's frame and its text.
 constexpr int kStatusIndent = 3;
 
+// What each cave button stamps, told in words for those who cannot see its
+// picture (index: button number - 1).
 const char* const kCaveButtonHints[kCaveButtonCount] = {
     "Cave: top two rows",     "Cave: right two columns", "Cave: bottom two rows",
     "Cave: left two columns", "Cave: whole set",         "Cave: centre tile",
