@@ -77,6 +77,7 @@ struct Scene {
         form->findChild<QLineEdit*>("UOPathEdit")
             ->setText(QString::fromStdString(dir.path().string()));
         form->findChild<QPushButton*>("btnLoad")->click();
+        QCoreApplication::processEvents(); // the load runs after the click
         if (!form->hasCellAccess())
             throw std::runtime_error("the sample map did not load");
 

@@ -68,12 +68,19 @@ GCMapEditForm::GCMapEditForm(QWidget* parent)
     };
     connect(MapEdit, &QLineEdit::textChanged, this, guarded(&GCMapEditForm::MapEditChange));
     connect(UOPathEdit, &QLineEdit::textChanged, this, guarded(&GCMapEditForm::UOPathEditChange));
-    connect(TlLoadMap, &QToolButton::clicked, this, guarded(&GCMapEditForm::TlLoadMapClick));
-    connect(TlSelectDir, &QToolButton::clicked, this, guarded(&GCMapEditForm::TlSelectDirClick));
-    connect(btnLoad, &QPushButton::clicked, this, guarded(&GCMapEditForm::btnLoadClick));
+    // Commands that may open a question or a dialog run once the click or
+    // menu command has returned: whoever pressed them, such as an assistive
+    // tool, is not held until the question is answered.
+    connect(TlLoadMap, &QToolButton::clicked, this, guarded(&GCMapEditForm::TlLoadMapClick),
+            Qt::QueuedConnection);
+    connect(TlSelectDir, &QToolButton::clicked, this, guarded(&GCMapEditForm::TlSelectDirClick),
+            Qt::QueuedConnection);
+    connect(btnLoad, &QPushButton::clicked, this, guarded(&GCMapEditForm::btnLoadClick),
+            Qt::QueuedConnection);
+    connect(eXit1, &QAction::triggered, this, &GCMapEditForm::eXit1Click, Qt::QueuedConnection);
+    connect(ExitButton, &QToolButton::clicked, this, &GCMapEditForm::eXit1Click,
+            Qt::QueuedConnection);
     connect(btnSave, &QPushButton::clicked, this, guarded(&GCMapEditForm::btnSaveClick));
-    connect(eXit1, &QAction::triggered, this, &GCMapEditForm::eXit1Click);
-    connect(ExitButton, &QToolButton::clicked, this, &GCMapEditForm::eXit1Click);
     connect(ZoomIn, &QToolButton::clicked, this, &GCMapEditForm::ZoomInClick);
     connect(ZoomOut, &QToolButton::clicked, this, &GCMapEditForm::ZoomOutClick);
     connect(TLZoomLevel, &QPushButton::clicked, this, &GCMapEditForm::TLZoomLevelClick);
@@ -253,6 +260,8 @@ void GCMapEditForm::setPathColour(QLineEdit* edit, bool valid)
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Base, valid ? kValidColour : kInvalidColour);
     edit->setPalette(palette);
+    // Told in words too, for those who cannot see the colour.
+    edit->setAccessibleDescription(valid ? "valid" : "not valid");
 }
 
 void GCMapEditForm::MapEditChange()

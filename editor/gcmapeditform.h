@@ -177,6 +177,9 @@ private:
     void updateZoomCaption();
     void drawAltitude(QPainter& painter, const QRect& rect, int altitude);
     QString hoverStatusText() const;
+    // The first status panel's words for cell (x, y): what assistive tools
+    // read as the map grid's value.
+    QString cellStatusText(int x, int y) const;
 
     // --- Controls, named as the program names them ---------------------
     QToolButton* ExitButton = nullptr;

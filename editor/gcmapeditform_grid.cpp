@@ -202,6 +202,14 @@ QString GCMapEditForm::statusPanelText(int panel) const
     return statusPanels_.at(static_cast<std::size_t>(panel))->text();
 }
 
+QString GCMapEditForm::cellStatusText(int x, int y) const
+{
+    std::optional<MapCell> cell;
+    if (hasCellAccess())
+        cell = files_->map.ReadCell(x, y);
+    return QString::fromStdString(hoverCellText(x, y, cell));
+}
+
 void GCMapEditForm::UpdateStatusLine()
 {
     std::optional<MapCell> cell;

@@ -6,6 +6,9 @@
 #include "editing/cavepatterns.h"
 #include "editor/gridcontrol.h"
 #include "editor/radiogroup.h"
+#include "editor/statusline.h"
+#include "gamefiles/mapvariant.h"
+#include "tilesets/tilegroups.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -27,14 +30,32 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
 // Order of the cave buttons in the tool bar: the nine single-tile buttons
 // stand in the reading order of the cave tile set.
 constexpr int kCaveButtonOrder[14] = {1, 2, 3, 4, 5, 7, 8, 9, 10, 6, 11, 12, 13, 14};
+
+// Gap between a status panel's frame and its text.
+constexpr int kStatusIndent = 3;
+
+// What each cave button stamps, told in words for those who cannot see its
+// picture (index: button number - 1).
+const char* const kCaveButtonHints[kCaveButtonCount] = {
+    "Cave: top two rows",     "Cave: right two columns", "Cave: bottom two rows",
+    "Cave: left two columns", "Cave: whole set",         "Cave: centre tile",
+    "Cave: top left tile",    "Cave: top tile",          "Cave: top right tile",
+    "Cave: left tile",        "Cave: right tile",        "Cave: bottom left tile",
+    "Cave: bottom tile",      "Cave: bottom right tile",
+};
 
 // The picture of a cave button: the 3 x 3 cave tile set with the cells its
 // pattern stamps filled in.
@@ -59,19 +80,36 @@ W* named(W* widget, const char* name)
     return widget;
 }
 
+// A button shown by a picture or a sign: its hint is also the name a screen
+// reader speaks. Without a hint the caption names it.
 QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, const QString& hint)
 {
     auto* b = named(new QToolButton(parent), name);
     b->setText(text);
     b->setToolTip(hint);
+    if (!hint.isEmpty())
+        b->setAccessibleName(hint);
     b->setAutoRaise(true);
     return b;
 }
 
+// A field told by the label before it: the label leads to the field and
+// lends it its words as the name a screen reader speaks.
+template <typename W>
+W* labelled(QLabel* label, W* field)
+{
+    label->setBuddy(field);
+    field->setAccessibleName(label->text());
+    return field;
+}
+
 // An up-down control: the arrows of a spin box without room for its text.
-QSpinBox* upDown(QWidget* parent, const char* name, int minimum, int maximum, int position)
+// It is spoken as `spokenName`, the words of the field it steps.
+QSpinBox* upDown(QWidget* parent, const char* name, const QString& spokenName, int minimum,
+                 int maximum, int position)
 {
     auto* s = named(new QSpinBox(parent), name);
+    s->setAccessibleName(spokenName);
     s->setRange(minimum, maximum);
     s->setValue(position);
     s->setFixedWidth(18);
@@ -95,6 +133,43 @@ QAction* checkEntry(QMenu* menu, const char* name, const QString& text, bool che
     return a;
 }
 
+// Width a drop-down list needs to show `text` whole, as the style draws it.
+int comboWidthFor(const QComboBox* box, const QString& text)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    const QSize contents(box->fontMetrics().horizontalAdvance(text), box->fontMetrics().height());
+    return box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, box).width();
+}
+
+// The longest texts a status panel shows for any cell of the largest map and
+// any fixed drawing mode, with a Z of four characters. A tile group's name is
+// the user's and may be longer; it is cut rather than widening the window.
+std::vector<std::string> longestStatusTexts(std::size_t panel)
+{
+    int lastColumn = 0;
+    int lastRow = 0;
+    for (const MapVariant& v : kMapVariants) {
+        lastColumn = std::max(lastColumn, v.width - 1);
+        lastRow = std::max(lastRow, v.height - 1);
+    }
+    std::vector<std::string> texts;
+    if (panel == 0)
+        texts.push_back(hoverCellText(lastColumn, lastRow, std::nullopt));
+    // A tile id of each repeated hex digit: one of them is the widest.
+    for (int digit = 0; digit < 16; ++digit) {
+        const auto tile = static_cast<std::uint16_t>(digit * 0x1111);
+        if (panel == 0) {
+            texts.push_back(hoverCellText(lastColumn, lastRow, MapCell{tile, -128}));
+            continue;
+        }
+        for (int altitudeMode = 0; altitudeMode < 4; ++altitudeMode)
+            for (int drawingMode = 0; drawingMode < 3; ++drawingMode)
+                texts.push_back(selectedModeText(ModeState{altitudeMode, "-128", drawingMode, tile, {}}));
+    }
+    return texts;
+}
+
 } // namespace
 
 void GCMapEditForm::buildLayout()
@@ -113,6 +188,8 @@ void GCMapEditForm::buildLayout()
     middle->setSpacing(2);
     middle->addWidget(buildLeftPanel());
     MainDrawGrid = named(new GridControl(central), "MainDrawGrid");
+    MainDrawGrid->setAccessibleName("Map");
+    MainDrawGrid->setValueTextFunction([this](int x, int y) { return cellStatusText(x, y); });
     middle->addWidget(MainDrawGrid, 1);
     PalettePanel = named(new QWidget(central), "PalettePanel");
     auto* paletteLayout = new QVBoxLayout(PalettePanel);
@@ -126,7 +203,10 @@ void GCMapEditForm::buildLayout()
     setCentralWidget(central);
     buildStatusBar();
 
-    resize(701, 553 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    // The classic client size, unless the controls need more to show their
+    // texts whole.
+    resize(QSize(701, 553 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height())
+               .expandedTo(minimumSizeHint()));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -185,7 +265,7 @@ QWidget* GCMapEditForm::buildTopBar()
     addTool(btnRectFill, 1);
     for (int n : kCaveButtonOrder) {
         const QByteArray name = "btnHoehle" + QByteArray::number(n);
-        QToolButton* b = toolButton(bar, name.constData(), QString(), QString());
+        QToolButton* b = toolButton(bar, name.constData(), QString(), kCaveButtonHints[n - 1]);
         b->setIcon(caveIcon(n));
         btnHoehle[static_cast<std::size_t>(n - 1)] = b;
         addTool(b, 1 + n);
@@ -200,8 +280,9 @@ QWidget* GCMapEditForm::buildTopBar()
     row->addWidget(TlMap);
     row->addSpacing(6);
 
-    row->addWidget(new QLabel("Brushes", bar));
-    cbCustomBrushes = named(new QComboBox(bar), "cbCustomBrushes");
+    auto* brushesLabel = new QLabel("Brushes", bar);
+    row->addWidget(brushesLabel);
+    cbCustomBrushes = labelled(brushesLabel, named(new QComboBox(bar), "cbCustomBrushes"));
     cbCustomBrushes->setEditable(true);
     cbCustomBrushes->setMinimumWidth(90);
     row->addWidget(cbCustomBrushes);
@@ -222,27 +303,30 @@ QWidget* GCMapEditForm::buildLeftPanel()
     auto* brush = new QGridLayout(BrushSizeBox);
     brush->setContentsMargins(4, 2, 4, 2);
     BrushSizeEdt = named(new QLineEdit("1", BrushSizeBox), "BrushSizeEdt");
+    BrushSizeEdt->setAccessibleName("Brush size");
     BrushSizeEdt->setReadOnly(true);
     BrushSizeEdt->setFixedWidth(28);
-    BrushSizeMover = upDown(BrushSizeBox, "BrushSizeMover", 1, 9, 1);
+    BrushSizeMover = upDown(BrushSizeBox, "BrushSizeMover", BrushSizeEdt->accessibleName(), 1, 9, 1);
     brush->addWidget(BrushSizeEdt, 0, 0);
     brush->addWidget(BrushSizeMover, 0, 1);
-    cbAddRAl = named(new QCheckBox(BrushSizeBox), "cbAddRAl");
+    auto* randomLabel = new QLabel("Add random altitude", BrushSizeBox);
+    cbAddRAl = labelled(randomLabel, named(new QCheckBox(BrushSizeBox), "cbAddRAl"));
     brush->addWidget(cbAddRAl, 1, 0);
-    brush->addWidget(new QLabel("Add random altitude", BrushSizeBox), 1, 1, 1, 3);
+    brush->addWidget(randomLabel, 1, 1, 1, 3);
     brush->addWidget(new QLabel("Value", BrushSizeBox), 2, 0);
     edRauschen = named(new QLineEdit("1", BrushSizeBox), "edRauschen");
+    edRauschen->setAccessibleName("Random altitude value");
     edRauschen->setFixedWidth(28);
     brush->addWidget(edRauschen, 2, 1);
-    udRValue = upDown(BrushSizeBox, "udRValue", 1, 10, 1);
+    udRValue = upDown(BrushSizeBox, "udRValue", edRauschen->accessibleName(), 1, 10, 1);
     brush->addWidget(udRValue, 2, 2);
     column->addWidget(BrushSizeBox);
 
     ZoomBox = named(new QGroupBox(" Zoom (50)", panel), "ZoomBox");
     auto* zoom = new QHBoxLayout(ZoomBox);
     zoom->setContentsMargins(4, 2, 4, 2);
-    ZoomOut = toolButton(ZoomBox, "ZoomOut", "-", QString());
-    ZoomIn = toolButton(ZoomBox, "ZoomIn", "+", QString());
+    ZoomOut = toolButton(ZoomBox, "ZoomOut", "-", "Zoom out");
+    ZoomIn = toolButton(ZoomBox, "ZoomIn", "+", "Zoom in");
     TLZoomLevel = named(new QPushButton("Default", ZoomBox), "TLZoomLevel");
     zoom->addWidget(ZoomOut);
     zoom->addWidget(ZoomIn);
@@ -258,12 +342,11 @@ QWidget* GCMapEditForm::buildLeftPanel()
     xLabel->setFont(bold);
     auto* yLabel = new QLabel("Y", coords);
     yLabel->setFont(bold);
-    XJumpEdit = named(new QLineEdit(coords), "XJumpEdit");
-    YJumpEdit = named(new QLineEdit(coords), "YJumpEdit");
+    XJumpEdit = labelled(xLabel, named(new QLineEdit(coords), "XJumpEdit"));
+    YJumpEdit = labelled(yLabel, named(new QLineEdit(coords), "YJumpEdit"));
     XJumpEdit->setFixedWidth(48);
     YJumpEdit->setFixedWidth(48);
-    CoordGoBtn = named(new QToolButton(coords), "CoordGoBtn");
-    CoordGoBtn->setAutoRaise(true);
+    CoordGoBtn = toolButton(coords, "CoordGoBtn", QString(), "Go to X and Y");
     CoordGoBtn->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
     List = named(new QPushButton("List", coords), "List");
     coordGrid->addWidget(xLabel, 0, 0);
@@ -300,12 +383,13 @@ QWidget* GCMapEditForm::buildBottomPanel()
     AltitudeRadioGroup->setItemIndex(3);
     row->addWidget(AltitudeRadioGroup);
 
-    row->addWidget(new QLabel("Z (altitude) =", panel));
-    ZValueEdit = named(new QLineEdit("0", panel), "ZValueEdit");
+    auto* zLabel = new QLabel("Z (altitude) =", panel);
+    row->addWidget(zLabel);
+    ZValueEdit = labelled(zLabel, named(new QLineEdit("0", panel), "ZValueEdit"));
     ZValueEdit->setMaxLength(4);
     ZValueEdit->setFixedWidth(40);
     row->addWidget(ZValueEdit);
-    XValueUpDown = upDown(panel, "XValueUpDown", -128, 127, 0);
+    XValueUpDown = upDown(panel, "XValueUpDown", zLabel->text(), -128, 127, 0);
     row->addWidget(XValueUpDown);
     // The up-down steps the number in the field it is bound to, from whatever
     // the field shows: typed, restored from the settings or reset.
@@ -321,10 +405,20 @@ QWidget* GCMapEditForm::buildBottomPanel()
     });
 
     row->addSpacing(8);
-    row->addWidget(new QLabel("Select draw mode :", panel));
-    SelectDrawingModeComboBox = named(new QComboBox(panel), "SelectDrawingModeComboBox");
-    SelectDrawingModeComboBox->setMinimumWidth(140);
-    row->addWidget(SelectDrawingModeComboBox, 1);
+    // The label stands above the list, which leaves the list the width to
+    // show its modes whole.
+    auto* modeColumn = new QVBoxLayout;
+    modeColumn->setSpacing(0);
+    auto* modeLabel = new QLabel("Select draw mode :", panel);
+    modeColumn->addWidget(modeLabel);
+    SelectDrawingModeComboBox =
+        labelled(modeLabel, named(new QComboBox(panel), "SelectDrawingModeComboBox"));
+    int modeWidth = 0;
+    for (const char* mode : FixedDrawingModes)
+        modeWidth = std::max(modeWidth, comboWidthFor(SelectDrawingModeComboBox, mode));
+    SelectDrawingModeComboBox->setMinimumWidth(modeWidth);
+    modeColumn->addWidget(SelectDrawingModeComboBox);
+    row->addLayout(modeColumn, 1);
     return panel;
 }
 
@@ -336,15 +430,17 @@ QWidget* GCMapEditForm::buildFilePanel()
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(2);
 
-    grid->addWidget(new QLabel("MAPx.mul :", panel), 0, 0);
-    MapEdit = named(new QLineEdit(panel), "MapEdit");
+    auto* mapLabel = new QLabel("MAPx.mul :", panel);
+    grid->addWidget(mapLabel, 0, 0);
+    MapEdit = labelled(mapLabel, named(new QLineEdit(panel), "MapEdit"));
     grid->addWidget(MapEdit, 0, 1);
-    TlLoadMap = toolButton(panel, "TlLoadMap", "...", QString());
+    TlLoadMap = toolButton(panel, "TlLoadMap", "...", "Choose map file");
     grid->addWidget(TlLoadMap, 0, 2);
-    grid->addWidget(new QLabel("Ultima Online directory :", panel), 1, 0);
-    UOPathEdit = named(new QLineEdit(panel), "UOPathEdit");
+    auto* dirLabel = new QLabel("Ultima Online directory :", panel);
+    grid->addWidget(dirLabel, 1, 0);
+    UOPathEdit = labelled(dirLabel, named(new QLineEdit(panel), "UOPathEdit"));
     grid->addWidget(UOPathEdit, 1, 1);
-    TlSelectDir = toolButton(panel, "TlSelectDir", "...", QString());
+    TlSelectDir = toolButton(panel, "TlSelectDir", "...", "Select Ultima Online directory");
     grid->addWidget(TlSelectDir, 1, 2);
 
     btnLoad = named(new QPushButton("Load", panel), "btnLoad");
@@ -375,10 +471,21 @@ void GCMapEditForm::buildStatusBar()
         panel->setObjectName(QString("StatusPanel%1").arg(i));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
-        // Equal stretch: the two panels share the bar's width half and half,
-        // and a long text never widens the window.
+        panel->setIndent(kStatusIndent);
+        // Each panel is at least as wide as its longest usual text, so both
+        // stay readable; beyond that, equal stretch shares the bar half and
+        // half, and a longer text (a long group name) never widens the window.
+        int width = 0;
+        for (const std::string& text : longestStatusTexts(i)) {
+            panel->setText(QString::fromStdString(text));
+            width = std::max(width, panel->sizeHint().width());
+        }
+        panel->clear();
+        panel->setMinimumWidth(width);
         panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         bar->addWidget(panel, 1);
         statusPanels_[i] = panel;
     }
+    // The bar does not hold the window to its panels' widths by itself.
+    bar->setMinimumWidth(bar->layout()->minimumSize().width());
 }

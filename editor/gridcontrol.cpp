@@ -1,5 +1,8 @@
 #include "editor/gridcontrol.h"
 
+#include "editor/gridaccessible.h"
+
+#include <QAccessible>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -19,6 +22,7 @@ constexpr int autoScrollIntervalMs = 60;
 
 GridControl::GridControl(QWidget* parent) : QAbstractScrollArea(parent)
 {
+    GridAccessible::install();
     m_background = palette().color(QPalette::Base);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
@@ -278,6 +282,10 @@ bool GridControl::moveCurrent(int col, int row, bool raiseEvenIfSame)
         invalidateCellRect(oldCol, oldRow);
         invalidateCellRect(col, row);
         ensureCellVisible(col, row);
+        if (QAccessible::isActive()) {
+            QAccessibleValueChangeEvent changed(this, valueText());
+            QAccessible::updateAccessibility(&changed);
+        }
         emit currentCellChanged(col, row);
     } else if (allowed) {
         ensureCellVisible(col, row);
@@ -285,6 +293,15 @@ bool GridControl::moveCurrent(int col, int row, bool raiseEvenIfSame)
     if (failure)
         std::rethrow_exception(failure);
     return allowed;
+}
+
+QString GridControl::valueText() const
+{
+    if (m_colCount == 0 || m_rowCount == 0)
+        return QString();
+    if (m_valueText)
+        return m_valueText(m_curCol, m_curRow);
+    return QStringLiteral("Column %1, row %2").arg(m_curCol).arg(m_curRow);
 }
 
 // --- Drawing ------------------------------------------------------------

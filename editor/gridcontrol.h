@@ -180,6 +180,16 @@ public:
     // --- Keyboard --------------------------------------------------------
     void setKeyHook(KeyHookFn hook) { m_keyHook = std::move(hook); }
 
+    // --- Accessibility ---------------------------------------------------
+    // Tells what a cell holds, for assistive tools reading the grid.
+    using ValueTextFn = std::function<QString(int col, int row)>;
+    // The owner's words for a cell; without them a cell is told as
+    // "Column c, row r".
+    void setValueTextFunction(ValueTextFn text) { m_valueText = std::move(text); }
+    // What assistive tools read as the grid's value: the text of the current
+    // cell; empty while the grid has no cells.
+    QString valueText() const;
+
 signals:
     // Any mouse button pressed in the view, after the grid's own handling of
     // it (a left press has already selected its cell). col/row as cellAt.
@@ -257,6 +267,7 @@ private:
     DrawCellFn m_onDraw;
     SelectCellFn m_onSelect;
     KeyHookFn m_keyHook;
+    ValueTextFn m_valueText;
     QHash<quint64, QString> m_texts;
 
     bool m_hasFrame = false;

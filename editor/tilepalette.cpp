@@ -39,9 +39,11 @@ template <typename W> W* named(W* widget, const char* name)
     return widget;
 }
 
-GridControl* makePaletteGrid(QWidget* parent, const char* name, const QColor& background)
+GridControl* makePaletteGrid(QWidget* parent, const char* name, const QString& spokenName,
+                             const QColor& background)
 {
     auto* grid = named(new GridControl(parent), name);
+    grid->setAccessibleName(spokenName);
     grid->setColumnCount(1);
     grid->setDefaultRowHeight(RowHeight);
     grid->setBackgroundColor(background);
@@ -49,6 +51,12 @@ GridControl* makePaletteGrid(QWidget* parent, const char* name, const QColor& ba
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grid->setThumbTracking(true);
     return grid;
+}
+
+// A palette row as assistive tools tell it: the id as the row shows it.
+QString spokenTileId(int id)
+{
+    return QStringLiteral("Tile ") + QString::fromStdString(IntToSpacedHex(id, 2));
 }
 
 } // namespace
@@ -63,8 +71,11 @@ TilePalette::TilePalette(QWidget* parent) : QWidget(parent)
     // Two rows keep the panel narrow: the find field, then the list controls.
     auto* findRow = new QHBoxLayout;
     findRow->setSpacing(2);
-    findRow->addWidget(new QLabel(QStringLiteral("Tile ID :"), this));
+    auto* findLabel = new QLabel(QStringLiteral("Tile ID :"), this);
+    findRow->addWidget(findLabel);
     edFindID = named(new QLineEdit(this), "edFindID");
+    findLabel->setBuddy(edFindID);
+    edFindID->setAccessibleName(findLabel->text());
     edFindID->setMaximumWidth(60);
     findRow->addWidget(edFindID);
     btnFind = named(new QPushButton(QStringLiteral("Go"), this), "btnFind");
@@ -78,6 +89,7 @@ TilePalette::TilePalette(QWidget* parent) : QWidget(parent)
     btnCustomTextures = named(new QToolButton(this), "btnCustomTextures");
     btnCustomTextures->setArrowType(Qt::DownArrow);
     btnCustomTextures->setToolTip(QStringLiteral("Texture lists"));
+    btnCustomTextures->setAccessibleName(btnCustomTextures->toolTip());
     listRow->addWidget(btnCustomTextures);
     cbSortet = named(new QCheckBox(QStringLiteral("Sorted"), this), "cbSortet");
     cbSortet->setChecked(true);
@@ -86,10 +98,16 @@ TilePalette::TilePalette(QWidget* parent) : QWidget(parent)
     layout->addLayout(listRow);
 
     grids_ = new QStackedWidget(this);
-    TextureDrawGrid = makePaletteGrid(grids_, "TextureDrawGrid", Qt::black);
+    TextureDrawGrid = makePaletteGrid(grids_, "TextureDrawGrid", QStringLiteral("Tiles"), Qt::black);
     TextureDrawGrid->setRowCount(FullRowCount);
-    SortedTextureGrid = makePaletteGrid(grids_, "SortedTextureGrid", SortedBackground);
+    TextureDrawGrid->setValueTextFunction([](int, int row) { return spokenTileId(row); });
+    SortedTextureGrid = makePaletteGrid(grids_, "SortedTextureGrid", QStringLiteral("Sorted tiles"),
+                                        SortedBackground);
     SortedTextureGrid->setRowCount(0);
+    SortedTextureGrid->setValueTextFunction([this](int col, int row) {
+        const std::optional<int> id = rowIdOf(SortedTextureGrid->cellText(col, row));
+        return id ? spokenTileId(*id) : QStringLiteral("No tile");
+    });
     grids_->addWidget(TextureDrawGrid);
     grids_->addWidget(SortedTextureGrid);
     grids_->setCurrentWidget(SortedTextureGrid);

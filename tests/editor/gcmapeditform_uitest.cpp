@@ -93,7 +93,12 @@ protected:
         child<QLineEdit>(form, "UOPathEdit")->setText(q(dir));
     }
 
-    void load(GCMapEditForm& form) { QTest::mouseClick(child<QPushButton>(form, "btnLoad"), Qt::LeftButton); }
+    // Clicks "Load"; the load runs once the click has returned.
+    void load(GCMapEditForm& form)
+    {
+        QTest::mouseClick(child<QPushButton>(form, "btnLoad"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
 
     std::unique_ptr<GCMapEditForm> loadedForm(const fs::path& map)
     {
@@ -548,7 +553,9 @@ TEST_F(MainWindowTest, StatusLineFollowsPointerClampedToMap)
     QTest::mouseMove(grid->viewport(), outside);
     EXPECT_EQ(form->hoverCell(), QPoint(0, 0));
 
-    // The two panels share the status bar's width.
+    // The two panels share the status bar's width, once it holds both texts.
+    form->resize(1200, 700);
+    QApplication::processEvents();
     const int a = form->findChild<QLabel*>("StatusPanel0")->width();
     const int b = form->findChild<QLabel*>("StatusPanel1")->width();
     EXPECT_LE(std::abs(a - b), 1);

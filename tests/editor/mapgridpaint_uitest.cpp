@@ -12,6 +12,7 @@
 #include "tests/support/mapvariants.h"
 #include "tests/support/scripteddialogs.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QImage>
 #include <QLineEdit>
@@ -54,6 +55,7 @@ protected:
         form->findChild<QLineEdit*>("MapEdit")->setText(q(map));
         form->findChild<QLineEdit*>("UOPathEdit")->setText(q(tmp / "game"));
         form->findChild<QPushButton*>("btnLoad")->click();
+        QCoreApplication::processEvents(); // the load runs after the click
         ASSERT_TRUE(form->hasCellAccess());
         grid = form->mainDrawGrid();
     }
