@@ -25,10 +25,12 @@ void GCMapEditForm::createPalette()
     connect(ShowTextureID1, &QAction::toggled, palette_, &TilePalette::setShowTextureIds);
     setStatusSelectedTile([this] { return palette_->statusTileId(); });
 
-    // The options dialog edits the groups and lists this part shows.
+    // The options dialog edits the groups and lists this part shows; like
+    // every command that opens a dialog it runs once the menu command returned.
     Options1->setEnabled(true);
-    connect(Options1, &QAction::triggered, this,
-            [this] { runHandler([this] { Options1Click(); }); });
+    connect(
+        Options1, &QAction::triggered, this, [this] { runHandler([this] { Options1Click(); }); },
+        Qt::QueuedConnection);
 }
 
 std::optional<TTileNamed> GCMapEditForm::tileGroup(int index) const

@@ -351,6 +351,7 @@ protected:
         auto* entry = child<QAction>(form, "Options1");
         ASSERT_TRUE(entry->isEnabled());
         entry->trigger();
+        QCoreApplication::processEvents();
         EXPECT_TRUE(script.steps.empty());
     }
     QStringList modes(const GCMapEditForm& form) const
