@@ -175,6 +175,7 @@ private:
     void applyZoom(int level);
     void updateZoomCaption();
     void drawAltitude(QPainter& painter, const QRect& rect, int altitude);
+    // The first status panel's text: HoverCell and what it holds.
     QString hoverStatusText() const;
 
     // --- Controls, named as the program names them ---------------------

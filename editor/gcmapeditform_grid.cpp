@@ -202,12 +202,17 @@ QString GCMapEditForm::statusPanelText(int panel) const
     return statusPanels_.at(static_cast<std::size_t>(panel))->text();
 }
 
-void GCMapEditForm::UpdateStatusLine()
+QString GCMapEditForm::hoverStatusText() const
 {
     std::optional<MapCell> cell;
     if (hasCellAccess())
         cell = files_->map.ReadCell(HoverCell.x(), HoverCell.y());
-    statusPanels_[0]->setText(QString::fromStdString(hoverCellText(HoverCell.x(), HoverCell.y(), cell)));
+    return QString::fromStdString(hoverCellText(HoverCell.x(), HoverCell.y(), cell));
+}
+
+void GCMapEditForm::UpdateStatusLine()
+{
+    statusPanels_[0]->setText(hoverStatusText());
 
     ModeState mode;
     mode.altitudeMode = AltitudeRadioGroup->itemIndex();
