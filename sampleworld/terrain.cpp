@@ -196,21 +196,9 @@ bool onShowcaseDirt(int x, int y)
     return std::abs(dy) <= kPathX1 - kPathX0;
 }
 
-// The cell made of the two noise sums at (x, y).
-MapCell makeCell(int x, int y, std::int32_t heightSum, std::int32_t moistureSum)
+// The cell of ground at `altitude`; `dry` ground below the rocks is dirt.
+MapCell groundCell(int x, int y, int altitude, bool dry)
 {
-    if (const std::uint16_t cave = caveTile(x, y))
-        return {cave, kCaveAltitude};
-    int altitude = std::clamp(
-        (heightSum / kHeightWeights - kNoiseOne / 2) * kAltitudeScale / (kNoiseOne / 2), -128, 127);
-    bool dry = moistureSum / kMoistureWeights < kDryBelow;
-    if (inShowcase(x, y)) {
-        if (const std::uint16_t cave = caveTileIn(x, y, kShowcaseCaveLeft, kShowcaseCaveTop,
-                                                  kShowcaseCaveWidth, kShowcaseCaveHeight))
-            return {cave, kCaveAltitude};
-        altitude = showcaseAltitude(x, y, altitude);
-        dry = dry || onShowcaseDirt(x, y);
-    }
     const std::uint32_t choice = latticeHash(x, y, kTileChoiceSeed);
     const auto pick = [choice](Ground g) {
         const auto ids = idsOf(g);
@@ -228,6 +216,29 @@ MapCell makeCell(int x, int y, std::int32_t heightSum, std::int32_t moistureSum)
     else if (altitude < kSnowFrom)
         ground = Ground::Rock;
     return {pick(ground), static_cast<std::int8_t>(altitude)};
+}
+
+// A cell of the opening view; kept out of line so the cells of the rest of
+// the map, nearly all of them, run the short path.
+[[gnu::noinline]] MapCell showcaseCell(int x, int y, int noiseAltitude, bool dry)
+{
+    if (const std::uint16_t cave = caveTileIn(x, y, kShowcaseCaveLeft, kShowcaseCaveTop,
+                                              kShowcaseCaveWidth, kShowcaseCaveHeight))
+        return {cave, kCaveAltitude};
+    return groundCell(x, y, showcaseAltitude(x, y, noiseAltitude), dry || onShowcaseDirt(x, y));
+}
+
+// The cell made of the two noise sums at (x, y).
+MapCell makeCell(int x, int y, std::int32_t heightSum, std::int32_t moistureSum)
+{
+    if (const std::uint16_t cave = caveTile(x, y))
+        return {cave, kCaveAltitude};
+    const int altitude = std::clamp(
+        (heightSum / kHeightWeights - kNoiseOne / 2) * kAltitudeScale / (kNoiseOne / 2), -128, 127);
+    const bool dry = moistureSum / kMoistureWeights < kDryBelow;
+    if (inShowcase(x, y)) [[unlikely]]
+        return showcaseCell(x, y, altitude, dry);
+    return groundCell(x, y, altitude, dry);
 }
 
 } // namespace
