@@ -383,6 +383,10 @@ void GCMapEditForm::LoadGameFiles()
     files_->map.setCellObserver([this](int x, int y) {
         modified_ = true;
         MainDrawGrid->updateCell(x, y);
+        // A paint or an undo under the pointer shows its result at once, not
+        // only after the pointer moves; the other cells leave the line alone.
+        if (x == HoverCell.x() && y == HoverCell.y())
+            statusPanels_[0]->setText(hoverStatusText());
     });
     pictures_->clear();
     modified_ = false;

@@ -176,6 +176,7 @@ private:
     void applyZoom(int level);
     void updateZoomCaption();
     void drawAltitude(QPainter& painter, const QRect& rect, int altitude);
+    // The first status panel's text: HoverCell and what it holds.
     QString hoverStatusText() const;
     // The first status panel's words for cell (x, y): what assistive tools
     // read as the map grid's value.

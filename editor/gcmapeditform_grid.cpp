@@ -210,12 +210,14 @@ QString GCMapEditForm::cellStatusText(int x, int y) const
     return QString::fromStdString(hoverCellText(x, y, cell));
 }
 
+QString GCMapEditForm::hoverStatusText() const
+{
+    return cellStatusText(HoverCell.x(), HoverCell.y());
+}
+
 void GCMapEditForm::UpdateStatusLine()
 {
-    std::optional<MapCell> cell;
-    if (hasCellAccess())
-        cell = files_->map.ReadCell(HoverCell.x(), HoverCell.y());
-    statusPanels_[0]->setText(QString::fromStdString(hoverCellText(HoverCell.x(), HoverCell.y(), cell)));
+    statusPanels_[0]->setText(hoverStatusText());
 
     ModeState mode;
     mode.altitudeMode = AltitudeRadioGroup->itemIndex();

@@ -46,6 +46,8 @@ std::vector<SampleTile> sampleTiles();
 
 // The generated cell at (x, y): the same for every map size, so a smaller
 // variant shows the top-left part of a larger one. Water lies low, snow high.
+// The top-left corner, where the editor's view starts, holds every kind of
+// ground, the cave set and a wide range of altitudes.
 MapCell sampleTerrainCell(int x, int y);
 
 // The whole world below `dir`: the game directory (the five files of

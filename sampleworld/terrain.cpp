@@ -4,6 +4,7 @@
 #include "sampleworld/sampleworld.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <span>
 
 namespace sampleworld
@@ -105,24 +106,99 @@ std::span<const std::uint16_t> idsOf(Ground ground)
     return ids.byGround[static_cast<std::size_t>(ground)];
 }
 
-std::uint16_t caveTile(int x, int y)
+// The cave set laid out over a rectangle: corners and walls around a floor.
+// 0 outside the rectangle.
+std::uint16_t caveTileIn(int x, int y, int left, int top, int width, int height)
 {
-    const int cx = x & kCavePeriodMask, cy = y & kCavePeriodMask;
-    if (cx < kCaveLeft || cx >= kCaveLeft + kCaveWidth || cy < kCaveTop ||
-        cy >= kCaveTop + kCaveHeight)
+    if (x < left || x >= left + width || y < top || y >= top + height)
         return 0;
-    const int col = cx == kCaveLeft ? 0 : (cx == kCaveLeft + kCaveWidth - 1 ? 2 : 1);
-    const int row = cy == kCaveTop ? 0 : (cy == kCaveTop + kCaveHeight - 1 ? 2 : 1);
+    const int col = x == left ? 0 : (x == left + width - 1 ? 2 : 1);
+    const int row = y == top ? 0 : (y == top + height - 1 ? 2 : 1);
     return landtiles::kCaveSet[row][col];
 }
 
-// The cell made of the two noise sums at (x, y).
-MapCell makeCell(int x, int y, std::int32_t heightSum, std::int32_t moistureSum)
+std::uint16_t caveTile(int x, int y)
 {
-    if (const std::uint16_t cave = caveTile(x, y))
-        return {cave, kCaveAltitude};
-    const int altitude = std::clamp(
-        (heightSum / kHeightWeights - kNoiseOne / 2) * kAltitudeScale / (kNoiseOne / 2), -128, 127);
+    return caveTileIn(x & kCavePeriodMask, y & kCavePeriodMask, kCaveLeft, kCaveTop, kCaveWidth,
+                      kCaveHeight);
+}
+
+// --- The opening view ---------------------------------------------------------
+// The editor first shows the map's top-left corner, so that corner is laid out
+// by hand rather than left to the noise (which makes it a plain snow field): a
+// bay in the corner with a beach, meadows with a cave and a dirt path, a pond,
+// and a hill with rock and a snowy top. Further out it fades into the noise.
+
+// Fully laid out up to here; the noise takes over across kShowcaseFade cells.
+constexpr int kShowcaseRight = 52, kShowcaseBottom = 40, kShowcaseFade = 24;
+constexpr int kMeadowAltitude = 14;
+
+// A smooth round rise (or, with a negative height, a hollow) of the ground.
+struct Mound {
+    int cx, cy, radius, height;
+};
+constexpr std::array<Mound, 6> kShowcaseMounds{{
+    {-8, -5, 22, -56}, // the bay: deep water in the corner, a beach around it
+    {40, 5, 9, -24},   // a pond with a sand rim
+    {18, 16, 16, 38},  // the hill: rock, then snow on top
+    {10, 32, 12, 9},   // a low knoll ...
+    {46, 30, 10, -8},  // ... and a hollow in the meadows
+    {34, 38, 9, 18},   // a rocky outcrop
+}};
+// Meadows are a little uneven: a step of one here and there.
+constexpr std::uint32_t kShowcaseRoughSeed = 77;
+
+// The cave, within the first screen at the largest cells.
+constexpr int kShowcaseCaveLeft = 4, kShowcaseCaveTop = 4;
+constexpr int kShowcaseCaveWidth = 3, kShowcaseCaveHeight = 3;
+
+// The dirt path from the cave's mouth towards the hill, three cells wide,
+// and a dirt field beyond the hill.
+constexpr int kPathX0 = 5, kPathY0 = 7, kPathX1 = 13, kPathY1 = 11;
+constexpr int kFieldX = 44, kFieldY = 18, kFieldRadiusX = 8, kFieldRadiusY = 5;
+
+int moundAltitude(const Mound& m, int x, int y)
+{
+    const std::int64_t dx = x - m.cx, dy = y - m.cy;
+    const std::int64_t r2 = std::int64_t{m.radius} * m.radius;
+    const std::int64_t left = r2 - (dx * dx + dy * dy);
+    if (left <= 0)
+        return 0;
+    return static_cast<int>(m.height * left * left / (r2 * r2));
+}
+
+bool inShowcase(int x, int y)
+{
+    return x >= 0 && y >= 0 && x < kShowcaseRight + kShowcaseFade &&
+           y < kShowcaseBottom + kShowcaseFade;
+}
+
+// The laid-out altitude, faded into the noise altitude towards the edges.
+int showcaseAltitude(int x, int y, int noiseAltitude)
+{
+    int laid = kMeadowAltitude + static_cast<int>(latticeHash(x, y, kShowcaseRoughSeed) % 2);
+    for (const Mound& m : kShowcaseMounds)
+        laid += moundAltitude(m, x, y);
+    const int fade = std::max(std::clamp(x - kShowcaseRight, 0, kShowcaseFade),
+                              std::clamp(y - kShowcaseBottom, 0, kShowcaseFade));
+    return (laid * (kShowcaseFade - fade) + noiseAltitude * fade) / kShowcaseFade;
+}
+
+bool onShowcaseDirt(int x, int y)
+{
+    const int fx = (x - kFieldX) * kFieldRadiusY, fy = (y - kFieldY) * kFieldRadiusX;
+    if (fx * fx + fy * fy <= kFieldRadiusX * kFieldRadiusX * kFieldRadiusY * kFieldRadiusY)
+        return true;
+    if (x < kPathX0 || x > kPathX1)
+        return false;
+    // Distance from the path's middle line, in rows.
+    const int dy = (y - kPathY0) * (kPathX1 - kPathX0) - (x - kPathX0) * (kPathY1 - kPathY0);
+    return std::abs(dy) <= kPathX1 - kPathX0;
+}
+
+// The cell of ground at `altitude`; `dry` ground below the rocks is dirt.
+MapCell groundCell(int x, int y, int altitude, bool dry)
+{
     const std::uint32_t choice = latticeHash(x, y, kTileChoiceSeed);
     const auto pick = [choice](Ground g) {
         const auto ids = idsOf(g);
@@ -136,10 +212,33 @@ MapCell makeCell(int x, int y, std::int32_t heightSum, std::int32_t moistureSum)
     if (altitude < kSandBelow)
         ground = Ground::Sand;
     else if (altitude < kRockFrom)
-        ground = moistureSum / kMoistureWeights < kDryBelow ? Ground::Dirt : Ground::Grass;
+        ground = dry ? Ground::Dirt : Ground::Grass;
     else if (altitude < kSnowFrom)
         ground = Ground::Rock;
     return {pick(ground), static_cast<std::int8_t>(altitude)};
+}
+
+// A cell of the opening view; kept out of line so the cells of the rest of
+// the map, nearly all of them, run the short path.
+[[gnu::noinline]] MapCell showcaseCell(int x, int y, int noiseAltitude, bool dry)
+{
+    if (const std::uint16_t cave = caveTileIn(x, y, kShowcaseCaveLeft, kShowcaseCaveTop,
+                                              kShowcaseCaveWidth, kShowcaseCaveHeight))
+        return {cave, kCaveAltitude};
+    return groundCell(x, y, showcaseAltitude(x, y, noiseAltitude), dry || onShowcaseDirt(x, y));
+}
+
+// The cell made of the two noise sums at (x, y).
+MapCell makeCell(int x, int y, std::int32_t heightSum, std::int32_t moistureSum)
+{
+    if (const std::uint16_t cave = caveTile(x, y))
+        return {cave, kCaveAltitude};
+    const int altitude = std::clamp(
+        (heightSum / kHeightWeights - kNoiseOne / 2) * kAltitudeScale / (kNoiseOne / 2), -128, 127);
+    const bool dry = moistureSum / kMoistureWeights < kDryBelow;
+    if (inShowcase(x, y)) [[unlikely]]
+        return showcaseCell(x, y, altitude, dry);
+    return groundCell(x, y, altitude, dry);
 }
 
 } // namespace

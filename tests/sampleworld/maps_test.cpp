@@ -3,6 +3,7 @@
 
 #include "gamefiles/fileio.h"
 #include "gamefiles/mapimage.h"
+#include "sampleworld/landtilefacts.h"
 #include "sampleworld/samplemaps.h"
 #include "sampleworld/sampleworld.h"
 
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace
@@ -133,6 +135,53 @@ TEST(SampleTerrain, GroundKindsLieInAltitudeBandsAndSlopesAreGentle)
     EXPECT_LE(byGround["sand"].second, byGround["grass"].first);
     EXPECT_LT(byGround["grass"].second, byGround["snow"].first);
     EXPECT_LE(steepest, 5);
+}
+
+// The editor opens on the map's top-left corner: the first screen at the
+// largest cells and the corner around it show every kind of ground, the
+// whole cave set and altitudes from under water to above the snow line.
+TEST(SampleTerrain, OpeningViewShowsEveryKindOfGround)
+{
+    using landtiles::Ground;
+    struct Case {
+        int width, height;
+        std::vector<Ground> grounds;
+        int altitudes;     // at least this many different altitudes
+        int highestAbove;  // some cell lies higher than this
+    };
+    const Case cases[] = {
+        {10, 8, {Ground::DeepWater, Ground::CoastWater, Ground::Sand, Ground::Grass, Ground::Cave}, 8, 10},
+        {64, 48,
+         {Ground::DeepWater, Ground::CoastWater, Ground::Sand, Ground::Grass, Ground::Dirt,
+          Ground::Rock, Ground::Snow, Ground::Cave},
+         40, 50},
+    };
+    std::map<std::uint16_t, Ground> groundOf;
+    for (const auto& fact : landtiles::kFacts)
+        groundOf[fact.id] = fact.ground;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        std::set<Ground> grounds;
+        std::set<int> altitudes;
+        std::set<std::uint16_t> caveIds;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const MapCell cell = sampleTerrainCell(x, y);
+                ASSERT_TRUE(groundOf.count(cell.tileId)) << cell.tileId;
+                const Ground ground = groundOf[cell.tileId];
+                grounds.insert(ground);
+                altitudes.insert(cell.altitude);
+                if (ground == Ground::Cave)
+                    caveIds.insert(cell.tileId);
+            }
+        }
+        for (const Ground ground : c.grounds)
+            EXPECT_TRUE(grounds.count(ground)) << static_cast<int>(ground);
+        EXPECT_EQ(caveIds.size(), 9u);
+        EXPECT_GE(static_cast<int>(altitudes.size()), c.altitudes);
+        EXPECT_LT(*altitudes.begin(), 0);
+        EXPECT_GT(*altitudes.rbegin(), c.highestAbove);
+    }
 }
 
 } // namespace
