@@ -173,6 +173,7 @@ protected:
         child<QLineEdit>("MapEdit")->setText(QString::fromStdString(map.string()));
         child<QLineEdit>("UOPathEdit")->setText(QString::fromStdString((tmp / "game").string()));
         child<QPushButton>("btnLoad")->click();
+        QCoreApplication::processEvents(); // "Load" runs once the click has returned
         ASSERT_TRUE(form->hasCellAccess());
     }
 
