@@ -177,32 +177,44 @@ void TilePalette::repaintPalettes()
 
 // --- Drawing -------------------------------------------------------------
 
+void drawTilePicture(QPainter& painter, const TileArt* art, std::uint16_t id, DecoderRange range,
+                     bool blackWhenNone, const QRect& rect, Picture& work)
+{
+    static const TileArt nothingLoaded;
+    tilePicture(art ? *art : nothingLoaded, id, range, blackWhenNone, work);
+    // The picture words are 5-5-5 with the top bit ignored, which is RGB555.
+    const QImage picture(reinterpret_cast<const uchar*>(work.pixels.data()), work.width,
+                         work.height, work.width * 2, QImage::Format_RGB555);
+    painter.drawImage(rect, picture);
+}
+
+void drawCellFrame(QPainter& painter, const QRect& rect)
+{
+    painter.setPen(FrameColour);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+}
+
+void drawCellLabel(QPainter& painter, const QRect& rect, const QString& text)
+{
+    const QFontMetrics metrics(painter.font());
+    const QRect box(rect.left() + 1, rect.top() + 1, metrics.horizontalAdvance(text),
+                    metrics.height());
+    painter.fillRect(box, Qt::white);
+    painter.setPen(Qt::black);
+    painter.drawText(box.left(), box.top() + metrics.ascent(), text);
+}
+
 void TilePalette::drawTile(QPainter& painter, int id, const QRect& rect, bool current,
                            bool blackWhenNone)
 {
-    static const TileArt nothingLoaded;
-    const TileArt* art = artSource_ ? artSource_() : nullptr;
-    tilePicture(art ? *art : nothingLoaded, static_cast<std::uint16_t>(id),
-                DecoderRange::MainWindow, blackWhenNone, work_);
-    // The picture words are 5-5-5 with the top bit ignored, which is RGB555.
-    const QImage picture(reinterpret_cast<const uchar*>(work_.pixels.data()), work_.width,
-                         work_.height, work_.width * 2, QImage::Format_RGB555);
-    painter.drawImage(rect, picture);
-    if (current) {
-        painter.setPen(FrameColour);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rect.adjusted(0, 0, -1, -1));
-    }
-    if (showIds_) {
-        const QString text =
-            QStringLiteral(" %1 ").arg(QString::fromStdString(IntToSpacedHex(id, 2)));
-        const QFontMetrics metrics(painter.font());
-        const QRect box(rect.left() + 1, rect.top() + 1, metrics.horizontalAdvance(text),
-                        metrics.height());
-        painter.fillRect(box, Qt::white);
-        painter.setPen(Qt::black);
-        painter.drawText(box.left(), box.top() + metrics.ascent(), text);
-    }
+    drawTilePicture(painter, artSource_ ? artSource_() : nullptr, static_cast<std::uint16_t>(id),
+                    DecoderRange::MainWindow, blackWhenNone, rect, work_);
+    if (current)
+        drawCellFrame(painter, rect);
+    if (showIds_)
+        drawCellLabel(painter, rect,
+                      QStringLiteral(" %1 ").arg(QString::fromStdString(IntToSpacedHex(id, 2))));
 }
 
 void TilePalette::TextureDrawGridDrawCell(QPainter& painter, int, int row, const QRect& rect,
@@ -222,10 +234,8 @@ void TilePalette::SortedTextureGridDrawCell(QPainter& painter, int, int row, con
     // A row whose text holds no id (left by a list that failed to load)
     // stays an empty white cell rather than an error on every repaint.
     painter.fillRect(rect, Qt::white);
-    if (current) {
-        painter.setPen(FrameColour);
-        painter.drawRect(rect.adjusted(0, 0, -1, -1));
-    }
+    if (current)
+        drawCellFrame(painter, rect);
 }
 
 // --- Picking and finding -------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gamefiles/picture.h"
+#include "gamefiles/tileart.h"
 
 #include <QString>
 #include <QWidget>
@@ -16,10 +17,22 @@ class QLineEdit;
 class QMenu;
 class QPainter;
 class QPushButton;
+class QRect;
 class QStackedWidget;
 class QToolButton;
-class TileArt;
 struct GridCellState;
+
+// Drawing helpers shared by every grid that shows tiles (palettes, pickers,
+// the brush pattern).
+
+// Draws the picture of tile `id` (see tilePicture) scaled to `rect`; `art` is
+// null before a load. `work` is a buffer reused between calls.
+void drawTilePicture(QPainter& painter, const TileArt* art, std::uint16_t id, DecoderRange range,
+                     bool blackWhenNone, const QRect& rect, Picture& work);
+// The red frame of the selected cell, along the inside of `rect`.
+void drawCellFrame(QPainter& painter, const QRect& rect);
+// `text` in black on a white box in the cell's top-left corner, one pixel in.
+void drawCellLabel(QPainter& painter, const QRect& rect, const QString& text);
 
 // The tile palette of the main window's right-hand panel: the full palette
 // (one row per tile id 0-16381), the sorted palette (one row per entry of
