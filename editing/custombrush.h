@@ -46,7 +46,7 @@ struct BrushPattern {
 
     int columns = 5;
     int rows = 5;
-    std::array<int, MaxSize * MaxSize> cells = filled(NoDraw);
+    std::array<int, MaxSize* MaxSize> cells = filled(NoDraw);
 
     int cell(int column, int row) const { return cells[index(column, row)]; }
     void setCell(int column, int row, int tile) { cells[index(column, row)] = tile; }

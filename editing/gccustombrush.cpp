@@ -2,8 +2,8 @@
 
 #include "editing/editingmessages.h"
 #include "editor/dialogs.h"
-#include "editor/programdir.h"
 #include "editor/gridcontrol.h"
+#include "editor/programdir.h"
 #include "editor/tilepalette.h"
 #include "editor/tools.h"
 #include "tilesets/texturelist.h"
@@ -113,7 +113,8 @@ GCCustomBrush::GCCustomBrush(const TileArt* art, QWidget* parent) : QDialog(pare
     smallDrawGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     smallDrawGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     smallDrawGrid->setThumbTracking(true);
-    smallDrawGrid->setFixedWidth(kCellSize + 1 + smallDrawGrid->verticalScrollBar()->sizeHint().width() +
+    smallDrawGrid->setFixedWidth(kCellSize + 1 +
+                                 smallDrawGrid->verticalScrollBar()->sizeHint().width() +
                                  2 * smallDrawGrid->frameWidth());
 
     edFindID = named(new QLineEdit(this), "edFindID", QStringLiteral("Tile ID"));
@@ -125,8 +126,8 @@ GCCustomBrush::GCCustomBrush(const TileArt* art, QWidget* parent) : QDialog(pare
     cbShowID->setChecked(true);
     BitBtn1 = named(new QPushButton(QStringLiteral("&OK"), this), "BitBtn1", QStringLiteral("OK"));
     BitBtn1->setDefault(true);
-    BitBtn2 = named(new QPushButton(QStringLiteral("Cancel"), this), "BitBtn2",
-                    QStringLiteral("Cancel"));
+    BitBtn2 =
+        named(new QPushButton(QStringLiteral("Cancel"), this), "BitBtn2", QStringLiteral("Cancel"));
     BitBtn2->setAutoDefault(false);
 
     auto* fields = new QGridLayout;
@@ -171,15 +172,19 @@ GCCustomBrush::GCCustomBrush(const TileArt* art, QWidget* parent) : QDialog(pare
     outer->addLayout(top, 1);
     outer->addLayout(buttons);
 
-    BrushGrid->setDrawCellCallback([this](QPainter& p, int c, int r, const QRect& rect,
-                                          GridCellState s) { BrushGridDrawCell(p, c, r, rect, s); });
+    BrushGrid->setDrawCellCallback(
+        [this](QPainter& p, int c, int r, const QRect& rect, GridCellState s) {
+            BrushGridDrawCell(p, c, r, rect, s);
+        });
     BrushGrid->setSelectCellHandler([this](int c, int r) { return BrushGridSelectCell(c, r); });
     smallDrawGrid->setDrawCellCallback(
         [this](QPainter& p, int c, int r, const QRect& rect, GridCellState s) {
             smallDrawGridDrawCell(p, c, r, rect, s);
         });
-    connect(smallDrawGrid, &GridControl::clicked, this, [this] { runGuarded([this] { smallDrawGridClick(); }); });
-    connect(btnFind, &QPushButton::clicked, this, [this] { runGuarded([this] { btnFindClick(); }); });
+    connect(smallDrawGrid, &GridControl::clicked, this,
+            [this] { runGuarded([this] { smallDrawGridClick(); }); });
+    connect(btnFind, &QPushButton::clicked, this,
+            [this] { runGuarded([this] { btnFindClick(); }); });
     connect(cbShowID, &QCheckBox::clicked, smallDrawGrid, &GridControl::updateGrid);
     connect(udRows, &QSpinBox::valueChanged, this, &GCCustomBrush::udRowsClick);
     connect(udCols, &QSpinBox::valueChanged, this, &GCCustomBrush::udColsClick);
@@ -299,10 +304,10 @@ void GCCustomBrush::smallDrawGridDrawCell(QPainter& painter, int, int row, const
     if (row == smallDrawGrid->currentRow())
         drawCellFrame(painter, rect);
     if (cbShowID->isChecked() && (noDraw || id))
-        drawCellLabel(painter, rect,
-                      noDraw ? kNoDrawLabel
-                             : QStringLiteral(" %1 ").arg(
-                                   QString::fromStdString(IntToSpacedHex(*id, 2))));
+        drawCellLabel(
+            painter, rect,
+            noDraw ? kNoDrawLabel
+                   : QStringLiteral(" %1 ").arg(QString::fromStdString(IntToSpacedHex(*id, 2))));
 }
 
 void GCCustomBrush::smallDrawGridClick()
@@ -379,8 +384,9 @@ void GCCustomBrush::SaveBrush()
     QString name = edBrushName->text();
     if (name.isEmpty())
         name = Dialogs::instance()
-                   .inputText(this, QString::fromUtf8(editmsg::BrushNameCaption.data(),
-                                                      editmsg::BrushNameCaption.size()),
+                   .inputText(this,
+                              QString::fromUtf8(editmsg::BrushNameCaption.data(),
+                                                editmsg::BrushNameCaption.size()),
                               QString::fromUtf8(editmsg::BrushNamePrompt.data(),
                                                 editmsg::BrushNamePrompt.size()),
                               QString())

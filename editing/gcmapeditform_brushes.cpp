@@ -20,9 +20,8 @@ void GCMapEditForm::createBrushLineList()
     connect(cbCustomBrushes, &QComboBox::editTextChanged, this, [this](const QString& text) {
         runHandler([this, text] { cbCustomBrushesChange(text); });
     });
-    connect(cbCustomBrushes, &QComboBox::textActivated, this, [this](const QString& text) {
-        runHandler([this, text] { LoadCurrentBrush(text); });
-    });
+    connect(cbCustomBrushes, &QComboBox::textActivated, this,
+            [this](const QString& text) { runHandler([this, text] { LoadCurrentBrush(text); }); });
     connect(SpeedButton6, &QToolButton::clicked, this,
             [this] { runHandler([this] { SpeedButton6Click(); }); });
 }

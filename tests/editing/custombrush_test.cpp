@@ -67,7 +67,8 @@ TEST_F(CustomBrush, RidgeIsWrittenColumnByColumnAndStampsOnlyItsTiles)
     EXPECT_EQ(brushLinesFromPattern(loaded), lines);
 
     // A map large enough for (100, 50): the sample "Tokuno" size is not needed.
-    static constexpr MapVariant kWide{"map2.mul", 16 * 8 * kBlockBytes, "Test", "128x64", 128, 64, 8};
+    static constexpr MapVariant kWide{"map2.mul", 16 * 8 * kBlockBytes, "Test", "128x64", 128, 64,
+                                      8};
     PaintSession p(1);
     p.map.image = MapImage(std::vector<std::uint8_t>(kWide.fileSize, 0), kWide);
     p.map.image.setCellObserver([&p](int x, int y) { p.map.writes.emplace_back(x, y); });
@@ -104,11 +105,10 @@ TEST_F(CustomBrush, LinesThatCannotBelongToAPatternAreSkipped)
         bool kept;
     };
     const Case cases[] = {
-        {"0,0,$01DB", true},    {"9,9,475", true},       {" 3, 1, 467 ", true},
-        {"-1,0,$01DB", false},  {"0,-1,$01DB", false},   {"10,0,$01DB", false},
-        {"0,10,$01DB", false},  {"0,0,$10000", false},   {"0,0,-1", false},
-        {"0,0", false},         {"1,2,3,4", false},      {"a,0,$01DB", false},
-        {"", false},            {"0,0,$01DB x", false},
+        {"0,0,$01DB", true},   {"9,9,475", true},      {" 3, 1, 467 ", true}, {"-1,0,$01DB", false},
+        {"0,-1,$01DB", false}, {"10,0,$01DB", false},  {"0,10,$01DB", false}, {"0,0,$10000", false},
+        {"0,0,-1", false},     {"0,0", false},         {"1,2,3,4", false},    {"a,0,$01DB", false},
+        {"", false},           {"0,0,$01DB x", false},
     };
     for (const Case& c : cases) {
         const BrushPattern p = brushPatternFromLines({c.line});
@@ -151,7 +151,8 @@ TEST_F(CustomBrush, NamesOutsideTheFolderAreRefusedBeforeAnyFileWork)
     fs::create_directory(tmp / "brushes");
     tmp.writeText("outside.brs", "0,0,$0003\r\n");
     for (const char* name : {"", ".", "..", "../outside", "..\\outside", "sub/x"}) {
-        const std::string expected = std::string("The name \"") + name + "\" is not a valid file name.";
+        const std::string expected =
+            std::string("The name \"") + name + "\" is not a valid file name.";
         try {
             readBrushLines(name);
             ADD_FAILURE() << "read " << name;

@@ -224,7 +224,8 @@ TEST_F(CustomBrushWindow, BrushDrawnInTheDialogIsStampedOnTheMap)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.findChild<QLineEdit*>("MapEdit")->setText(QString::fromStdString(map.string()));
-    form.findChild<QLineEdit*>("UOPathEdit")->setText(QString::fromStdString((tmp / "game").string()));
+    form.findChild<QLineEdit*>("UOPathEdit")
+        ->setText(QString::fromStdString((tmp / "game").string()));
     form.findChild<QPushButton*>("btnLoad")->click();
     ASSERT_TRUE(form.hasCellAccess());
     auto* names = child<QComboBox>(form, "cbCustomBrushes");
@@ -311,7 +312,8 @@ TEST_F(CustomBrushWindow, TypedNamesLoadQuietlyAndAVanishedFileIsReported)
     QTest::keyClick(names, Qt::Key_Down);
     EXPECT_TRUE(editing.currentBrush().empty());
     ASSERT_EQ(dialogs->errors.size(), 1);
-    EXPECT_TRUE(dialogs->errors[0].startsWith("Cannot open file")) << dialogs->errors[0].toStdString();
+    EXPECT_TRUE(dialogs->errors[0].startsWith("Cannot open file"))
+        << dialogs->errors[0].toStdString();
 }
 
 } // namespace
