@@ -278,6 +278,19 @@ TEST_F(CustomBrushWindow, BrushDrawnInTheDialogIsStampedOnTheMap)
                 expected.tileId = 0x1D4;
             EXPECT_EQ(*image.ReadCell(x + c, y + r), expected) << c << "," << r;
         }
+
+    // Another OK of the dialog builds the list anew: no name is chosen, and
+    // the brush in use keeps its lines.
+    tmp.writeText("prog/brushes/other.brs", "");
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<GCCustomBrush*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        QTest::mouseClick(child<QPushButton>(*d, "BitBtn1"), Qt::LeftButton); // input cancelled
+    });
+    QTest::mouseClick(child<QToolButton>(form, "SpeedButton6"), Qt::LeftButton);
+    EXPECT_EQ(names->count(), 2);
+    EXPECT_TRUE(names->currentText().isEmpty());
+    EXPECT_EQ(form.mapEditing()->currentBrush().size(), 2u);
     EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
 }
 
