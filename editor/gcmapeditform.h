@@ -171,6 +171,17 @@ private:
     // Painting, undo, grid keys, jumps and bookmarks (editing/).
     void createMapEditing();
 
+    // Custom brushes (editing/gcmapeditform_brushes.cpp). The drop-down lists
+    // the brush files; choosing a name loads that brush for the "Brush" tool.
+    void ListBrushes();
+    // Replaces the brush in use by the lines of the brush file `name`.
+    void LoadCurrentBrush(const QString& name);
+    // The drop-down's text changed: a name of a brush file loads it, any
+    // other text leaves no brush in use.
+    void cbCustomBrushesChange(const QString& text);
+    // "Edit": the brush dialog, modal; after OK the list is built again.
+    void SpeedButton6Click();
+
     // Map grid (gcmapeditform_grid.cpp).
     void setupMapGrid();
     void applyZoom(int level);

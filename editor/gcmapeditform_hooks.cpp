@@ -8,14 +8,10 @@
 
 #include <QComboBox>
 
-void GCMapEditForm::createBrushLineList() {}
-
 void GCMapEditForm::readBookmarks()
 {
     editing_->readBookmarks();
 }
-
-void GCMapEditForm::fillCustomBrushes() {}
 
 void GCMapEditForm::resetFillState()
 {

@@ -26,40 +26,49 @@ QImage viewOf(const Picture& picture)
                   picture.height, picture.width * 2, QImage::Format_RGB555);
 }
 
-void drawFrame(QPainter& painter, const QRect& rect)
+} // namespace
+
+void drawTilePicture(QPainter& painter, const TileArt* art, int id, const QRect& rect,
+                     DecoderRange range, bool blackWhenNone, Picture& work)
+{
+    tilePicture(orNothing(art), static_cast<std::uint16_t>(id), range, blackWhenNone, work);
+    painter.drawImage(rect, viewOf(work));
+}
+
+void drawCellFrame(QPainter& painter, const QRect& rect)
 {
     painter.setPen(FrameColour);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
 }
 
-} // namespace
+void drawCellLabel(QPainter& painter, const QRect& rect, const QString& text)
+{
+    const QFontMetrics metrics(painter.font());
+    const QRect box(rect.left() + 1, rect.top() + 1, metrics.horizontalAdvance(text),
+                    metrics.height());
+    painter.fillRect(box, Qt::white);
+    painter.setPen(Qt::black);
+    painter.drawText(box.left(), box.top() + metrics.ascent(), text);
+}
 
 void drawTileCell(QPainter& painter, const TileArt* art, int id, const QRect& rect,
                   DecoderRange range, bool blackWhenNone, bool current, bool showId,
                   Picture& work)
 {
-    tilePicture(orNothing(art), static_cast<std::uint16_t>(id), range, blackWhenNone, work);
-    painter.drawImage(rect, viewOf(work));
+    drawTilePicture(painter, art, id, rect, range, blackWhenNone, work);
     if (current)
-        drawFrame(painter, rect);
-    if (showId) {
-        const QString text =
-            QStringLiteral(" %1 ").arg(QString::fromStdString(IntToSpacedHex(id, 2)));
-        const QFontMetrics metrics(painter.font());
-        const QRect box(rect.left() + 1, rect.top() + 1, metrics.horizontalAdvance(text),
-                        metrics.height());
-        painter.fillRect(box, Qt::white);
-        painter.setPen(Qt::black);
-        painter.drawText(box.left(), box.top() + metrics.ascent(), text);
-    }
+        drawCellFrame(painter, rect);
+    if (showId)
+        drawCellLabel(painter, rect,
+                      QStringLiteral(" %1 ").arg(QString::fromStdString(IntToSpacedHex(id, 2))));
 }
 
 void drawEmptyTileCell(QPainter& painter, const QRect& rect, bool current)
 {
     painter.fillRect(rect, Qt::white);
     if (current)
-        drawFrame(painter, rect);
+        drawCellFrame(painter, rect);
 }
 
 QImage tileImage(const TileArt* art, int id, DecoderRange range)

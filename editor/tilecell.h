@@ -6,6 +6,7 @@
 
 class QPainter;
 class QRect;
+class QString;
 
 // One tile as every tile list shows it (the palettes, the picker dialogs):
 // the tile's picture by the picture rule of `range`, scaled to the cell; a red
@@ -16,6 +17,15 @@ class QRect;
 void drawTileCell(QPainter& painter, const TileArt* art, int id, const QRect& rect,
                   DecoderRange range, bool blackWhenNone, bool current, bool showId,
                   Picture& work);
+
+// The parts a cell of another kind is drawn from (the brush dialog's
+// "NODRAW" cells): the picture of `id` scaled to the cell, the red frame of
+// the current cell, and a text on a white box one pixel inside the top-left
+// corner.
+void drawTilePicture(QPainter& painter, const TileArt* art, int id, const QRect& rect,
+                     DecoderRange range, bool blackWhenNone, Picture& work);
+void drawCellFrame(QPainter& painter, const QRect& rect);
+void drawCellLabel(QPainter& painter, const QRect& rect, const QString& text);
 
 // A cell whose text holds no id: an empty white cell, framed when current,
 // rather than an error on every repaint.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gamefiles/picture.h"
+#include "gamefiles/tileart.h"
 
 #include <QString>
 #include <QWidget>
@@ -16,9 +17,9 @@ class QLineEdit;
 class QMenu;
 class QPainter;
 class QPushButton;
+class QRect;
 class QStackedWidget;
 class QToolButton;
-class TileArt;
 struct GridCellState;
 
 // The tile palette of the main window's right-hand panel: the full palette

@@ -1,0 +1,403 @@
+#include "editing/gccustombrush.h"
+
+#include "editing/editingmessages.h"
+#include "editor/dialogs.h"
+#include "editor/gridcontrol.h"
+#include "editor/programdir.h"
+#include "editor/tilecell.h"
+#include "editor/tilepalette.h"
+#include "editor/tools.h"
+#include "tilesets/texturelist.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+// The no-draw picture lives in a static library; its resource must be pulled in by name.
+static void initBrushResources()
+{
+    Q_INIT_RESOURCE(custombrush);
+}
+
+namespace
+{
+
+constexpr int kCellSize = 44;
+const QColor kFrameColour(255, 0, 0);
+const QColor kNameGiven(0, 128, 0);
+const QColor kNameMissing(255, 0, 0);
+const QString kNoDrawLabel = QStringLiteral("nodraw");
+
+QString noDrawText()
+{
+    return QString::fromStdString(brushCellText(BrushPattern::NoDraw));
+}
+
+template <typename W> W* named(W* widget, const char* name, const QString& accessibleName)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setAccessibleName(accessibleName);
+    return widget;
+}
+
+// An up-down control: the arrows of a spin box without room for its text.
+QSpinBox* upDown(QWidget* parent, const char* name, const QString& accessibleName)
+{
+    auto* s = named(new QSpinBox(parent), name, accessibleName);
+    s->setRange(1, BrushPattern::MaxSize);
+    s->setValue(5);
+    s->setFixedWidth(18);
+    s->setButtonSymbols(QSpinBox::UpDownArrows);
+    return s;
+}
+
+QLabel* labelFor(QWidget* parent, const QString& text, QWidget* buddy)
+{
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+void setBackground(QLineEdit* edit, const QColor& colour)
+{
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, colour);
+    edit->setPalette(palette);
+}
+
+} // namespace
+
+GCCustomBrush::GCCustomBrush(const TileArt* art, QWidget* parent) : QDialog(parent), art_(art)
+{
+    initBrushResources();
+    noDraw_ = QPixmap(QStringLiteral(":/BRUSHNODRAW"));
+    setObjectName(QStringLiteral("GCCustomBrush"));
+    setWindowTitle(QStringLiteral("Custom Brushes"));
+
+    cbCustomBrushes = named(new QComboBox(this), "cbCustomBrushes", QStringLiteral("Brushes"));
+    cbCustomBrushes->setEditable(true);
+    cbCustomBrushes->setInsertPolicy(QComboBox::NoInsert);
+    edBrushName = named(new QLineEdit(this), "edBrushName", QStringLiteral("Brush Name"));
+    setBackground(edBrushName, kNameMissing);
+
+    BrushGrid = named(new GridControl(this), "BrushGrid", QStringLiteral("Brush pattern"));
+    BrushGrid->setColumnCount(5);
+    BrushGrid->setRowCount(5);
+    BrushGrid->setCellSize(kCellSize, kCellSize);
+    BrushGrid->setGridLineWidth(1);
+    BrushGrid->setBackgroundColor(Qt::black);
+    // The whole 10 x 10 pattern fits, so no cell is ever out of view.
+    const int patternSide = BrushPattern::MaxSize * (kCellSize + 1) + 2 * BrushGrid->frameWidth();
+    BrushGrid->setMinimumSize(patternSide, patternSide);
+
+    edRows = named(new QLineEdit(QStringLiteral("5"), this), "edRows", QStringLiteral("Rows"));
+    edRows->setReadOnly(true);
+    edRows->setFixedWidth(28);
+    udRows = upDown(this, "udRows", QStringLiteral("Rows"));
+    edCols = named(new QLineEdit(QStringLiteral("5"), this), "edCols", QStringLiteral("Cols"));
+    edCols->setFixedWidth(28);
+    udCols = upDown(this, "udCols", QStringLiteral("Cols"));
+
+    smallDrawGrid = named(new GridControl(this), "smallDrawGrid", QStringLiteral("Tiles"));
+    smallDrawGrid->setColumnCount(1);
+    smallDrawGrid->setRowCount(1);
+    smallDrawGrid->setCellSize(kCellSize, kCellSize);
+    smallDrawGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    smallDrawGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    smallDrawGrid->setThumbTracking(true);
+    smallDrawGrid->setFixedWidth(kCellSize + 1 +
+                                 smallDrawGrid->verticalScrollBar()->sizeHint().width() +
+                                 2 * smallDrawGrid->frameWidth());
+
+    edFindID = named(new QLineEdit(this), "edFindID", QStringLiteral("Tile ID"));
+    edFindID->setFixedWidth(60);
+    btnFind = named(new QPushButton(QStringLiteral("Go"), this), "btnFind", QStringLiteral("Go"));
+    btnFind->setAutoDefault(false);
+    cbShowID = named(new QCheckBox(QStringLiteral("show ID"), this), "cbShowID",
+                     QStringLiteral("show ID"));
+    cbShowID->setChecked(true);
+    BitBtn1 = named(new QPushButton(QStringLiteral("&OK"), this), "BitBtn1", QStringLiteral("OK"));
+    BitBtn1->setDefault(true);
+    BitBtn2 =
+        named(new QPushButton(QStringLiteral("Cancel"), this), "BitBtn2", QStringLiteral("Cancel"));
+    BitBtn2->setAutoDefault(false);
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(labelFor(this, QStringLiteral("Brushes"), cbCustomBrushes), 0, 0);
+    fields->addWidget(cbCustomBrushes, 0, 1);
+    fields->addWidget(labelFor(this, QStringLiteral("Brush Name"), edBrushName), 1, 0);
+    fields->addWidget(edBrushName, 1, 1);
+
+    auto* size = new QHBoxLayout;
+    size->addWidget(labelFor(this, QStringLiteral("Rows"), edRows));
+    size->addWidget(edRows);
+    size->addWidget(udRows);
+    size->addSpacing(12);
+    size->addWidget(labelFor(this, QStringLiteral("Cols"), edCols));
+    size->addWidget(edCols);
+    size->addWidget(udCols);
+    size->addStretch(1);
+
+    auto* left = new QVBoxLayout;
+    left->addLayout(fields);
+    left->addWidget(BrushGrid, 1);
+    left->addLayout(size);
+
+    auto* find = new QHBoxLayout;
+    find->addWidget(edFindID);
+    find->addWidget(btnFind);
+    auto* right = new QVBoxLayout;
+    right->addWidget(labelFor(this, QStringLiteral("Tile ID"), edFindID));
+    right->addLayout(find);
+    right->addWidget(cbShowID);
+    right->addWidget(smallDrawGrid, 1, Qt::AlignHCenter);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+
+    auto* top = new QHBoxLayout;
+    top->addLayout(left, 1);
+    top->addLayout(right);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(top, 1);
+    outer->addLayout(buttons);
+
+    BrushGrid->setDrawCellCallback(
+        [this](QPainter& p, int c, int r, const QRect& rect, GridCellState s) {
+            BrushGridDrawCell(p, c, r, rect, s);
+        });
+    BrushGrid->setSelectCellHandler([this](int c, int r) { return BrushGridSelectCell(c, r); });
+    smallDrawGrid->setDrawCellCallback(
+        [this](QPainter& p, int c, int r, const QRect& rect, GridCellState s) {
+            smallDrawGridDrawCell(p, c, r, rect, s);
+        });
+    connect(smallDrawGrid, &GridControl::clicked, this,
+            [this] { runGuarded([this] { smallDrawGridClick(); }); });
+    connect(btnFind, &QPushButton::clicked, this,
+            [this] { runGuarded([this] { btnFindClick(); }); });
+    connect(cbShowID, &QCheckBox::clicked, smallDrawGrid, &GridControl::updateGrid);
+    connect(udRows, &QSpinBox::valueChanged, this, &GCCustomBrush::udRowsClick);
+    connect(udCols, &QSpinBox::valueChanged, this, &GCCustomBrush::udColsClick);
+    connect(edBrushName, &QLineEdit::textChanged, this, &GCCustomBrush::edBrushNameChange);
+    connect(cbCustomBrushes, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        runGuarded([this, text] { cbCustomBrushesChange(text); });
+    });
+    // Only a name chosen from the list reports a brush file that has gone.
+    connect(cbCustomBrushes, &QComboBox::textActivated, this, [this](const QString& text) {
+        runGuarded([this, text] { LoadBrushIntoDialog(text); });
+    });
+    connect(BitBtn1, &QPushButton::clicked, this, &GCCustomBrush::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+
+    runGuarded([this] { FormCreate(); });
+}
+
+GCCustomBrush::~GCCustomBrush() = default;
+
+void GCCustomBrush::runGuarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        Dialogs::instance().showError(this, QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void GCCustomBrush::FormCreate()
+{
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 5; ++r)
+            BrushGrid->setCellText(c, r, noDrawText());
+
+    smallDrawGrid->setCellText(0, 0, noDrawText());
+    const std::vector<std::string> ids =
+        readTextureListTexts(textureListPath(progfiles::DefaultTextureList));
+    smallDrawGrid->setRowCount(static_cast<int>(ids.size()) + 1);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        smallDrawGrid->setCellText(0, static_cast<int>(i) + 1, QString::fromStdString(ids[i]));
+    smallDrawGrid->updateGrid();
+}
+
+void GCCustomBrush::setBrushNames(const QStringList& names)
+{
+    const QSignalBlocker quiet(cbCustomBrushes);
+    cbCustomBrushes->clear();
+    cbCustomBrushes->addItems(names);
+    cbCustomBrushes->setCurrentIndex(-1);
+    cbCustomBrushes->clearEditText();
+}
+
+BrushPattern GCCustomBrush::pattern() const
+{
+    BrushPattern pattern;
+    pattern.columns = BrushGrid->columnCount();
+    pattern.rows = BrushGrid->rowCount();
+    for (int c = 0; c < BrushPattern::MaxSize; ++c)
+        for (int r = 0; r < BrushPattern::MaxSize; ++r)
+            pattern.setCell(c, r, brushCellTile(BrushGrid->cellText(c, r).toStdString()));
+    return pattern;
+}
+
+// --- Pattern -----------------------------------------------------------------
+
+void GCCustomBrush::BrushGridDrawCell(QPainter& painter, int col, int row, const QRect& rect,
+                                      GridCellState state)
+{
+    int tile = BrushPattern::NoDraw;
+    try {
+        tile = brushCellTile(BrushGrid->cellText(col, row).toStdString());
+    } catch (const std::exception&) {
+        // Only this dialog writes the cells; a text without a tile shows as "NODRAW".
+    }
+    if (tile == BrushPattern::NoDraw)
+        painter.drawPixmap(rect, noDraw_);
+    else
+        drawTilePicture(painter, art_, tile, rect, DecoderRange::Dialog, false, work_);
+    if (state.selected)
+        drawCellFrame(painter, rect);
+}
+
+bool GCCustomBrush::BrushGridSelectCell(int col, int row)
+{
+    BrushGrid->setCellText(col, row, QString::fromStdString(brushCellText(currentTile_)));
+    return true;
+}
+
+void GCCustomBrush::udRowsClick(int position)
+{
+    edRows->setText(QString::number(position));
+    BrushGrid->setRowCount(position);
+}
+
+void GCCustomBrush::udColsClick(int position)
+{
+    edCols->setText(QString::number(position));
+    BrushGrid->setColumnCount(position);
+}
+
+// --- Picker ------------------------------------------------------------------
+
+void GCCustomBrush::smallDrawGridDrawCell(QPainter& painter, int, int row, const QRect& rect,
+                                          GridCellState)
+{
+    const QString text = smallDrawGrid->cellText(0, row);
+    const bool noDraw = text.startsWith(noDrawText());
+    const std::optional<int> id = noDraw ? std::nullopt : TilePalette::rowIdOf(text);
+    if (noDraw)
+        painter.drawPixmap(rect, noDraw_);
+    else if (id)
+        drawTilePicture(painter, art_, *id, rect, DecoderRange::Dialog, false, work_);
+    else
+        painter.fillRect(rect, Qt::white);
+    if (row == smallDrawGrid->currentRow())
+        drawCellFrame(painter, rect);
+    if (cbShowID->isChecked() && (noDraw || id))
+        drawCellLabel(
+            painter, rect,
+            noDraw ? kNoDrawLabel
+                   : QStringLiteral(" %1 ").arg(QString::fromStdString(IntToSpacedHex(*id, 2))));
+}
+
+void GCCustomBrush::smallDrawGridClick()
+{
+    const QString text = smallDrawGrid->cellText(0, smallDrawGrid->currentRow());
+    currentTile_ = text.startsWith(noDrawText()) ? BrushPattern::NoDraw
+                                                 : TileIdTextToInt(text.left(4).toStdString());
+}
+
+void GCCustomBrush::btnFindClick()
+{
+    const QString text = edFindID->text();
+    if (text.isEmpty())
+        return;
+    const int id = TileIdTextToInt(text.toStdString());
+    for (int row = 0; row < smallDrawGrid->rowCount(); ++row) {
+        const QString rowText = smallDrawGrid->cellText(0, row);
+        if (rowText.startsWith(noDrawText()) || TilePalette::rowIdOf(rowText) != id)
+            continue;
+        smallDrawGrid->updateGrid();
+        currentTile_ = id;
+        smallDrawGrid->setTopRow(row);
+        smallDrawGrid->drawTransientFrame(0, row, kFrameColour);
+        return;
+    }
+}
+
+// --- Loading and saving --------------------------------------------------------
+
+void GCCustomBrush::edBrushNameChange()
+{
+    setBackground(edBrushName, edBrushName->text().isEmpty() ? kNameMissing : kNameGiven);
+}
+
+void GCCustomBrush::clearPattern(const QString& name)
+{
+    BrushPattern empty;
+    empty.columns = 1;
+    empty.rows = 1;
+    showPattern(empty);
+    edBrushName->setText(name);
+}
+
+void GCCustomBrush::showPattern(const BrushPattern& pattern)
+{
+    for (int c = 0; c < BrushPattern::MaxSize; ++c)
+        for (int r = 0; r < BrushPattern::MaxSize; ++r)
+            BrushGrid->setCellText(c, r, QString::fromStdString(brushCellText(pattern.cell(c, r))));
+    // The up-downs keep the pattern's size, so a click goes on from it.
+    udRows->setValue(pattern.rows);
+    udCols->setValue(pattern.columns);
+    udRowsClick(udRows->value());
+    udColsClick(udCols->value());
+    BrushGrid->updateGrid();
+}
+
+void GCCustomBrush::cbCustomBrushesChange(const QString& text)
+{
+    // While a name is being typed it names no brush yet; that is no error.
+    if (brushFileExists(text.toStdString()))
+        LoadBrushIntoDialog(text);
+    else
+        clearPattern(text);
+}
+
+void GCCustomBrush::LoadBrushIntoDialog(const QString& name)
+{
+    clearPattern(name);
+    showPattern(brushPatternFromLines(readBrushLines(name.toStdString())));
+}
+
+void GCCustomBrush::SaveBrush()
+{
+    QString name = edBrushName->text();
+    if (name.isEmpty())
+        name = Dialogs::instance()
+                   .inputText(this,
+                              QString::fromUtf8(editmsg::BrushNameCaption.data(),
+                                                editmsg::BrushNameCaption.size()),
+                              QString::fromUtf8(editmsg::BrushNamePrompt.data(),
+                                                editmsg::BrushNamePrompt.size()),
+                              QString())
+                   .value_or(QString());
+    if (name.isEmpty())
+        return;
+    writeBrush(name.toStdString(), brushLinesFromPattern(pattern()));
+}
+
+void GCCustomBrush::BitBtn1Click()
+{
+    runGuarded([this] { SaveBrush(); });
+    // Closed with OK also when nothing could be saved, so the list is built again.
+    accept();
+}
