@@ -6,6 +6,7 @@
 #include "editing/gccustombrush.h"
 #include "editing/mapeditcontroller.h"
 #include "editor/gcmapeditform.h"
+#include "editor/modalrun.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -22,8 +23,10 @@ void GCMapEditForm::createBrushLineList()
     });
     connect(cbCustomBrushes, &QComboBox::textActivated, this,
             [this](const QString& text) { runHandler([this, text] { LoadCurrentBrush(text); }); });
-    connect(SpeedButton6, &QToolButton::clicked, this,
-            [this] { runHandler([this] { SpeedButton6Click(); }); });
+    // Opens a dialog: runs once the click has returned, as every such command.
+    connect(
+        SpeedButton6, &QToolButton::clicked, this,
+        [this] { runHandler([this] { SpeedButton6Click(); }); }, Qt::QueuedConnection);
 }
 
 void GCMapEditForm::fillCustomBrushes()
@@ -64,6 +67,6 @@ void GCMapEditForm::SpeedButton6Click()
     for (int i = 0; i < cbCustomBrushes->count(); ++i)
         names << cbCustomBrushes->itemText(i);
     dialog.setBrushNames(names);
-    if (dialog.exec() == QDialog::Accepted)
+    if (runModal(dialog) == QDialog::Accepted)
         ListBrushes();
 }

@@ -2,6 +2,7 @@
 #include "editing/mapeditcontroller.h"
 #include "editor/gcmapeditform.h"
 #include "editor/gridcontrol.h"
+#include "editor/modalrun.h"
 #include "gamefiles/textfile.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/editorsandbox.h"
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -49,6 +49,26 @@ void clickCell(GridControl* grid, int col, int row)
 {
     grid->ensureCellVisible(col, row);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(col, row).center());
+}
+
+// Presses "Edit" and plays the user's part in the brush dialog it opens:
+// `fill` acts on the shown dialog, whose own buttons close it.
+void editBrushes(QWidget& form, const std::function<void(GCCustomBrush&)>& fill)
+{
+    bool opened = false;
+    ModalRunner previous = installModalRunner([&](QDialog& dialog) {
+        auto* brushes = qobject_cast<GCCustomBrush*>(&dialog);
+        EXPECT_NE(brushes, nullptr);
+        opened = true;
+        dialog.show();
+        if (brushes)
+            fill(*brushes);
+        return dialog.result();
+    });
+    QTest::mouseClick(child<QToolButton>(form, "SpeedButton6"), Qt::LeftButton);
+    QCoreApplication::processEvents(); // "Edit" opens the dialog once the click has returned
+    installModalRunner(std::move(previous));
+    EXPECT_TRUE(opened);
 }
 
 // The picker row of `id` (row 0 is "NODRAW"), or -1.
@@ -227,26 +247,21 @@ TEST_F(CustomBrushWindow, BrushDrawnInTheDialogIsStampedOnTheMap)
     form.findChild<QLineEdit*>("UOPathEdit")
         ->setText(QString::fromStdString((tmp / "game").string()));
     form.findChild<QPushButton*>("btnLoad")->click();
+    QCoreApplication::processEvents(); // "Load" runs once the click has returned
     ASSERT_TRUE(form.hasCellAccess());
     auto* names = child<QComboBox>(form, "cbCustomBrushes");
     EXPECT_EQ(names->count(), 0);
 
-    bool drawn = false;
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<GCCustomBrush*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        auto* picker = child<GridControl>(*d, "smallDrawGrid");
-        auto* pattern = child<GridControl>(*d, "BrushGrid");
+    editBrushes(form, [&](GCCustomBrush& d) {
+        auto* picker = child<GridControl>(d, "smallDrawGrid");
+        auto* pattern = child<GridControl>(d, "BrushGrid");
         clickCell(picker, 0, pickerRow(picker, "01DB"));
         clickCell(pattern, 0, 0);
         clickCell(picker, 0, pickerRow(picker, "01D4"));
         clickCell(pattern, 2, 1);
         dialogs->inputs.push_back("ridge");
-        QTest::mouseClick(child<QPushButton>(*d, "BitBtn1"), Qt::LeftButton);
-        drawn = true;
+        QTest::mouseClick(child<QPushButton>(d, "BitBtn1"), Qt::LeftButton);
     });
-    QTest::mouseClick(child<QToolButton>(form, "SpeedButton6"), Qt::LeftButton);
-    ASSERT_TRUE(drawn);
     EXPECT_EQ(tmp.readText("prog/brushes/ridge.brs"), "0,0,$01DB\r\n2,1,$01D4\r\n");
     ASSERT_EQ(names->count(), 1);
     EXPECT_EQ(names->itemText(0), "ridge");
@@ -282,12 +297,9 @@ TEST_F(CustomBrushWindow, BrushDrawnInTheDialogIsStampedOnTheMap)
     // Another OK of the dialog builds the list anew: no name is chosen, and
     // the brush in use keeps its lines.
     tmp.writeText("prog/brushes/other.brs", "");
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<GCCustomBrush*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        QTest::mouseClick(child<QPushButton>(*d, "BitBtn1"), Qt::LeftButton); // input cancelled
+    editBrushes(form, [](GCCustomBrush& d) {
+        QTest::mouseClick(child<QPushButton>(d, "BitBtn1"), Qt::LeftButton); // input cancelled
     });
-    QTest::mouseClick(child<QToolButton>(form, "SpeedButton6"), Qt::LeftButton);
     EXPECT_EQ(names->count(), 2);
     EXPECT_TRUE(names->currentText().isEmpty());
     EXPECT_EQ(form.mapEditing()->currentBrush().size(), 2u);

@@ -50,6 +50,7 @@ protected:
         writeGameDirectory(tmp / "game");
         mapA = writeMap(tmp / "a/map4.mul", variantNamed("Tokuno"));
         form = std::make_unique<GCMapEditForm>();
+        form->resize(1000, 700); // room for the cells the tests click
         form->show();
         edit("MapEdit")->setText(q(mapA));
         edit("UOPathEdit")->setText(q(tmp / "game"));
