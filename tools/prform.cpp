@@ -1,0 +1,67 @@
+#include "tools/prform.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const char* const kWorkingText = "Working, please wait...";
+
+} // namespace
+
+PrForm::PrForm(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName("PrForm");
+    setWindowTitle("Orvane Glebecraft");
+    ProgressLabel = new QLabel(kWorkingText, this);
+    ProgressLabel->setObjectName("ProgressLabel");
+    ProgressLabel->setAlignment(Qt::AlignCenter);
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName("ProgressBar");
+    ProgressBar->setAccessibleName("Progress");
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setTextVisible(false);
+    ProgressBar->setFixedHeight(17);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(0);
+    layout->addWidget(ProgressLabel);
+    layout->addWidget(ProgressBar);
+    setMinimumSize(310, 34);
+    adjustSize();
+}
+
+PrForm& PrForm::shared()
+{
+    static QPointer<PrForm> instance;
+    if (!instance) {
+        instance = new PrForm;
+        // Windows without an owner go with the application.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, instance.data(),
+                         &QObject::deleteLater);
+    }
+    return *instance;
+}
+
+void PrForm::showWorking()
+{
+    ProgressLabel->setText(kWorkingText);
+    ProgressBar->setValue(0);
+    show();
+}
+
+void PrForm::StartPhase(const QString& text)
+{
+    ProgressLabel->setText(text);
+    ProgressBar->setValue(0);
+}
+
+void PrForm::SetProgress(int percent)
+{
+    ProgressBar->setValue(percent);
+}

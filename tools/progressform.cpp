@@ -1,0 +1,43 @@
+#include "tools/progressform.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+ProgressForm::ProgressForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName("ProgressForm");
+    setWindowTitle("Progress ...");
+    PBar = new QProgressBar(this);
+    PBar->setObjectName("PBar");
+    PBar->setAccessibleName("Progress");
+    PBar->setTextVisible(false);
+    PBar->setFixedSize(313, 25);
+    PBarText = new QLabel("Patching ...", this);
+    PBarText->setObjectName("PBarText");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 2);
+    layout->setSpacing(2);
+    layout->addWidget(PBar);
+    layout->addWidget(PBarText);
+    setMinimumSize(313, 45);
+    adjustSize();
+}
+
+void ProgressForm::startItems(int itemCount)
+{
+    show();
+    QCoreApplication::processEvents();
+    PBar->setRange(0, std::max(0, itemCount - 1));
+}
+
+void ProgressForm::showItem(int index, const QString& text)
+{
+    PBar->setValue(index);
+    PBarText->setText(text);
+    QCoreApplication::processEvents();
+}
