@@ -92,6 +92,13 @@ GCMapEditForm::GCMapEditForm(QWidget* parent)
     // SelectDrawingModeComboBoxChange: the status line names the drawing mode.
     connect(SelectDrawingModeComboBox, &QComboBox::currentIndexChanged, this,
             guarded(&GCMapEditForm::UpdateStatusLine));
+    connect(MapCopy, &QAction::triggered, this, guarded(&GCMapEditForm::MapCopyClick),
+            Qt::QueuedConnection);
+    connect(EnlargeMap, &QAction::triggered, this, guarded(&GCMapEditForm::EnlargeMapClick),
+            Qt::QueuedConnection);
+    connect(TlMap, &QToolButton::clicked, this, guarded(&GCMapEditForm::TlMapClick),
+            Qt::QueuedConnection);
+    connect(About1, &QAction::triggered, this, guarded(&GCMapEditForm::About1Click));
     connect(coloredAltitude, &QAction::triggered, this, &GCMapEditForm::coloredAltitudeClick);
     connect(ShowonlyColor1, &QAction::triggered, this, &GCMapEditForm::ShowonlyColor1Click);
     connect(ShowAltitude1, &QAction::triggered, this, &GCMapEditForm::ShowAltitude1Click);
@@ -380,6 +387,16 @@ void GCMapEditForm::LoadGameFiles()
     files_ = std::move(loaded);
     loadedMapPath_ = mapPath;
     editing_->mapLoaded();
+    watchMapCells();
+    pictures_->clear();
+    modified_ = false;
+    MapLoaded = true;
+    showVariant(files_->map.variant());
+    btnSave->setEnabled(true);
+}
+
+void GCMapEditForm::watchMapCells()
+{
     files_->map.setCellObserver([this](int x, int y) {
         modified_ = true;
         MainDrawGrid->updateCell(x, y);
@@ -388,11 +405,20 @@ void GCMapEditForm::LoadGameFiles()
         if (x == HoverCell.x() && y == HoverCell.y())
             statusPanels_[0]->setText(hoverStatusText());
     });
-    pictures_->clear();
+}
+
+void GCMapEditForm::reloadMap()
+{
+    if (!files_)
+        return;
+    files_->map = MapImage::load(loadedMapPath_);
+    // Undo entries describe the image that was replaced.
+    editing_->mapLoaded();
+    watchMapCells();
     modified_ = false;
-    MapLoaded = true;
     showVariant(files_->map.variant());
-    btnSave->setEnabled(true);
+    repaintMap();
+    UpdateStatusLine();
 }
 
 void GCMapEditForm::btnSaveClick()

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class DrawingModeList;
 class GridControl;
@@ -91,6 +92,13 @@ public:
     // Painting, undo, navigation and bookmarks of the map grid.
     MapEditController* mapEditing() const { return editing_; }
 
+    // Moves the map view as the user would: writes x and y into the jump
+    // fields and presses the jump button.
+    void jumpTo(int x, int y);
+    // A file tool wrote these map files. When one is the loaded map, the map
+    // is read again; unsaved changes are only given up when the user agrees.
+    void mapFilesWritten(const std::vector<std::filesystem::path>& paths);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -113,6 +121,11 @@ private slots:
     void ShowAltitude1Click();
     void AltitudeRadioGroupClick();
     void Options1Click();
+    // Map tools (tools/gcmapeditform_tools.cpp).
+    void MapCopyClick();
+    void EnlargeMapClick();
+    void TlMapClick();
+    void About1Click();
     void MainDrawGridMouseMove(const QPoint& pos);
 
 private:
@@ -137,6 +150,10 @@ private:
     void DetectMapVariant();
     void LoadGameFiles();
     void SaveMap();
+    // Reads the loaded map file again in place of the image in memory.
+    void reloadMap();
+    // Reports every cell write of the image to the grid and the status line.
+    void watchMapCells();
     void LoadRadarColors();
     // Asks whether unsaved changes should be saved first and saves them on
     // Yes. False when the user cancels.

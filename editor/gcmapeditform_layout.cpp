@@ -231,13 +231,13 @@ void GCMapEditForm::buildMenu()
     PatchMap = menuEntry(extra, "PatchMap", "Patch Map from file", false);
     PatchEditor = menuEntry(extra, "PatchEditor", "Patch Editor", false);
     DiffPatch = menuEntry(extra, "DiffPatch", "Create Diff patch", false);
-    EnlargeMap = menuEntry(extra, "EnlargeMap", "Enlarge map to ML", false);
-    MapCopy = menuEntry(extra, "MapCopy", "Map Copy", false);
+    EnlargeMap = menuEntry(extra, "EnlargeMap", "Enlarge map to ML");
+    MapCopy = menuEntry(extra, "MapCopy", "Map Copy");
     extra->addSeparator();
     Options1 = menuEntry(extra, "Options1", "&Options...", false);
 
     QMenu* info = named(bar->addMenu("&Info"), "Info1");
-    About1 = menuEntry(info, "About1", "About", false);
+    About1 = menuEntry(info, "About1", "About");
 }
 
 QWidget* GCMapEditForm::buildTopBar()

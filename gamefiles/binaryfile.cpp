@@ -38,6 +38,14 @@ BinaryFile BinaryFile::openRead(const std::filesystem::path& path)
     return BinaryFile(std::move(f), path);
 }
 
+BinaryFile BinaryFile::openReadWrite(const std::filesystem::path& path)
+{
+    CFile f = openCFile(path, "r+b");
+    if (!f)
+        throw GlebeError(msg::cannotOpenFile(displayPath(path), systemReason(errno)));
+    return BinaryFile(std::move(f), path);
+}
+
 BinaryFile BinaryFile::create(const std::filesystem::path& path)
 {
     CFile f = openCFile(path, "w+b");

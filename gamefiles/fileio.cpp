@@ -105,6 +105,43 @@ void writeFileAtomically(const fs::path& requested, std::span<const std::uint8_t
     }
 }
 
+void writeFileAtomically(const fs::path& requested, const ContentProducer& produce)
+{
+    std::error_code ec;
+    fs::path target = fs::canonical(requested, ec);
+    if (ec)
+        target = requested;
+    const auto oldStatus = fs::status(target, ec);
+    const bool exists = !ec && fs::is_regular_file(oldStatus);
+    if (exists && _waccess(target.c_str(), 2) != 0)
+        throw GlebeError(msg::cannotCreateFile(displayPath(requested), systemReason(errno)));
+    fs::path temp = target;
+    temp += ".saving";
+    CFile f = openCFile(temp, "wb");
+    if (!f)
+        throw GlebeError(msg::cannotCreateFile(displayPath(requested), systemReason(errno)));
+    try {
+        produce([&](std::span<const std::uint8_t> bytes) {
+            if (!bytes.empty() &&
+                std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size())
+                throw GlebeError(msg::unableToWrite(displayPath(requested), systemReason(errno)));
+        });
+        if (!flushToDisk(f.get()))
+            throw GlebeError(msg::unableToWrite(displayPath(requested), systemReason(errno)));
+        f.reset();
+        if (exists)
+            fs::permissions(temp, oldStatus.permissions(), ec);
+        fs::rename(temp, target, ec);
+        if (ec)
+            throw GlebeError(msg::unableToWrite(displayPath(requested), ec.message()));
+    } catch (...) {
+        f.reset();
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        throw;
+    }
+}
+
 #else
 
 namespace
@@ -136,13 +173,14 @@ private:
     int fd_;
 };
 
-// Writes all bytes from the start of the file; answers 0 or the errno of the failure.
-int writeAll(int fd, std::span<const std::uint8_t> bytes)
+// Writes all bytes at `offset` (the start of the file unless told); answers 0
+// or the errno of the failure.
+int writeAll(int fd, std::span<const std::uint8_t> bytes, std::uint64_t offset = 0)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                                   static_cast<off_t>(done));
+                                   static_cast<off_t>(offset + done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -218,22 +256,56 @@ void writeInPlace(const fs::path& target, const fs::path& requested,
         fail(error);
 }
 
+// Where a new content goes: what a link points at, not the link, and what
+// is there now.
+struct SaveTarget {
+    fs::path path;
+    struct stat old {};
+    bool exists = false;
+};
+
+SaveTarget resolveSaveTarget(const fs::path& requested)
+{
+    SaveTarget t;
+    std::error_code ec;
+    t.path = fs::canonical(requested, ec);
+    if (ec)
+        t.path = requested; // a new file
+    t.exists = ::stat(t.path.c_str(), &t.old) == 0 && S_ISREG(t.old.st_mode);
+
+    // The rename would replace a file the user may not write (read-only, or
+    // someone else's): ask as an in-place write would.
+    if (t.exists && ::faccessat(AT_FDCWD, t.path.c_str(), W_OK, AT_EACCESS) != 0)
+        throw GlebeError(msg::cannotCreateFile(displayPath(requested), systemReason(errno)));
+    return t;
+}
+
+// Keeps owner, group and access rights of the file being replaced; giving a
+// file away is often not allowed, and then the saver owns it. Answers 0 or errno.
+int keepOwnership(int fd, const SaveTarget& t)
+{
+    if (!t.exists)
+        return 0;
+    [[maybe_unused]] const int chowned = ::fchown(fd, t.old.st_uid, t.old.st_gid);
+    return ::fchmod(fd, t.old.st_mode & 07777) == 0 ? 0 : errno;
+}
+
+// Makes the new name itself durable; the content is already on disk.
+void syncFolderOf(const fs::path& target)
+{
+    Fd folder(::open(target.parent_path().empty() ? "." : target.parent_path().c_str(),
+                     O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0)
+        ::fsync(folder.get());
+}
+
 } // namespace
 
 void writeFileAtomically(const fs::path& requested, std::span<const std::uint8_t> bytes)
 {
-    // Replace what a link points at, not the link.
-    std::error_code ec;
-    fs::path target = fs::canonical(requested, ec);
-    if (ec)
-        target = requested; // a new file
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-
-    // The rename below would replace a file the user may not write (read-only,
-    // or someone else's): ask as an in-place write would.
-    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-        throw GlebeError(msg::cannotCreateFile(displayPath(requested), systemReason(errno)));
+    const SaveTarget t = resolveSaveTarget(requested);
+    const fs::path& target = t.path;
+    const bool exists = t.exists;
 
     fs::path temp;
     Fd fd(createTempBeside(target, temp));
@@ -249,13 +321,8 @@ void writeFileAtomically(const fs::path& requested, std::span<const std::uint8_t
         ::unlink(temp.c_str());
         throw GlebeError(msg::unableToWrite(displayPath(requested), systemReason(error)));
     };
-    if (exists) {
-        // Keep owner, group and access rights; giving a file away is often
-        // not allowed, and then the saver owns it.
-        [[maybe_unused]] const int chowned = ::fchown(fd.get(), old.st_uid, old.st_gid);
-        if (::fchmod(fd.get(), old.st_mode & 07777) != 0)
-            fail(errno);
-    }
+    if (const int error = keepOwnership(fd.get(), t))
+        fail(error);
     if (const int error = writeAll(fd.get(), bytes))
         fail(error);
     if (const int error = syncToDisk(fd.get()))
@@ -264,12 +331,37 @@ void writeFileAtomically(const fs::path& requested, std::span<const std::uint8_t
         fail(error);
     if (::rename(temp.c_str(), target.c_str()) != 0)
         fail(errno);
+    syncFolderOf(target);
+}
 
-    // Make the new name itself durable; the content is already on disk.
-    Fd folder(::open(target.parent_path().empty() ? "." : target.parent_path().c_str(),
-                     O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() >= 0)
-        ::fsync(folder.get());
+void writeFileAtomically(const fs::path& requested, const ContentProducer& produce)
+{
+    const SaveTarget t = resolveSaveTarget(requested);
+    fs::path temp;
+    Fd fd(createTempBeside(t.path, temp));
+    if (fd.get() < 0)
+        throw GlebeError(msg::cannotCreateFile(displayPath(requested), systemReason(errno)));
+    auto check = [&](int error) {
+        if (error != 0)
+            throw GlebeError(msg::unableToWrite(displayPath(requested), systemReason(error)));
+    };
+    try {
+        check(keepOwnership(fd.get(), t));
+        std::uint64_t written = 0;
+        produce([&](std::span<const std::uint8_t> bytes) {
+            check(writeAll(fd.get(), bytes, written));
+            written += bytes.size();
+        });
+        check(syncToDisk(fd.get()));
+        check(fd.close());
+        if (::rename(temp.c_str(), t.path.c_str()) != 0)
+            check(errno);
+    } catch (...) {
+        fd.close();
+        ::unlink(temp.c_str());
+        throw;
+    }
+    syncFolderOf(t.path);
 }
 
 #endif

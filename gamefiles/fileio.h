@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -44,6 +45,20 @@ std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path);
 // disk or a size limit refuses the room, as the room is claimed first) and no
 // temporary file is left.
 void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// Receives the next bytes of a content that is being written.
+using ChunkSink = std::function<void(std::span<const std::uint8_t> bytes)>;
+// Produces a content by handing its bytes, in order, to the sink.
+using ContentProducer = std::function<void(const ChunkSink& sink)>;
+
+// The streaming form of writeFileAtomically, for contents too large to hold
+// whole: `produce` writes into a temporary file beside the target, which is
+// flushed and renamed over the target when `produce` returns. A new file thus
+// appears whole or not at all. There is no in-place fallback: a folder that
+// takes no temporary file gives "Cannot create file ...". When `produce` or a
+// write fails, the temporary file is removed, an existing target keeps its
+// content, and the error goes on to the caller.
+void writeFileAtomically(const std::filesystem::path& path, const ContentProducer& produce);
 
 // Finds the entry `name` in `dir` without regard to case (an exact match wins),
 // as names are found on the original platform. Empty when there is none.

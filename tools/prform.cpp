@@ -11,6 +11,13 @@ namespace
 
 const char* const kWorkingText = "Working, please wait...";
 
+// The first working window made is the one every diff operation shows.
+QPointer<PrForm>& sharedInstance()
+{
+    static QPointer<PrForm> instance;
+    return instance;
+}
+
 } // namespace
 
 PrForm::PrForm(QWidget* parent)
@@ -34,18 +41,18 @@ PrForm::PrForm(QWidget* parent)
     layout->addWidget(ProgressBar);
     setMinimumSize(310, 34);
     adjustSize();
+    if (!sharedInstance())
+        sharedInstance() = this;
 }
 
 PrForm& PrForm::shared()
 {
-    static QPointer<PrForm> instance;
-    if (!instance) {
-        instance = new PrForm;
-        // Windows without an owner go with the application.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, instance.data(),
-                         &QObject::deleteLater);
+    if (!sharedInstance()) {
+        // Without start-up (a tool or test of its own) one is made on first use.
+        auto* made = new PrForm;
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, made, &QObject::deleteLater);
     }
-    return *instance;
+    return *sharedInstance();
 }
 
 void PrForm::showWorking()

@@ -14,7 +14,7 @@ class PrForm : public QWidget
 public:
     explicit PrForm(QWidget* parent = nullptr);
 
-    // The instance made at start-up (made on first use when there is none).
+    // The first instance made (at start-up; made on first use when there is none).
     static PrForm& shared();
 
     // Shows the window with "Working, please wait..." and an empty bar, as on

@@ -145,7 +145,7 @@ TEST_F(MainWindowTest, StartsWithoutStoredSettings)
     // Reading never creates the store.
     EXPECT_FALSE(fs::exists(tmp / "settings.ini"));
 
-    // Menu entries: the view toggles work now, the tool windows come later.
+    // Menu entries: the view toggles and the map tools work, the patch windows come later.
     struct Entry {
         const char* name;
         bool enabled;
@@ -156,8 +156,8 @@ TEST_F(MainWindowTest, StartsWithoutStoredSettings)
         {"coloredAltitude", true, false}, {"ShowonlyColor1", true, false},
         {"ShowAltitude1", true, true},    {"PatchMap", false, false},
         {"PatchEditor", false, false},    {"DiffPatch", false, false},
-        {"EnlargeMap", false, false},     {"MapCopy", false, false},
-        {"Options1", true, false},        {"About1", false, false},
+        {"EnlargeMap", true, false},      {"MapCopy", true, false},
+        {"Options1", true, false},        {"About1", true, false},
     };
     for (const Entry& e : entries) {
         const QAction* a = child<QAction>(*form, e.name);

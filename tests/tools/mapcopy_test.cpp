@@ -1,0 +1,203 @@
+// The map copy against a per-cell reference: every cell read and written on
+// its own at the offsets of the block layout, as the copy is defined.
+
+#include "tools/mapcopy.h"
+
+#include "gamefiles/glebeerror.h"
+#include "gamefiles/mapvariant.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/tempdir.h"
+#include "tools/toolmessages.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace
+{
+
+Bytes randomBytes(std::size_t size, unsigned seed)
+{
+    Bytes bytes(size);
+    std::mt19937 gen(seed);
+    for (auto& b : bytes)
+        b = static_cast<std::uint8_t>(gen());
+    return bytes;
+}
+
+// A map file of `blockColumns` columns of `blockHeight` blocks.
+std::size_t mapBytes(int blockColumns, int blockHeight)
+{
+    return static_cast<std::size_t>(blockColumns) * static_cast<std::size_t>(blockHeight) * kBlockBytes;
+}
+
+// The copy as defined: cell by cell, in column order. Reading the whole
+// source first makes it a true copy where the rectangles overlap.
+void referenceCopy(const Bytes& source, Bytes& destination, const MapCopyRequest& r)
+{
+    const Bytes before = source;
+    for (int x = r.x1; x <= r.x2; ++x)
+        for (int y = r.y1; y <= r.y2; ++y) {
+            const auto from = CellOffset(x, y, r.sourceBlockHeight);
+            const auto to = CellOffset(r.x + x - r.x1, r.y + y - r.y1, r.destinationBlockHeight);
+            for (int i = 0; i < 3; ++i)
+                destination[to + i] = before[from + i];
+        }
+}
+
+struct Recorder {
+    std::vector<int> progress;
+    int events = 0;
+    std::function<void(int)> onProgress() { return [this](int p) { progress.push_back(p); }; }
+    std::function<void()> onEvents() { return [this] { ++events; }; }
+};
+
+struct CopyCase {
+    const char* what;
+    int sourceBlockHeight, sourceColumns; // columns in blocks
+    int destinationBlockHeight, destinationColumns;
+    int x1, y1, x2, y2, x, y;
+};
+
+class MapCopyTest : public ::testing::TestWithParam<CopyCase>
+{
+};
+
+TEST_P(MapCopyTest, GivesTheBytesOfTheCellByCellCopy)
+{
+    const CopyCase& c = GetParam();
+    TempDir dir;
+    const Bytes source = randomBytes(mapBytes(c.sourceColumns, c.sourceBlockHeight), 1);
+    Bytes expected = randomBytes(mapBytes(c.destinationColumns, c.destinationBlockHeight), 2);
+    MapCopyRequest r{dir.write("src.mul", source), dir.write("dst.mul", expected),
+                     c.sourceBlockHeight, c.destinationBlockHeight,
+                     c.x1, c.y1, c.x2, c.y2, c.x, c.y};
+    referenceCopy(source, expected, r);
+
+    Recorder rec;
+    copyMapRectangle(r, rec.onProgress(), rec.onEvents());
+
+    EXPECT_EQ(readFile(r.destination), expected); // headers and other cells included
+    EXPECT_EQ(readFile(r.source), source);
+    // 0 first, then one step per source column; events at most once per column.
+    const int columns = std::max(0, c.x2 - c.x1 + 1);
+    ASSERT_EQ(rec.progress.size(), static_cast<std::size_t>(columns + 1));
+    EXPECT_EQ(rec.progress.front(), 0);
+    for (int i = 0; i < columns; ++i)
+        EXPECT_EQ(rec.progress[static_cast<std::size_t>(i + 1)], mapCopyPercent(c.x1 + i, c.x2));
+    EXPECT_LE(rec.events, columns + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MapCopyTest,
+    ::testing::Values(
+        CopyCase{"same height, unaligned", 512, 4, 512, 5, 3, 5, 27, 1000, 9, 17},
+        CopyCase{"Ilshenar into Malas", 200, 3, 256, 4, 0, 0, 23, 1599, 5, 300},
+        CopyCase{"Tokuno into Ter Mur", 181, 3, 512, 3, 1, 2, 20, 1447, 2, 2600},
+        CopyCase{"Malas into Tokuno", 256, 3, 181, 3, 4, 600, 22, 2047, 0, 0},
+        CopyCase{"single column of 11 cells", 512, 2, 512, 2, 5, 0, 5, 10, 9, 3},
+        CopyCase{"X2 below X1 copies nothing", 200, 2, 200, 2, 9, 0, 4, 10, 0, 0},
+        CopyCase{"Y2 below Y1 copies nothing", 200, 2, 200, 2, 1, 9, 4, 3, 0, 0},
+        CopyCase{"column 0 only", 181, 1, 181, 1, 0, 3, 0, 40, 7, 0},
+        CopyCase{"to the last destination cell", 256, 2, 256, 2, 0, 0, 15, 2047, 0, 0}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+
+TEST(MapCopy, ColumnZeroAloneShowsFullProgressInsteadOfDividingByZero)
+{
+    EXPECT_EQ(mapCopyPercent(0, 0), 100);
+    EXPECT_EQ(mapCopyPercent(5, 10), 50);
+    EXPECT_EQ(mapCopyPercent(6143, 6143), 100);
+}
+
+TEST(MapCopy, OverlappingRectanglesInOneFileGiveATrueCopy)
+{
+    TempDir dir;
+    const Bytes original = randomBytes(mapBytes(4, 3), 3);
+    const auto path = dir.write("map.mul", original);
+    // Right by 3 and down by 5, and the mirror move, both overlapping.
+    for (auto [x1, y1, x, y] : {std::array{0, 0, 3, 5}, std::array{3, 5, 0, 0}}) {
+        dir.write("map.mul", original);
+        MapCopyRequest r{path, dir / "." / "map.mul", 3, 3, x1, y1, x1 + 20, y1 + 17, x, y};
+        Bytes expected = original;
+        referenceCopy(original, expected, r);
+        copyMapRectangle(r, [](int) {}, [] {});
+        EXPECT_EQ(readFile(path), expected) << x1 << "," << y1 << " to " << x << "," << y;
+    }
+}
+
+TEST(MapCopy, RectangleOutsideEitherFileIsRefusedBeforeAnyWrite)
+{
+    TempDir dir;
+    const Bytes bytes = randomBytes(mapBytes(2, 2), 4);
+    const auto src = dir.write("src.mul", bytes);
+    const auto dst = dir.write("dst.mul", bytes);
+    for (MapCopyRequest r : {MapCopyRequest{src, dst, 2, 2, 0, 0, 16, 3, 0, 0},
+                             MapCopyRequest{src, dst, 2, 2, 0, 0, 3, 3, 13, 0},
+                             MapCopyRequest{src, dst, 2, 2, 0, 0, 3, 3, 0, 13},
+                             MapCopyRequest{src, dst, 2, 2, 0, 0, 3, 3, -1, 0}}) {
+        EXPECT_THROW(copyMapRectangle(r, [](int) {}, [] {}), GlebeError);
+        EXPECT_EQ(readFile(dst), bytes);
+    }
+}
+
+TEST(MapCopy, MissingFilesAreReportedAndNothingIsCreated)
+{
+    TempDir dir;
+    const auto src = dir.write("src.mul", randomBytes(mapBytes(1, 2), 5));
+    MapCopyRequest r{src, dir / "none.mul", 2, 2, 0, 0, 3, 3, 0, 0};
+    EXPECT_THROW(copyMapRectangle(r, [](int) {}, [] {}), GlebeError);
+    EXPECT_FALSE(std::filesystem::exists(dir / "none.mul"));
+}
+
+TEST(MapCopy, RecognisesFilesByNameAndSizeWithItsOwnNames)
+{
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::uintmax_t size;
+        std::string_view shown;
+        int largestX, largestY, blockHeight;
+    };
+    for (const Case& c : {Case{"MAP1.MUL", 89915392, "Mondains Legacy", 7167, 4095, 512},
+                          Case{"map0.mul", 77108927, "Felucca+Trammel (unknown version)", 6143, 4095, 512},
+                          Case{"map4.mul", 6421156, "Tokuno", 1447, 1447, 181},
+                          Case{"map5.mul", 16056320, "Ter Mur", 1279, 4095, 512},
+                          Case{"copy.mul", 77070336, "", 0, 0, 0},
+                          Case{"map1.mul", 77070336, "", 0, 0, 0}}) {
+        TempDir one;
+        const auto found = identifyCopyMap(one.sparse(c.name, c.size));
+        if (c.shown.empty()) {
+            EXPECT_FALSE(found) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(found) << c.name;
+        EXPECT_EQ(found->name, c.shown);
+        EXPECT_EQ(found->largestX, c.largestX);
+        EXPECT_EQ(found->largestY, c.largestY);
+        EXPECT_EQ(copyMapBlockHeight(found->name), c.blockHeight);
+    }
+    EXPECT_FALSE(identifyCopyMap(dir / "map0.mul"));
+    EXPECT_EQ(copyMapBlockHeight(kUnknownCopyMap), 0);
+}
+
+TEST(MapCopy, DestinationFieldsAreCheckedWithTheWidthOfTheRectangle)
+{
+    // 6144 x 4096 into 7168 x 4096: the last column 7167 may just be reached.
+    EXPECT_TRUE(destinationCoordinateValid(1024, 0, 6143, 7167));
+    EXPECT_FALSE(destinationCoordinateValid(1025, 0, 6143, 7167));
+    EXPECT_FALSE(destinationCoordinateValid(-1, 10, 5, 7167)); // negative, even when it fits
+    EXPECT_FALSE(destinationCoordinateValid(7168, 0, 0, 7167));
+    EXPECT_TRUE(destinationCoordinateValid(7167, 3, 3, 7167));
+    EXPECT_TRUE(sourceCoordinateValid(0, 1447));
+    EXPECT_TRUE(sourceCoordinateValid(1447, 1447));
+    EXPECT_FALSE(sourceCoordinateValid(1448, 1447));
+    EXPECT_FALSE(sourceCoordinateValid(-1, 1447));
+}
+
+} // namespace

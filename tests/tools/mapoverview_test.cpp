@@ -1,0 +1,80 @@
+#include "tools/mapoverview.h"
+
+#include "gamefiles/mapimage.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/mapvariants.h"
+#include "tests/support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// Radar colours read from a "radarcol.mul" where tile id n has colour word n.
+RadarColors countingColors()
+{
+    TempDir dir;
+    Bytes words;
+    for (std::uint16_t n = 0; n < RadarColors::kLoadedEntries; ++n)
+        put16(words, words.size(), n);
+    dir.write("radarcol.mul", words);
+    RadarColors colors;
+    colors.load(dir.path());
+    return colors;
+}
+
+MapImage emptyMap(std::string_view variantName)
+{
+    const MapVariant& v = variantNamed(variantName);
+    return MapImage(std::vector<std::uint8_t>(v.fileSize), v);
+}
+
+TEST(Overview, PictureSizeFollowsTheSizeText)
+{
+    EXPECT_EQ(overviewSize("7168x4096"), (OverviewSize{896, 512}));
+    EXPECT_EQ(overviewSize("6144x4096"), (OverviewSize{768, 512}));
+    EXPECT_EQ(overviewSize("2304x1600"), (OverviewSize{288, 200}));
+    EXPECT_EQ(overviewSize("2560x2048"), (OverviewSize{320, 256}));
+    EXPECT_EQ(overviewSize("1448x1448"), (OverviewSize{181, 181}));
+    EXPECT_EQ(overviewSize("1280x4096"), (OverviewSize{160, 512}));
+    EXPECT_FALSE(overviewSize("None"));
+}
+
+TEST(Overview, EachPixelShowsCellOneOneOfItsBlock)
+{
+    const RadarColors colors = countingColors();
+    MapImage map = emptyMap("Tokuno");
+    map.WriteCell(9, 9, MapCell{0x3C00, 5});       // block (1, 1)
+    map.WriteCell(8, 8, MapCell{0x001F, 0});       // same block, not its cell (1, 1)
+    map.WriteCell(1441, 1441, MapCell{0x03E0, 0}); // block (180, 180)
+    map.WriteCell(1, 9, MapCell{0x2000, 0});       // block (0, 1)
+
+    const auto size = *overviewSize("1448x1448");
+    const std::vector<Rgb> pixels = overviewPixels(map.bytes(), size, colors);
+    ASSERT_EQ(pixels.size(), 181u * 181u);
+    auto at = [&](int px, int py) { return pixels[static_cast<std::size_t>(py * 181 + px)]; };
+    EXPECT_EQ(at(1, 1), (Rgb{120, 0, 0}));
+    EXPECT_EQ(at(180, 180), (Rgb{0, 248, 0}));
+    EXPECT_EQ(at(0, 1), (Rgb{64, 0, 0}));
+    EXPECT_EQ(at(1, 0), (Rgb{}));
+    EXPECT_EQ(at(0, 0), (Rgb{}));
+
+    const auto jump = overviewJumpTarget(180, 180);
+    EXPECT_EQ(jump.x, 1440);
+    EXPECT_EQ(jump.y, 1440);
+}
+
+TEST(Overview, TileIdsBeyondTheTableAndAShortImageAreBlack)
+{
+    const RadarColors colors = countingColors();
+    MapImage map = emptyMap("Ilshenar");
+    map.WriteCell(1, 1, MapCell{0x8001, 0});
+    map.WriteCell(9, 1, MapCell{0x3FFE, 0});
+    const auto bytes = map.bytes();
+    const auto pixels = overviewPixels(bytes.first(bytes.size() - 196), {288, 200}, colors);
+    EXPECT_EQ(pixels[0], (Rgb{}));
+    EXPECT_EQ(pixels[1], RadarColorToRgb(0x3FFE));
+    EXPECT_EQ(pixels.back(), (Rgb{}));
+}
+
+} // namespace

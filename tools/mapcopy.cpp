@@ -1,0 +1,177 @@
+#include "tools/mapcopy.h"
+
+#include "gamefiles/binaryfile.h"
+#include "gamefiles/fileio.h"
+#include "gamefiles/glebeerror.h"
+#include "gamefiles/mapvariant.h"
+#include "gamefiles/messages.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+std::optional<CopyMapVariant> identifyCopyMap(const fs::path& path)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return std::nullopt;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec)
+        return std::nullopt;
+    const std::string name = asciiLower(path.filename().string());
+    for (const CopyMapVariant& v : kCopyMapVariants)
+        if (v.fileName == name && v.fileSize == size)
+            return v;
+    return std::nullopt;
+}
+
+int copyMapBlockHeight(std::string_view shownName)
+{
+    for (const CopyMapVariant& v : kCopyMapVariants)
+        if (v.name == shownName)
+            return v.blockHeight;
+    return 0;
+}
+
+int mapCopyPercent(int x, int x2)
+{
+    return x2 == 0 ? 100 : x * 100 / x2;
+}
+
+namespace
+{
+
+// The rows y0..y1 of the block columns of one file, read and written a block
+// column at a time: the blocks those rows lie in, headers included.
+class BlockColumns
+{
+public:
+    BlockColumns(BinaryFile& file, int blockHeight, int y0, int y1)
+        : file_(file), blockHeight_(blockHeight), firstBlock_(y0 / 8),
+          bytes_(static_cast<std::size_t>(y1 / 8 - y0 / 8 + 1) * kBlockBytes)
+    {
+    }
+
+    std::size_t bytes() const { return bytes_; }
+
+    void read(int blockColumn, std::vector<std::uint8_t>& into)
+    {
+        into.resize(bytes_);
+        file_.seek(offset(blockColumn));
+        file_.read(into);
+    }
+    void write(int blockColumn, const std::vector<std::uint8_t>& from)
+    {
+        file_.seek(offset(blockColumn));
+        file_.write(from);
+    }
+    // Where cell row y of column x starts within a block column's bytes.
+    std::size_t cellAt(int x, int y) const
+    {
+        return static_cast<std::size_t>(y / 8 - firstBlock_) * kBlockBytes + kBlockHeaderBytes +
+               static_cast<std::size_t>(y % 8) * 24 + static_cast<std::size_t>(x % 8) * kCellBytes;
+    }
+
+private:
+    std::uint64_t offset(int blockColumn) const
+    {
+        return (static_cast<std::uint64_t>(blockColumn) * static_cast<std::uint64_t>(blockHeight_) +
+                static_cast<std::uint64_t>(firstBlock_)) *
+               kBlockBytes;
+    }
+
+    BinaryFile& file_;
+    int blockHeight_;
+    int firstBlock_;
+    std::size_t bytes_;
+};
+
+// True when columns x0..x1 and rows y0..y1 lie inside a file of this size.
+bool inside(std::uint64_t fileSize, int blockHeight, int x0, int x1, int y0, int y1)
+{
+    if (blockHeight <= 0 || x0 < 0 || y0 < 0)
+        return false;
+    const std::uint64_t columnBytes = static_cast<std::uint64_t>(blockHeight) * kBlockBytes;
+    const std::uint64_t columns = fileSize / columnBytes * 8;
+    return static_cast<std::uint64_t>(x1) < columns && y1 < blockHeight * 8;
+}
+
+} // namespace
+
+void copyMapRectangle(const MapCopyRequest& r, const std::function<void(int)>& progress,
+                      const std::function<void()>& letEventsRun)
+{
+    BinaryFile source = BinaryFile::openRead(r.source);
+    BinaryFile destination = BinaryFile::openReadWrite(r.destination);
+    progress(0);
+    letEventsRun();
+    if (r.x2 < r.x1)
+        return;
+
+    const int width = r.x2 - r.x1 + 1;
+    const int height = r.y2 - r.y1 + 1;
+    if (height <= 0) {
+        // Columns without rows: only the progress moves.
+        for (int x = r.x1; x <= r.x2; ++x) {
+            progress(mapCopyPercent(x, r.x2));
+            letEventsRun();
+        }
+        return;
+    }
+    if (!inside(source.size(), r.sourceBlockHeight, r.x1, r.x2, r.y1, r.y2) ||
+        !inside(destination.size(), r.destinationBlockHeight, r.x, r.x + width - 1, r.y,
+                r.y + height - 1))
+        throw GlebeError(std::string(msg::RangeCheckError));
+
+    BlockColumns from(source, r.sourceBlockHeight, r.y1, r.y2);
+    BlockColumns to(destination, r.destinationBlockHeight, r.y, r.y + height - 1);
+    std::vector<std::size_t> fromRow(static_cast<std::size_t>(height));
+    std::vector<std::size_t> toRow(static_cast<std::size_t>(height));
+    for (int i = 0; i < height; ++i) {
+        fromRow[static_cast<std::size_t>(i)] = from.cellAt(0, r.y1 + i);
+        toRow[static_cast<std::size_t>(i)] = to.cellAt(0, r.y + i);
+    }
+
+    // Source block columns in memory. Within one file every one is read
+    // before the first write, so what is copied is what was there before.
+    std::map<int, std::vector<std::uint8_t>> sourceColumns;
+    std::error_code ec;
+    const bool sameFile = fs::equivalent(r.source, r.destination, ec);
+    if (sameFile)
+        for (int bx = r.x1 / 8; bx <= r.x2 / 8; ++bx)
+            from.read(bx, sourceColumns[bx]);
+    auto sourceColumn = [&](int bx) -> const std::vector<std::uint8_t>& {
+        auto it = sourceColumns.find(bx);
+        if (it != sourceColumns.end())
+            return it->second;
+        if (!sameFile) // the copy runs left to right: older columns are done with
+            sourceColumns.erase(sourceColumns.begin(), sourceColumns.lower_bound(bx - 1));
+        std::vector<std::uint8_t>& bytes = sourceColumns[bx];
+        from.read(bx, bytes);
+        return bytes;
+    };
+
+    std::vector<std::uint8_t> target;
+    const int lastColumn = r.x + width - 1;
+    for (int bx = r.x / 8; bx <= lastColumn / 8; ++bx) {
+        const int first = std::max(bx * 8, r.x);
+        const int last = std::min(bx * 8 + 7, lastColumn);
+        to.read(bx, target);
+        for (int dx = first; dx <= last; ++dx) {
+            const int sx = dx - r.x + r.x1;
+            const std::uint8_t* column = sourceColumn(sx / 8).data() + (sx % 8) * kCellBytes;
+            std::uint8_t* out = target.data() + (dx % 8) * kCellBytes;
+            for (std::size_t i = 0; i < fromRow.size(); ++i)
+                std::copy_n(column + fromRow[i], kCellBytes, out + toRow[i]);
+        }
+        to.write(bx, target);
+        for (int dx = first; dx <= last; ++dx)
+            progress(mapCopyPercent(dx - r.x + r.x1, r.x2));
+        letEventsRun();
+    }
+    destination.flush();
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "tools/mapcopy.h"
+
+#include <QDialog>
+
+#include <filesystem>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+// The map copy window: a rectangle of cells from one map file into another
+// (or the same) file on disk. Shown modally; the caller jumps the map view
+// to (0, 0) after it closes.
+class MapCopyForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit MapCopyForm(QWidget* parent = nullptr);
+
+    // Destination files that copies of this window wrote to.
+    const std::vector<std::filesystem::path>& writtenFiles() const { return written_; }
+
+private:
+    enum class Side { Source, Destination };
+
+    void buildLayout();
+    void btnSourceFileClick();
+    void btnDestinationFileClick();
+    void EditSourceMapChange();
+    void EditDestinationMapChange();
+    void pathChanged();
+    void IdentifyMapFile(Side side);
+    void CheckAllCoordinates();
+    void EditSX1Change();
+    void EditSX2Change();
+    void EditSY1Change();
+    void EditSY2Change();
+    void EditDXChange();
+    void EditDYChange();
+    // The source check of X1, X2 (horizontal) or Y1, Y2 (vertical).
+    void checkSource(QLineEdit* edit, int largest);
+    void checkDestination(QLineEdit* edit, QLineEdit* first, QLineEdit* second, int largest);
+    int MapBlockHeight(Side side) const;
+    void btnCopyClick();
+    // Runs a handler; its error is shown and the window goes on.
+    void guarded(void (MapCopyForm::*handler)());
+
+    QLineEdit* EditSourceMap = nullptr;
+    QLineEdit* EditDestinationMap = nullptr;
+    QPushButton* btnSourceFile = nullptr;
+    QPushButton* btnDestinationFile = nullptr;
+    QLineEdit* EditSX1 = nullptr;
+    QLineEdit* EditSY1 = nullptr;
+    QLineEdit* EditSX2 = nullptr;
+    QLineEdit* EditSY2 = nullptr;
+    QLineEdit* EditDX = nullptr;
+    QLineEdit* EditDY = nullptr;
+    QLabel* TextSMapInfo = nullptr;
+    QLabel* TextSMapSize = nullptr;
+    QLabel* TextDMapInfo = nullptr;
+    QLabel* TextDMapSize = nullptr;
+    QPushButton* btnCopy = nullptr;
+    QProgressBar* ProgressBar = nullptr;
+
+    int sourceLargestX_ = 0;
+    int sourceLargestY_ = 0;
+    int destinationLargestX_ = 0;
+    int destinationLargestY_ = 0;
+    std::vector<std::filesystem::path> written_;
+};

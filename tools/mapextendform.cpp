@@ -1,0 +1,154 @@
+#include "tools/mapextendform.h"
+
+#include "editor/dialogs.h"
+#include "editor/glebeapplication.h"
+#include "gamefiles/mapvariant.h"
+#include "tools/mapextend.h"
+#include "tools/toolmessages.h"
+#include "tools/toolwidgets.h"
+
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+std::filesystem::path toPath(const QString& text)
+{
+    return std::filesystem::path(text.toStdU16String());
+}
+
+} // namespace
+
+MapExtendForm::MapExtendForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("MapExtendForm");
+    setWindowTitle("Orvane Glebecraft - Map Enlagement");
+    buildLayout();
+    connect(SourceMap, &QLineEdit::textChanged, this,
+            [this] { guarded(&MapExtendForm::SourceMapChange); });
+    // Commands that open a dialog or a message run once the click has returned.
+    connect(TLMapLoad, &QToolButton::clicked, this,
+            [this] { guarded(&MapExtendForm::TLMapLoadClick); }, Qt::QueuedConnection);
+    connect(TLMapSave, &QPushButton::clicked, this,
+            [this] { guarded(&MapExtendForm::TLMapSaveClick); }, Qt::QueuedConnection);
+}
+
+void MapExtendForm::buildLayout()
+{
+    auto* column = new QVBoxLayout(this);
+    auto* caption = new QLabel("Path to map file (source) :", this);
+    SourceMap = new QLineEdit(this);
+    SourceMap->setObjectName("SourceMap");
+    SourceMap->setAccessibleName(caption->text());
+    SourceMap->setReadOnly(true);
+    SourceMap->setMinimumWidth(320);
+    caption->setBuddy(SourceMap);
+    TLMapLoad = new QToolButton(this);
+    TLMapLoad->setObjectName("TLMapLoad");
+    TLMapLoad->setText("...");
+    TLMapLoad->setToolTip("Choose the source map");
+    TLMapLoad->setAccessibleName(TLMapLoad->toolTip());
+    auto* pathRow = new QHBoxLayout;
+    pathRow->addWidget(SourceMap, 1);
+    pathRow->addWidget(TLMapLoad);
+    column->addWidget(caption);
+    column->addLayout(pathRow);
+
+    auto* box = new QGroupBox(" Map file information ", this);
+    box->setObjectName("MapInfoBox");
+    auto* rows = new QVBoxLayout(box);
+    MapInfo = new QLabel(qtext(kNoVariant), box);
+    MapInfo->setObjectName("MapInfo");
+    MapSize = new QLabel(qtext(kNoVariant), box);
+    MapSize->setObjectName("MapSize");
+    rows->addWidget(MapInfo);
+    rows->addWidget(MapSize);
+    column->addWidget(box);
+
+    ProgressInfo = new QLabel(this);
+    ProgressInfo->setObjectName("ProgressInfo");
+    ProgressInfo->setAlignment(Qt::AlignCenter);
+    column->addWidget(ProgressInfo);
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName("ProgressBar");
+    ProgressBar->setAccessibleName("Enlargement progress");
+    ProgressBar->setTextVisible(false);
+    ProgressBar->setValue(0);
+    column->addWidget(ProgressBar);
+    TLMapSave = new QPushButton("Enlarge to Mondain's Legacy", this);
+    TLMapSave->setObjectName("TLMapSave");
+    TLMapSave->setAccessibleName(TLMapSave->text());
+    column->addWidget(TLMapSave, 0, Qt::AlignRight);
+}
+
+void MapExtendForm::guarded(void (MapExtendForm::*handler)())
+{
+    try {
+        (this->*handler)();
+    } catch (...) {
+        reportCurrentException();
+    }
+}
+
+void MapExtendForm::TLMapLoadClick()
+{
+    const QString chosen = Dialogs::instance().openFileName(
+        this, QString(), QFileInfo(SourceMap->text()).absolutePath(),
+        "Ultima Online MAP (map*.mul MAP*.MUL Map*.mul)");
+    if (!chosen.isEmpty())
+        SourceMap->setText(chosen);
+}
+
+void MapExtendForm::SourceMapChange()
+{
+    NazevMapy();
+}
+
+void MapExtendForm::NazevMapy()
+{
+    MapInfo->setText(qtext(kNoVariant));
+    MapSize->setText(qtext(kNoVariant));
+    const QFileInfo file(SourceMap->text());
+    if (!file.isFile())
+        return;
+    if (const auto variant = findMapVariant(file.fileName().toStdString(),
+                                            static_cast<std::uint64_t>(file.size()))) {
+        MapInfo->setText(qtext(variant->name));
+        MapSize->setText(qtext(variant->sizeText));
+    }
+}
+
+void MapExtendForm::TLMapSaveClick()
+{
+    if (MapInfo->text() == qtext(kNoVariant)) {
+        Dialogs::instance().showMessage(this, qtext(toolmsg::WrongSourceMap));
+        return;
+    }
+    const QString target = Dialogs::instance().saveFileName(
+        this, QString(), QFileInfo(SourceMap->text()).absolutePath() + "/map0.mul",
+        "Ultima Online MAP (*.mul)");
+    if (target.isEmpty())
+        return;
+
+    TLMapSave->setEnabled(false);
+    const auto restore = qScopeGuard([this] { TLMapSave->setEnabled(true); });
+    EventPump letEventsRun;
+    EnlargeDisplay display;
+    display.setRange = [this](int maximum) { ProgressBar->setRange(0, maximum); };
+    display.setPosition = [this](int position) { ProgressBar->setValue(position); };
+    display.setText = [this](const std::string& text) {
+        ProgressInfo->setText(QString::fromStdString(text));
+    };
+    display.letEventsRun = [&letEventsRun] { letEventsRun(); };
+    enlargeMap(toPath(SourceMap->text()), MapSize->text().toStdString(), toPath(target), display);
+    written_.push_back(toPath(target));
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "gamefiles/radarcolors.h"
+
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+// The overview picture: one pixel per 8 x 8 block of the map, in the radar
+// colour of the block's cell in column 1 and row 1.
+
+// Picture size in pixels: block columns by block rows. The height is also
+// the block height the map is addressed with.
+struct OverviewSize {
+    int width;
+    int height;
+    friend bool operator==(const OverviewSize&, const OverviewSize&) = default;
+};
+
+// The picture size for a size text such as "1448x1448"; empty for "None" and
+// any text of no known map.
+std::optional<OverviewSize> overviewSize(std::string_view sizeText);
+
+// Pixel (bx, by) at index by * width + bx: the radar colour of the tile id of
+// map cell (bx * 8 + 1, by * 8 + 1). A tile id beyond the colour table, or a
+// cell beyond the end of `mapBytes`, is black.
+std::vector<Rgb> overviewPixels(std::span<const std::uint8_t> mapBytes, OverviewSize size,
+                                const RadarColors& colors);
+
+// The map cell a click on pixel (px, py) jumps to: (px * 8, py * 8).
+struct OverviewJump {
+    int x;
+    int y;
+};
+constexpr OverviewJump overviewJumpTarget(int px, int py)
+{
+    return OverviewJump{px * 8, py * 8};
+}

@@ -1,0 +1,46 @@
+#include "tools/startup.h"
+
+#include "editor/gcmapeditform.h"
+#include "editor/glebeapplication.h"
+#include "tilesets/gcfoptions.h"
+#include "tools/prform.h"
+#include "tools/progressform.h"
+
+#include <functional>
+#include <vector>
+
+EditorWindows::EditorWindows() = default;
+EditorWindows::~EditorWindows() = default;
+EditorWindows::EditorWindows(EditorWindows&&) noexcept = default;
+EditorWindows& EditorWindows::operator=(EditorWindows&&) noexcept = default;
+
+void nameApplication(QApplication& app)
+{
+    app.setApplicationDisplayName("Orvane Glebecraft");
+}
+
+EditorWindows createEditorWindows()
+{
+    EditorWindows w;
+    // In this order; each later window may rely on the ones before it.
+    const std::vector<std::function<void()>> steps = {
+        // 1. The main window; shown by the caller when the event loop starts.
+        [&] { w.mainWindow = std::make_unique<GCMapEditForm>(); },
+        // 2. An options dialog, hidden.
+        [&] { w.options = std::make_unique<GCFOptions>(nullptr); },
+        // 3. The patch editor (to come).
+        // 4. The patching progress window, never shown.
+        [&] { w.patching = std::make_unique<ProgressForm>(); },
+        // 5. The diff patch window (to come).
+        // 6. The working progress window, hidden until a diff operation runs.
+        [&] { w.working = std::make_unique<PrForm>(); },
+    };
+    for (const auto& step : steps) {
+        try {
+            step();
+        } catch (...) {
+            reportCurrentException();
+        }
+    }
+    return w;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+class GCFOptions;
+class GCMapEditForm;
+class PrForm;
+class ProgressForm;
+class QApplication;
+
+// The windows that live from start-up to the end of the program.
+struct EditorWindows {
+    std::unique_ptr<GCMapEditForm> mainWindow;
+    // Made hidden at start-up and never used again: the options command
+    // makes its own dialog each time.
+    std::unique_ptr<GCFOptions> options;
+    // The patch editor and the diff window join here, in the order of
+    // createEditorWindows.
+    // A patching window that is never shown; each patch run makes its own.
+    std::unique_ptr<ProgressForm> patching;
+    // The working window every diff operation shows (PrForm::shared()).
+    std::unique_ptr<PrForm> working;
+
+    EditorWindows();
+    ~EditorWindows();
+    EditorWindows(EditorWindows&&) noexcept;
+    EditorWindows& operator=(EditorWindows&&) noexcept;
+};
+
+// Names the application as the task bar shows it: "Orvane Glebecraft".
+void nameApplication(QApplication& app);
+
+// Makes the long-lived windows in their order, every one but the main window
+// hidden. An error while one is made is shown in an error box and the next
+// one is still made.
+EditorWindows createEditorWindows();
