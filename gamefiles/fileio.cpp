@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <system_error>
 
 #ifdef _WIN32
@@ -67,42 +68,89 @@ bool flushToDisk(std::FILE* f)
 
 } // namespace
 
+struct StagedFile::Impl {
+    fs::path target; // the file replaced (a link resolved)
+    fs::path temp;
+    CFile file;
+    fs::perms oldPermissions = fs::perms::unknown;
+    bool committed = false;
+};
+
+StagedFile::StagedFile() = default;
+
+StagedFile::~StagedFile()
+{
+    if (impl_ && !impl_->committed) {
+        impl_->file.reset();
+        std::error_code ignored;
+        fs::remove(impl_->temp, ignored);
+    }
+}
+
+bool StagedFile::begin(const fs::path& requested)
+{
+    requested_ = requested;
+    auto impl = std::make_unique<Impl>();
+    std::error_code ec;
+    impl->target = fs::canonical(requested, ec);
+    if (ec)
+        impl->target = requested; // a new file
+    const auto oldStatus = fs::status(impl->target, ec);
+    existed_ = !ec && fs::is_regular_file(oldStatus);
+    if (existed_ && _waccess(impl->target.c_str(), 2) != 0)
+        throw GlebeError(msg::cannotCreateFile(displayPath(requested), systemReason(errno)));
+    if (existed_)
+        impl->oldPermissions = oldStatus.permissions();
+    impl->temp = impl->target;
+    impl->temp += ".saving";
+    impl->file = openCFile(impl->temp, "w+b");
+    if (!impl->file)
+        return false;
+    size_ = 0;
+    impl_ = std::move(impl);
+    return true;
+}
+
+void StagedFile::create(const fs::path& target)
+{
+    if (!begin(target))
+        throw GlebeError(msg::cannotCreateFile(displayPath(target), systemReason(errno)));
+}
+
+void StagedFile::writeAt(std::uint64_t position, std::span<const std::uint8_t> bytes)
+{
+    std::FILE* f = impl_->file.get();
+    if (_fseeki64(f, static_cast<__int64>(position), SEEK_SET) != 0 ||
+        (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()))
+        throw GlebeError(msg::unableToWrite(displayPath(requested_), systemReason(errno)));
+    size_ = std::max<std::uint64_t>(size_, position + bytes.size());
+}
+
+void StagedFile::write(std::span<const std::uint8_t> bytes)
+{
+    writeAt(size_, bytes);
+}
+
+void StagedFile::commit()
+{
+    if (!flushToDisk(impl_->file.get()))
+        throw GlebeError(msg::unableToWrite(displayPath(requested_), systemReason(errno)));
+    impl_->file.reset();
+    std::error_code ec;
+    if (impl_->oldPermissions != fs::perms::unknown)
+        fs::permissions(impl_->temp, impl_->oldPermissions, ec);
+    fs::rename(impl_->temp, impl_->target, ec);
+    if (ec)
+        throw GlebeError(msg::unableToWrite(displayPath(requested_), ec.message()));
+    impl_->committed = true;
+}
+
 void writeFileAtomically(const fs::path& requested, std::span<const std::uint8_t> bytes)
 {
-    std::error_code ec;
-    fs::path target = fs::canonical(requested, ec);
-    if (ec)
-        target = requested; // a new file
-    const auto oldStatus = fs::status(target, ec);
-    const bool exists = !ec && fs::is_regular_file(oldStatus);
-    if (exists && _waccess(target.c_str(), 2) != 0)
-        throw GlebeError(msg::cannotCreateFile(displayPath(requested), systemReason(errno)));
-
-    fs::path temp = target;
-    temp += ".saving";
-    {
-        CFile f = openCFile(temp, "wb");
-        if (!f)
-            throw GlebeError(msg::cannotCreateFile(displayPath(requested), systemReason(errno)));
-        const bool written = (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(),
-                                                           f.get()) == bytes.size()) &&
-                             flushToDisk(f.get());
-        if (!written) {
-            const int error = errno;
-            f.reset();
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            throw GlebeError(msg::unableToWrite(displayPath(requested), systemReason(error)));
-        }
-    }
-    if (exists)
-        fs::permissions(temp, oldStatus.permissions(), ec);
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        throw GlebeError(msg::unableToWrite(displayPath(requested), ec.message()));
-    }
+    StagedFile staged;
+    staged.create(requested);
+    staged.write(bytes);
+    staged.commit();
 }
 
 #else
@@ -124,6 +172,13 @@ public:
     Fd& operator=(const Fd&) = delete;
 
     int get() const { return fd_; }
+    // Takes `fd` in place of the descriptor held so far, which is closed.
+    void reset(int fd)
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
     // Closes now and answers errno (0 when all went well): some file systems
     // report a failed write only here.
     int close()
@@ -136,13 +191,13 @@ private:
     int fd_;
 };
 
-// Writes all bytes from the start of the file; answers 0 or the errno of the failure.
-int writeAll(int fd, std::span<const std::uint8_t> bytes)
+// Writes all bytes at `position`; answers 0 or the errno of the failure.
+int writeAll(int fd, std::span<const std::uint8_t> bytes, std::uint64_t position = 0)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                                   static_cast<off_t>(done));
+                                   static_cast<off_t>(position + done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -220,56 +275,109 @@ void writeInPlace(const fs::path& target, const fs::path& requested,
 
 } // namespace
 
-void writeFileAtomically(const fs::path& requested, std::span<const std::uint8_t> bytes)
+struct StagedFile::Impl {
+    fs::path target; // the file replaced (a link resolved)
+    fs::path temp;
+    Fd fd;
+    bool committed = false;
+};
+
+StagedFile::StagedFile() = default;
+
+StagedFile::~StagedFile()
 {
+    if (impl_ && !impl_->committed) {
+        impl_->fd.close();
+        ::unlink(impl_->temp.c_str());
+    }
+}
+
+bool StagedFile::begin(const fs::path& requested)
+{
+    requested_ = requested;
+    auto impl = std::make_unique<Impl>();
     // Replace what a link points at, not the link.
     std::error_code ec;
-    fs::path target = fs::canonical(requested, ec);
+    impl->target = fs::canonical(requested, ec);
     if (ec)
-        target = requested; // a new file
+        impl->target = requested; // a new file
     struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    existed_ = ::stat(impl->target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
 
-    // The rename below would replace a file the user may not write (read-only,
-    // or someone else's): ask as an in-place write would.
-    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+    // The rename would replace a file the user may not write (read-only, or
+    // someone else's): ask as an in-place write would.
+    if (existed_ && ::faccessat(AT_FDCWD, impl->target.c_str(), W_OK, AT_EACCESS) != 0)
         throw GlebeError(msg::cannotCreateFile(displayPath(requested), systemReason(errno)));
 
-    fs::path temp;
-    Fd fd(createTempBeside(target, temp));
-    if (fd.get() < 0) {
-        const int error = errno;
-        if (!exists)
-            throw GlebeError(msg::cannotCreateFile(displayPath(requested), systemReason(error)));
-        writeInPlace(target, requested, bytes);
-        return;
-    }
-    auto fail = [&](int error) {
-        fd.close();
-        ::unlink(temp.c_str());
-        throw GlebeError(msg::unableToWrite(displayPath(requested), systemReason(error)));
-    };
-    if (exists) {
+    const int fd = createTempBeside(impl->target, impl->temp);
+    if (fd < 0)
+        return false;
+    impl->fd.reset(fd);
+    size_ = 0;
+    impl_ = std::move(impl); // from here on the temporary file goes with the object
+    if (existed_) {
         // Keep owner, group and access rights; giving a file away is often
         // not allowed, and then the saver owns it.
-        [[maybe_unused]] const int chowned = ::fchown(fd.get(), old.st_uid, old.st_gid);
-        if (::fchmod(fd.get(), old.st_mode & 07777) != 0)
-            fail(errno);
+        [[maybe_unused]] const int chowned = ::fchown(fd, old.st_uid, old.st_gid);
+        if (::fchmod(fd, old.st_mode & 07777) != 0)
+            throw GlebeError(msg::unableToWrite(displayPath(requested), systemReason(errno)));
     }
-    if (const int error = writeAll(fd.get(), bytes))
+    return true;
+}
+
+void StagedFile::create(const fs::path& target)
+{
+    if (!begin(target))
+        throw GlebeError(msg::cannotCreateFile(displayPath(target), systemReason(errno)));
+}
+
+void StagedFile::writeAt(std::uint64_t position, std::span<const std::uint8_t> bytes)
+{
+    if (const int error = writeAll(impl_->fd.get(), bytes, position))
+        throw GlebeError(msg::unableToWrite(displayPath(requested_), systemReason(error)));
+    size_ = std::max<std::uint64_t>(size_, position + bytes.size());
+}
+
+void StagedFile::write(std::span<const std::uint8_t> bytes)
+{
+    writeAt(size_, bytes);
+}
+
+void StagedFile::commit()
+{
+    auto fail = [&](int error) {
+        throw GlebeError(msg::unableToWrite(displayPath(requested_), systemReason(error)));
+    };
+    if (const int error = syncToDisk(impl_->fd.get()))
         fail(error);
-    if (const int error = syncToDisk(fd.get()))
+    if (const int error = impl_->fd.close())
         fail(error);
-    if (const int error = fd.close())
-        fail(error);
-    if (::rename(temp.c_str(), target.c_str()) != 0)
+    if (::rename(impl_->temp.c_str(), impl_->target.c_str()) != 0)
         fail(errno);
+    impl_->committed = true;
 
     // Make the new name itself durable; the content is already on disk.
-    Fd folder(::open(target.parent_path().empty() ? "." : target.parent_path().c_str(),
+    const fs::path folderPath = impl_->target.parent_path();
+    Fd folder(::open(folderPath.empty() ? "." : folderPath.c_str(),
                      O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() >= 0)
         ::fsync(folder.get());
+}
+
+void writeFileAtomically(const fs::path& requested, std::span<const std::uint8_t> bytes)
+{
+    StagedFile staged;
+    if (!staged.begin(requested)) {
+        const int error = errno;
+        if (!staged.targetExisted())
+            throw GlebeError(msg::cannotCreateFile(displayPath(requested), systemReason(error)));
+        std::error_code ec;
+        fs::path target = fs::canonical(requested, ec);
+        writeInPlace(ec ? requested : target, requested, bytes);
+        return;
+    }
+    staged.write(bytes);
+    staged.commit();
 }
 
 #endif
