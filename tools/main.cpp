@@ -1,6 +1,8 @@
 #include "editor/gcmapeditform.h"
 #include "editor/glebeapplication.h"
 #include "editor/programdir.h"
+#include "patches/gcdiffform.h"
+#include "tools/prform.h"
 
 #include <QDir>
 
@@ -10,6 +12,8 @@ int main(int argc, char** argv)
     setProgramDirectory(std::filesystem::path(
         QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdU16String()));
     GCMapEditForm form;
+    GCDiffForm::shared();
+    PrForm::shared();
     form.show();
     return app.exec();
 }
