@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace
 {
@@ -34,6 +35,11 @@ void QtDialogs::showError(QWidget* parent, const QString& text)
 void QtDialogs::showMessage(QWidget* parent, const QString& text)
 {
     QMessageBox::information(parent, QApplication::applicationName(), text);
+}
+
+void QtDialogs::showTitledMessage(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox::information(parent, title, text);
 }
 
 bool QtDialogs::confirm(QWidget* parent, const QString& text)
@@ -75,7 +81,17 @@ QString QtDialogs::openFileName(QWidget* parent, const QString& caption, const Q
 QString QtDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                 const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    QFileDialog dialog(parent, caption, dir, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // "Name (*.ext ...)": a name typed without extension gets ".ext".
+    static const QRegularExpression firstPattern(QStringLiteral("\\(\\*\\.([^ ;)*?]+)"));
+    const QRegularExpressionMatch match = firstPattern.match(filter);
+    if (match.hasMatch())
+        dialog.setDefaultSuffix(match.captured(1));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 QString QtDialogs::folderName(QWidget* parent, const QString& title, const QString& dir)

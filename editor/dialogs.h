@@ -21,6 +21,12 @@ public:
     virtual void showError(QWidget* parent, const QString& text) = 0;
     // Plain information box with an OK button.
     virtual void showMessage(QWidget* parent, const QString& text) = 0;
+    // The same under a title of its own (by default: as showMessage).
+    virtual void showTitledMessage(QWidget* parent, const QString& title, const QString& text)
+    {
+        (void)title;
+        showMessage(parent, text);
+    }
     // Yes/No confirmation; true for Yes.
     virtual bool confirm(QWidget* parent, const QString& text) = 0;
     // Yes/No/Cancel question.
@@ -29,6 +35,9 @@ public:
     virtual std::optional<QString> inputText(QWidget* parent, const QString& caption,
                                              const QString& prompt, const QString& initial) = 0;
     // File dialogs; an empty text when cancelled. Filter in Qt form ("Name (*.x)").
+    // `dir` may end in a proposed file name. The save dialog asks before
+    // replacing an existing file and adds the extension of the filter's first
+    // pattern to a name typed without one.
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                                  const QString& filter) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
@@ -48,6 +57,7 @@ class QtDialogs : public Dialogs
 public:
     void showError(QWidget* parent, const QString& text) override;
     void showMessage(QWidget* parent, const QString& text) override;
+    void showTitledMessage(QWidget* parent, const QString& title, const QString& text) override;
     bool confirm(QWidget* parent, const QString& text) override;
     Answer askYesNoCancel(QWidget* parent, const QString& text) override;
     std::optional<QString> inputText(QWidget* parent, const QString& caption, const QString& prompt,

@@ -62,6 +62,7 @@ GCMapEditForm::GCMapEditForm(QWidget* parent)
     buildLayout();
     setupMapGrid();
     createPalette();
+    createDiffCommand();
 
     auto guarded = [this](void (GCMapEditForm::*handler)()) {
         return [this, handler] { runHandler([this, handler] { (this->*handler)(); }); };

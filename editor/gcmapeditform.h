@@ -168,6 +168,10 @@ private:
     // Palette, drawing-mode list and texture list menu (gcmapeditform_palette.cpp).
     void createPalette();
 
+    // "Create Diff patch" shows the diff patch window modally (gcmapeditform_diff.cpp).
+    void createDiffCommand();
+    void DiffPatchClick();
+
     // Steps of the start-up and closing that belong to the palette, tile
     // groups, texture lists, bookmarks, custom brushes and painting; each is
     // filled in where that part lives.

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <system_error>
 
 #ifdef _WIN32
@@ -67,79 +68,89 @@ bool flushToDisk(std::FILE* f)
 
 } // namespace
 
-void writeFileAtomically(const fs::path& requested, std::span<const std::uint8_t> bytes)
-{
-    std::error_code ec;
-    fs::path target = fs::canonical(requested, ec);
-    if (ec)
-        target = requested; // a new file
-    const auto oldStatus = fs::status(target, ec);
-    const bool exists = !ec && fs::is_regular_file(oldStatus);
-    if (exists && _waccess(target.c_str(), 2) != 0)
-        throw GlebeError(msg::cannotCreateFile(displayPath(requested), systemReason(errno)));
+struct StagedFile::Impl {
+    fs::path target; // the file replaced (a link resolved)
+    fs::path temp;
+    CFile file;
+    fs::perms oldPermissions = fs::perms::unknown;
+    bool committed = false;
+};
 
-    fs::path temp = target;
-    temp += ".saving";
-    {
-        CFile f = openCFile(temp, "wb");
-        if (!f)
-            throw GlebeError(msg::cannotCreateFile(displayPath(requested), systemReason(errno)));
-        const bool written = (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(),
-                                                           f.get()) == bytes.size()) &&
-                             flushToDisk(f.get());
-        if (!written) {
-            const int error = errno;
-            f.reset();
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            throw GlebeError(msg::unableToWrite(displayPath(requested), systemReason(error)));
-        }
-    }
-    if (exists)
-        fs::permissions(temp, oldStatus.permissions(), ec);
-    fs::rename(temp, target, ec);
-    if (ec) {
+StagedFile::StagedFile() = default;
+
+StagedFile::~StagedFile()
+{
+    if (impl_ && !impl_->committed) {
+        impl_->file.reset();
         std::error_code ignored;
-        fs::remove(temp, ignored);
-        throw GlebeError(msg::unableToWrite(displayPath(requested), ec.message()));
+        fs::remove(impl_->temp, ignored);
     }
 }
 
-void writeFileAtomically(const fs::path& requested, const ContentProducer& produce)
+bool StagedFile::begin(const fs::path& requested)
 {
+    requested_ = requested;
+    auto impl = std::make_unique<Impl>();
     std::error_code ec;
-    fs::path target = fs::canonical(requested, ec);
+    impl->target = fs::canonical(requested, ec);
     if (ec)
-        target = requested;
-    const auto oldStatus = fs::status(target, ec);
-    const bool exists = !ec && fs::is_regular_file(oldStatus);
-    if (exists && _waccess(target.c_str(), 2) != 0)
+        impl->target = requested; // a new file
+    const auto oldStatus = fs::status(impl->target, ec);
+    existed_ = !ec && fs::is_regular_file(oldStatus);
+    if (existed_ && _waccess(impl->target.c_str(), 2) != 0)
         throw GlebeError(msg::cannotCreateFile(displayPath(requested), systemReason(errno)));
-    fs::path temp = target;
-    temp += ".saving";
-    CFile f = openCFile(temp, "wb");
-    if (!f)
-        throw GlebeError(msg::cannotCreateFile(displayPath(requested), systemReason(errno)));
-    try {
-        produce([&](std::span<const std::uint8_t> bytes) {
-            if (!bytes.empty() &&
-                std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size())
-                throw GlebeError(msg::unableToWrite(displayPath(requested), systemReason(errno)));
-        });
-        if (!flushToDisk(f.get()))
-            throw GlebeError(msg::unableToWrite(displayPath(requested), systemReason(errno)));
-        f.reset();
-        if (exists)
-            fs::permissions(temp, oldStatus.permissions(), ec);
-        fs::rename(temp, target, ec);
-        if (ec)
-            throw GlebeError(msg::unableToWrite(displayPath(requested), ec.message()));
-    } catch (...) {
-        f.reset();
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        throw;
-    }
+    if (existed_)
+        impl->oldPermissions = oldStatus.permissions();
+    impl->temp = impl->target;
+    impl->temp += ".saving";
+    impl->file = openCFile(impl->temp, "w+b");
+    if (!impl->file)
+        return false;
+    size_ = 0;
+    impl_ = std::move(impl);
+    return true;
+}
+
+void StagedFile::create(const fs::path& target)
+{
+    if (!begin(target))
+        throw GlebeError(msg::cannotCreateFile(displayPath(target), systemReason(errno)));
+}
+
+void StagedFile::writeAt(std::uint64_t position, std::span<const std::uint8_t> bytes)
+{
+    std::FILE* f = impl_->file.get();
+    if (_fseeki64(f, static_cast<__int64>(position), SEEK_SET) != 0 ||
+        (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()))
+        throw GlebeError(msg::unableToWrite(displayPath(requested_), systemReason(errno)));
+    size_ = std::max<std::uint64_t>(size_, position + bytes.size());
+}
+
+void StagedFile::write(std::span<const std::uint8_t> bytes)
+{
+    writeAt(size_, bytes);
+}
+
+void StagedFile::commit()
+{
+    if (!flushToDisk(impl_->file.get()))
+        throw GlebeError(msg::unableToWrite(displayPath(requested_), systemReason(errno)));
+    impl_->file.reset();
+    std::error_code ec;
+    if (impl_->oldPermissions != fs::perms::unknown)
+        fs::permissions(impl_->temp, impl_->oldPermissions, ec);
+    fs::rename(impl_->temp, impl_->target, ec);
+    if (ec)
+        throw GlebeError(msg::unableToWrite(displayPath(requested_), ec.message()));
+    impl_->committed = true;
+}
+
+void writeFileAtomically(const fs::path& requested, std::span<const std::uint8_t> bytes)
+{
+    StagedFile staged;
+    staged.create(requested);
+    staged.write(bytes);
+    staged.commit();
 }
 
 #else
@@ -161,6 +172,13 @@ public:
     Fd& operator=(const Fd&) = delete;
 
     int get() const { return fd_; }
+    // Takes `fd` in place of the descriptor held so far, which is closed.
+    void reset(int fd)
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
     // Closes now and answers errno (0 when all went well): some file systems
     // report a failed write only here.
     int close()
@@ -173,14 +191,13 @@ private:
     int fd_;
 };
 
-// Writes all bytes at `offset` (the start of the file unless told); answers 0
-// or the errno of the failure.
-int writeAll(int fd, std::span<const std::uint8_t> bytes, std::uint64_t offset = 0)
+// Writes all bytes at `position`; answers 0 or the errno of the failure.
+int writeAll(int fd, std::span<const std::uint8_t> bytes, std::uint64_t position = 0)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                                   static_cast<off_t>(offset + done));
+                                   static_cast<off_t>(position + done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -256,115 +273,122 @@ void writeInPlace(const fs::path& target, const fs::path& requested,
         fail(error);
 }
 
-// Where a new content goes: what a link points at, not the link, and what
-// is there now.
-struct SaveTarget {
-    fs::path path;
-    struct stat old {};
-    bool exists = false;
+} // namespace
+
+struct StagedFile::Impl {
+    fs::path target; // the file replaced (a link resolved)
+    fs::path temp;
+    Fd fd;
+    bool committed = false;
 };
 
-SaveTarget resolveSaveTarget(const fs::path& requested)
+StagedFile::StagedFile() = default;
+
+StagedFile::~StagedFile()
 {
-    SaveTarget t;
+    if (impl_ && !impl_->committed) {
+        impl_->fd.close();
+        ::unlink(impl_->temp.c_str());
+    }
+}
+
+bool StagedFile::begin(const fs::path& requested)
+{
+    requested_ = requested;
+    auto impl = std::make_unique<Impl>();
+    // Replace what a link points at, not the link.
     std::error_code ec;
-    t.path = fs::canonical(requested, ec);
+    impl->target = fs::canonical(requested, ec);
     if (ec)
-        t.path = requested; // a new file
-    t.exists = ::stat(t.path.c_str(), &t.old) == 0 && S_ISREG(t.old.st_mode);
+        impl->target = requested; // a new file
+    struct stat old {};
+    existed_ = ::stat(impl->target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
 
     // The rename would replace a file the user may not write (read-only, or
     // someone else's): ask as an in-place write would.
-    if (t.exists && ::faccessat(AT_FDCWD, t.path.c_str(), W_OK, AT_EACCESS) != 0)
+    if (existed_ && ::faccessat(AT_FDCWD, impl->target.c_str(), W_OK, AT_EACCESS) != 0)
         throw GlebeError(msg::cannotCreateFile(displayPath(requested), systemReason(errno)));
-    return t;
+
+    const int fd = createTempBeside(impl->target, impl->temp);
+    if (fd < 0)
+        return false;
+    impl->fd.reset(fd);
+    size_ = 0;
+    impl_ = std::move(impl); // from here on the temporary file goes with the object
+    if (existed_) {
+        // Keep owner, group and access rights; giving a file away is often
+        // not allowed, and then the saver owns it.
+        [[maybe_unused]] const int chowned = ::fchown(fd, old.st_uid, old.st_gid);
+        if (::fchmod(fd, old.st_mode & 07777) != 0)
+            throw GlebeError(msg::unableToWrite(displayPath(requested), systemReason(errno)));
+    }
+    return true;
 }
 
-// Keeps owner, group and access rights of the file being replaced; giving a
-// file away is often not allowed, and then the saver owns it. Answers 0 or errno.
-int keepOwnership(int fd, const SaveTarget& t)
+void StagedFile::create(const fs::path& target)
 {
-    if (!t.exists)
-        return 0;
-    [[maybe_unused]] const int chowned = ::fchown(fd, t.old.st_uid, t.old.st_gid);
-    return ::fchmod(fd, t.old.st_mode & 07777) == 0 ? 0 : errno;
+    if (!begin(target))
+        throw GlebeError(msg::cannotCreateFile(displayPath(target), systemReason(errno)));
 }
 
-// Makes the new name itself durable; the content is already on disk.
-void syncFolderOf(const fs::path& target)
+void StagedFile::writeAt(std::uint64_t position, std::span<const std::uint8_t> bytes)
 {
-    Fd folder(::open(target.parent_path().empty() ? "." : target.parent_path().c_str(),
+    if (const int error = writeAll(impl_->fd.get(), bytes, position))
+        throw GlebeError(msg::unableToWrite(displayPath(requested_), systemReason(error)));
+    size_ = std::max<std::uint64_t>(size_, position + bytes.size());
+}
+
+void StagedFile::write(std::span<const std::uint8_t> bytes)
+{
+    writeAt(size_, bytes);
+}
+
+void StagedFile::commit()
+{
+    auto fail = [&](int error) {
+        throw GlebeError(msg::unableToWrite(displayPath(requested_), systemReason(error)));
+    };
+    if (const int error = syncToDisk(impl_->fd.get()))
+        fail(error);
+    if (const int error = impl_->fd.close())
+        fail(error);
+    if (::rename(impl_->temp.c_str(), impl_->target.c_str()) != 0)
+        fail(errno);
+    impl_->committed = true;
+
+    // Make the new name itself durable; the content is already on disk.
+    const fs::path folderPath = impl_->target.parent_path();
+    Fd folder(::open(folderPath.empty() ? "." : folderPath.c_str(),
                      O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() >= 0)
         ::fsync(folder.get());
 }
 
-} // namespace
-
 void writeFileAtomically(const fs::path& requested, std::span<const std::uint8_t> bytes)
 {
-    const SaveTarget t = resolveSaveTarget(requested);
-    const fs::path& target = t.path;
-    const bool exists = t.exists;
-
-    fs::path temp;
-    Fd fd(createTempBeside(target, temp));
-    if (fd.get() < 0) {
+    StagedFile staged;
+    if (!staged.begin(requested)) {
         const int error = errno;
-        if (!exists)
+        if (!staged.targetExisted())
             throw GlebeError(msg::cannotCreateFile(displayPath(requested), systemReason(error)));
-        writeInPlace(target, requested, bytes);
+        std::error_code ec;
+        fs::path target = fs::canonical(requested, ec);
+        writeInPlace(ec ? requested : target, requested, bytes);
         return;
     }
-    auto fail = [&](int error) {
-        fd.close();
-        ::unlink(temp.c_str());
-        throw GlebeError(msg::unableToWrite(displayPath(requested), systemReason(error)));
-    };
-    if (const int error = keepOwnership(fd.get(), t))
-        fail(error);
-    if (const int error = writeAll(fd.get(), bytes))
-        fail(error);
-    if (const int error = syncToDisk(fd.get()))
-        fail(error);
-    if (const int error = fd.close())
-        fail(error);
-    if (::rename(temp.c_str(), target.c_str()) != 0)
-        fail(errno);
-    syncFolderOf(target);
-}
-
-void writeFileAtomically(const fs::path& requested, const ContentProducer& produce)
-{
-    const SaveTarget t = resolveSaveTarget(requested);
-    fs::path temp;
-    Fd fd(createTempBeside(t.path, temp));
-    if (fd.get() < 0)
-        throw GlebeError(msg::cannotCreateFile(displayPath(requested), systemReason(errno)));
-    auto check = [&](int error) {
-        if (error != 0)
-            throw GlebeError(msg::unableToWrite(displayPath(requested), systemReason(error)));
-    };
-    try {
-        check(keepOwnership(fd.get(), t));
-        std::uint64_t written = 0;
-        produce([&](std::span<const std::uint8_t> bytes) {
-            check(writeAll(fd.get(), bytes, written));
-            written += bytes.size();
-        });
-        check(syncToDisk(fd.get()));
-        check(fd.close());
-        if (::rename(temp.c_str(), t.path.c_str()) != 0)
-            check(errno);
-    } catch (...) {
-        fd.close();
-        ::unlink(temp.c_str());
-        throw;
-    }
-    syncFolderOf(t.path);
+    staged.write(bytes);
+    staged.commit();
 }
 
 #endif
+
+void writeFileAtomically(const fs::path& requested, const ContentProducer& produce)
+{
+    StagedFile staged;
+    staged.create(requested);
+    produce([&staged](std::span<const std::uint8_t> bytes) { staged.write(bytes); });
+    staged.commit();
+}
 
 std::string asciiLower(std::string_view text)
 {

@@ -33,6 +33,50 @@ std::string displayPath(const std::filesystem::path& path);
 // when it cannot be opened and "Read beyond end of file" when it shrinks.
 std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path);
 
+// A new content for a file, written to a temporary file beside it and put in
+// its place by commit(), so the target holds either its old or its whole new
+// content. Until commit() the target is untouched; an uncommitted StagedFile
+// removes its temporary file when it goes away (also on the way out of a
+// failing operation). A link is followed; the owner, group and access rights
+// of an existing target are kept where the system allows.
+class StagedFile
+{
+public:
+    StagedFile();
+    ~StagedFile();
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    // Makes the temporary file for `target`. Throws "Cannot create file
+    // "<path>". <reason>" when the target is a file the user may not write;
+    // answers false (errno set) when the folder takes no new file.
+    bool begin(const std::filesystem::path& target);
+    // begin(), or "Cannot create file ..." when the folder takes no new file.
+    void create(const std::filesystem::path& target);
+
+    // The file the content is meant for, as the caller named it.
+    const std::filesystem::path& target() const { return requested_; }
+    // True when the target existed as a regular file when begin() ran.
+    bool targetExisted() const { return existed_; }
+    // Bytes written so far (the end of the new content).
+    std::uint64_t size() const { return size_; }
+
+    // Appends the bytes at the end. Throws "Unable to write to <target>. <reason>".
+    void write(std::span<const std::uint8_t> bytes);
+    // Writes the bytes at `position` (at most size()). Throws as write().
+    void writeAt(std::uint64_t position, std::span<const std::uint8_t> bytes);
+    // Flushes the content to disk and renames it over the target. Throws
+    // "Unable to write to <target>. <reason>"; the target is untouched then.
+    void commit();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::filesystem::path requested_;
+    bool existed_ = false;
+    std::uint64_t size_ = 0;
+};
+
 // Writes the bytes to a temporary file beside the target, flushes it to disk
 // and renames it over the target, so the target is either the old or the new
 // content. A link is followed; the owner, group and access rights of an

@@ -2,6 +2,7 @@
 
 #include "editor/gcmapeditform.h"
 #include "editor/glebeapplication.h"
+#include "patches/gcdiffform.h"
 #include "tilesets/gcfoptions.h"
 #include "tools/prform.h"
 #include "tools/progressform.h"
@@ -31,7 +32,8 @@ EditorWindows createEditorWindows()
         // 3. The patch editor (to come).
         // 4. The patching progress window, never shown.
         [&] { w.patching = std::make_unique<ProgressForm>(); },
-        // 5. The diff patch window (to come).
+        // 5. The diff patch window, hidden.
+        [&] { w.diff = std::make_unique<GCDiffForm>(); },
         // 6. The working progress window, hidden until a diff operation runs.
         [&] { w.working = std::make_unique<PrForm>(); },
     };

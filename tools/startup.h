@@ -2,6 +2,7 @@
 
 #include <memory>
 
+class GCDiffForm;
 class GCFOptions;
 class GCMapEditForm;
 class PrForm;
@@ -14,10 +15,11 @@ struct EditorWindows {
     // Made hidden at start-up and never used again: the options command
     // makes its own dialog each time.
     std::unique_ptr<GCFOptions> options;
-    // The patch editor and the diff window join here, in the order of
-    // createEditorWindows.
+    // The patch editor joins here, in the order of createEditorWindows.
     // A patching window that is never shown; each patch run makes its own.
     std::unique_ptr<ProgressForm> patching;
+    // The diff patch window the menu command shows (GCDiffForm::shared()).
+    std::unique_ptr<GCDiffForm> diff;
     // The working window every diff operation shows (PrForm::shared()).
     std::unique_ptr<PrForm> working;
 

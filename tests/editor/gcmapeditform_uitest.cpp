@@ -155,7 +155,7 @@ TEST_F(MainWindowTest, StartsWithoutStoredSettings)
         {"eXit1", true, false},           {"ShowTextureID1", true, true},
         {"coloredAltitude", true, false}, {"ShowonlyColor1", true, false},
         {"ShowAltitude1", true, true},    {"PatchMap", false, false},
-        {"PatchEditor", false, false},    {"DiffPatch", false, false},
+        {"PatchEditor", false, false},    {"DiffPatch", true, false},
         {"EnlargeMap", true, false},      {"MapCopy", true, false},
         {"Options1", true, false},        {"About1", true, false},
     };

@@ -15,13 +15,23 @@ class ScriptedDialogs : public Dialogs
 public:
     QStringList errors;                 // texts of error boxes, in order
     QStringList messages;               // texts of information boxes, in order
+    QStringList messageTitles;          // their titles (empty: the program's name)
     QStringList questions;              // texts of confirmations and questions
     std::deque<Answer> answers;         // answers to confirm / askYesNoCancel (default Yes)
     std::deque<QString> inputs;         // answers to inputText; a null QString or none: cancel
     std::deque<QString> fileNames;      // answers to the file and folder dialogs (default cancel)
 
     void showError(QWidget*, const QString& text) override { errors << text; }
-    void showMessage(QWidget*, const QString& text) override { messages << text; }
+    void showMessage(QWidget*, const QString& text) override
+    {
+        messages << text;
+        messageTitles << QString();
+    }
+    void showTitledMessage(QWidget*, const QString& title, const QString& text) override
+    {
+        messages << text;
+        messageTitles << title;
+    }
     bool confirm(QWidget* parent, const QString& text) override
     {
         return askYesNoCancel(parent, text) == Answer::Yes;

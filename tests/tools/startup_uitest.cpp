@@ -3,6 +3,7 @@
 #include "../support/editorsandbox.h"
 #include "../support/scripteddialogs.h"
 #include "editor/gcmapeditform.h"
+#include "patches/gcdiffform.h"
 #include "tilesets/gcfoptions.h"
 #include "tools/prform.h"
 #include "tools/progressform.h"
@@ -28,6 +29,9 @@ TEST(StartUp, MakesItsWindowsInOrderAndGoesOnAfterErrors)
         EXPECT_FALSE(windows.options->isVisible());
         ASSERT_NE(windows.patching, nullptr);
         EXPECT_FALSE(windows.patching->isVisible());
+        ASSERT_NE(windows.diff, nullptr);
+        EXPECT_FALSE(windows.diff->isVisible());
+        EXPECT_EQ(&GCDiffForm::shared(), windows.diff.get());
         ASSERT_NE(windows.working, nullptr);
         EXPECT_FALSE(windows.working->isVisible());
         EXPECT_EQ(&PrForm::shared(), windows.working.get());

@@ -1,0 +1,147 @@
+// A full-size diff patch of the sample world's two sets (statics and map)
+// against reading the six input files once: plainly, each whole (the
+// baseline of the other benchmarks), and streamed through one reused buffer
+// (the floor). BM_DiffRatio times all three in the same iteration and reports
+// diff time / read time and diff time / stream time.
+
+#include "patches/diffpatch.h"
+#include "sampleworld/sampleworld.h"
+#include "tests/support/tempdir.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+const char* const kSets[] = {"orig", "mod"};
+const char* const kFiles[] = {"staidx0.mul", "statics0.mul", "map0.mul"};
+
+// The sample world's diff sets, written once per run.
+class DiffFolder
+{
+public:
+    DiffFolder() { writeDiffSets(dir_.path()); }
+    fs::path file(const char* set, const char* name) const { return dir_ / set / name; }
+    fs::path patch() const { return dir_ / "sample.ogc"; }
+
+private:
+    TempDir dir_;
+};
+
+const DiffFolder& folder()
+{
+    static DiffFolder f;
+    return f;
+}
+
+void generate(const DiffFolder& f)
+{
+    GenerateDiffPatch(f.file("orig", "staidx0.mul"), f.file("orig", "statics0.mul"),
+                      f.file("orig", "map0.mul"), f.file("mod", "staidx0.mul"),
+                      f.file("mod", "statics0.mul"), f.file("mod", "map0.mul"), f.patch(),
+                      [](int percent) { benchmark::DoNotOptimize(percent); }, DiffParts{true, true},
+                      DiffHooks{{}, [] {}});
+}
+
+// The plain read of every benchmark here: each file whole into a buffer of
+// its own (as bench_mapio reads a map).
+std::uint64_t readAllSix(const DiffFolder& f)
+{
+    std::uint64_t total = 0;
+    for (const char* set : kSets)
+        for (const char* name : kFiles) {
+            const fs::path path = f.file(set, name);
+            std::vector<std::uint8_t> bytes(static_cast<std::size_t>(fs::file_size(path)));
+            std::FILE* file = std::fopen(path.string().c_str(), "rb");
+            if (!file || std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
+                std::abort();
+            std::fclose(file);
+            benchmark::DoNotOptimize(bytes.data());
+            total += bytes.size();
+        }
+    return total;
+}
+
+// The floor: each file read to its end through one reused 1 MiB buffer, with
+// no fresh memory at all (the diff needs some: the two indexes and the two
+// tables, about 14 MB, whose first touch costs page faults).
+std::uint64_t streamAllSix(const DiffFolder& f)
+{
+    static std::vector<std::uint8_t> buffer(std::size_t{1} << 20);
+    std::uint64_t total = 0;
+    for (const char* set : kSets)
+        for (const char* name : kFiles) {
+            std::FILE* file = std::fopen(f.file(set, name).string().c_str(), "rb");
+            if (!file)
+                std::abort();
+            std::size_t n = 0;
+            while ((n = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
+                benchmark::DoNotOptimize(buffer.data());
+                total += n;
+            }
+            std::fclose(file);
+        }
+    return total;
+}
+
+double secondsOf(auto&& action)
+{
+    const auto start = std::chrono::steady_clock::now();
+    action();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_GenerateDiffPatch(benchmark::State& state)
+{
+    const auto& f = folder();
+    for (auto _ : state)
+        generate(f);
+}
+
+void BM_ReadSixFiles(benchmark::State& state)
+{
+    const auto& f = folder();
+    std::uint64_t bytes = 0;
+    for (auto _ : state)
+        bytes += readAllSix(f);
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
+void BM_StreamSixFiles(benchmark::State& state)
+{
+    const auto& f = folder();
+    std::uint64_t bytes = 0;
+    for (auto _ : state)
+        bytes += streamAllSix(f);
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
+void BM_DiffRatio(benchmark::State& state)
+{
+    const auto& f = folder();
+    double diff = 0, read = 0, stream = 0;
+    for (auto _ : state) {
+        diff += secondsOf([&] { generate(f); });
+        read += secondsOf([&] { benchmark::DoNotOptimize(readAllSix(f)); });
+        stream += secondsOf([&] { benchmark::DoNotOptimize(streamAllSix(f)); });
+    }
+    state.counters["diff_over_read"] = diff / read;
+    state.counters["diff_over_stream"] = diff / stream;
+}
+
+} // namespace
+
+BENCHMARK(BM_GenerateDiffPatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSixFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamSixFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiffRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,278 @@
+#include "patches/diffpatch.h"
+
+#include "gamefiles/fileio.h"
+#include "gamefiles/glebeerror.h"
+#include "gamefiles/littleendian.h"
+#include "gamefiles/messages.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace diffpatch;
+
+namespace
+{
+
+constexpr std::size_t kBlocks = kStaticIndexRecords;
+constexpr std::size_t kWriteBufferBytes = std::size_t{1} << 20;
+
+[[noreturn]] void rangeCheckError()
+{
+    throw GlebeError(std::string(msg::RangeCheckError));
+}
+
+// Appends to the staged patch through a large buffer; every position it
+// hands out is checked against the 32-bit limit before it is used.
+class PatchWriter
+{
+public:
+    PatchWriter(StagedFile& file, std::uint64_t lastPosition)
+        : file_(file), lastPosition_(lastPosition)
+    {
+        buffer_.reserve(kWriteBufferBytes);
+    }
+
+    // The current end of the patch as a position that can be written.
+    std::uint32_t position() const
+    {
+        const std::uint64_t end = file_.size() + buffer_.size();
+        if (end > lastPosition_)
+            rangeCheckError();
+        return static_cast<std::uint32_t>(end);
+    }
+
+    void append(std::span<const std::uint8_t> bytes)
+    {
+        if (buffer_.size() + bytes.size() > kWriteBufferBytes)
+            flush();
+        if (bytes.size() >= kWriteBufferBytes)
+            file_.write(bytes);
+        else
+            buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+    }
+
+    void flush()
+    {
+        file_.write(buffer_);
+        buffer_.clear();
+    }
+
+private:
+    StagedFile& file_;
+    std::uint64_t lastPosition_;
+    std::vector<std::uint8_t> buffer_;
+};
+
+void startPhase(const DiffHooks& hooks, std::string_view text)
+{
+    if (hooks.startPhase)
+        hooks.startPhase(text);
+}
+
+void report(const ProgressFn& progress, int percent)
+{
+    if (progress)
+        progress(percent);
+}
+
+void letEventsRun(const EventsFn& events)
+{
+    if (events)
+        events();
+}
+
+std::uint32_t dataFileSize(BinaryFile& file)
+{
+    const std::uint64_t size = file.size();
+    if (size > 0xFFFFFFFFu)
+        rangeCheckError();
+    return static_cast<std::uint32_t>(size);
+}
+
+// Writes a table column by column with the phase's progress steps.
+void writeTable(PatchWriter& out, const std::vector<std::uint8_t>& table, std::size_t columnBytes,
+                const ProgressFn& progress, const DiffHooks& hooks)
+{
+    for (int bx = 0; bx < kStaticBlockColumns; ++bx) {
+        out.append(std::span(table).subspan(static_cast<std::size_t>(bx) * columnBytes, columnBytes));
+        report(progress, bx * 100 / kStaticBlockColumns);
+        letEventsRun(hooks.events);
+    }
+}
+
+void generateStatics(const fs::path& origStaIdx, const fs::path& origStatics,
+                     const fs::path& modStaIdx, const fs::path& modStatics, PatchWriter& out,
+                     TGCDInfo& info, const ProgressFn& progress, const DiffHooks& hooks)
+{
+    // Every entry starts as "unchanged".
+    std::vector<std::uint8_t> table(kStaticsTableBytes, 0xFF);
+    TStaticIndex orig;
+    TStaticIndex mod;
+
+    startPhase(hooks, PhaseStatics);
+    ReadStaticIndex(origStaIdx, orig, progress, hooks.events);
+    ReadStaticIndex(modStaIdx, mod, progress, hooks.events);
+    info.OrigStaIdxCrc = StaticIndexCrc(orig, hooks.events);
+    info.ModStaIdxCrc = StaticIndexCrc(mod, hooks.events);
+    BinaryFile origData = BinaryFile::openRead(origStatics);
+    info.OrigStaticsSize = dataFileSize(origData);
+    BinaryFile modData = BinaryFile::openRead(modStatics);
+    info.ModStaticsSize = dataFileSize(modData);
+
+    TStaticBlock origBlock;
+    TStaticBlock modBlock;
+    for (int bx = 0; bx < kStaticBlockColumns; ++bx) {
+        for (int by = 0; by < kStaticBlocksPerColumn; ++by) {
+            const std::size_t n = TStaticIndex::recordNumber(bx, by);
+            const TStaticIndexRec& o = orig[n];
+            const TStaticIndexRec& m = mod[n];
+            std::uint8_t* entry = table.data() + n * kStaticsEntryBytes;
+            if (m.Offset == kNoStatics) {
+                putLe32(entry + 4, 0);
+                continue;
+            }
+            // Records the index places alike are taken as the same without reading them.
+            if (SameIndexRec(o, m))
+                continue;
+            GetStaticBlock(origData, o, origBlock);
+            GetStaticBlock(modData, m, modBlock);
+            if (SameStaticBlock(origBlock, modBlock))
+                continue;
+            const std::uint32_t at = out.position();
+            out.append(std::span(reinterpret_cast<const std::uint8_t*>(modBlock.Records.data()),
+                                 static_cast<std::size_t>(modBlock.Count) * kStaticRecBytes));
+            putLe32(entry, at);
+            putLe32(entry + 4, modBlock.Count * static_cast<std::uint32_t>(kStaticRecBytes));
+        }
+        report(progress, bx * 100 / kStaticBlockColumns);
+        letEventsRun(hooks.events);
+    }
+
+    info.StaticsIndexPos = out.position();
+    startPhase(hooks, PhaseStaticsIndex);
+    writeTable(out, table, kStaticBlocksPerColumn * kStaticsEntryBytes, progress, hooks);
+}
+
+void generateMap(const fs::path& origMap, const fs::path& modMap, PatchWriter& out,
+                 TGCDInfo& info, const ProgressFn& progress, const DiffHooks& hooks)
+{
+    std::vector<std::uint8_t> table(kMapTableBytes, 0xFF);
+    info.ModMapCrc = MapFileCrc(modMap, progress, hooks.events);
+
+    startPhase(hooks, PhaseMap);
+    BinaryFile orig = BinaryFile::openRead(origMap);
+    BinaryFile mod = BinaryFile::openRead(modMap);
+    std::vector<std::uint8_t> origColumn(kMapColumnBytes);
+    std::vector<std::uint8_t> modColumn(kMapColumnBytes);
+    for (int bx = 0; bx < kStaticBlockColumns; ++bx) {
+        orig.read(origColumn);
+        mod.read(modColumn);
+        if (std::memcmp(origColumn.data(), modColumn.data(), kMapColumnBytes) != 0) {
+            for (int by = 0; by < kStaticBlocksPerColumn; ++by) {
+                const std::size_t at = static_cast<std::size_t>(by) * kMapBlockBytes;
+                const auto block = std::span(modColumn).subspan(at, kMapBlockBytes);
+                if (std::memcmp(origColumn.data() + at, block.data(), kMapBlockBytes) == 0)
+                    continue;
+                const std::uint32_t position = out.position();
+                out.append(block);
+                putLe32(table.data() + TStaticIndex::recordNumber(bx, by) * kMapEntryBytes,
+                        position);
+            }
+        }
+        report(progress, bx * 100 / kStaticBlockColumns);
+        letEventsRun(hooks.events);
+    }
+
+    info.MapIndexPos = out.position();
+    startPhase(hooks, PhaseMapIndex);
+    writeTable(out, table, kStaticBlocksPerColumn * kMapEntryBytes, progress, hooks);
+}
+
+} // namespace
+
+std::array<std::uint8_t, kHeaderBytes> TGCDInfo::bytes() const
+{
+    std::array<std::uint8_t, kHeaderBytes> header{};
+    constexpr std::string_view signature = "OGPatch";
+    for (std::size_t i = 0; i < signature.size(); ++i)
+        putLe16(header.data() + 2 * i, static_cast<std::uint16_t>(signature[i]));
+    putLe32(header.data() + kVersionAt, kVersion);
+    putLe32(header.data() + kStaticsIndexPosAt, StaticsIndexPos);
+    putLe32(header.data() + kOrigStaIdxCrcAt, OrigStaIdxCrc);
+    putLe32(header.data() + kOrigStaticsSizeAt, OrigStaticsSize);
+    putLe32(header.data() + kModStaIdxCrcAt, ModStaIdxCrc);
+    putLe32(header.data() + kModStaticsSizeAt, ModStaticsSize);
+    putLe32(header.data() + kMapIndexPosAt, MapIndexPos);
+    putLe32(header.data() + kModMapCrcAt, ModMapCrc);
+    return header;
+}
+
+void GenerateDiffPatch(const fs::path& origStaIdx, const fs::path& origStatics,
+                       const fs::path& origMap, const fs::path& modStaIdx,
+                       const fs::path& modStatics, const fs::path& modMap,
+                       const fs::path& patchFile, const ProgressFn& progress, DiffParts parts,
+                       const DiffHooks& hooks)
+{
+    // Made before anything is read, so a patch that cannot be written costs no reading.
+    StagedFile file;
+    file.create(patchFile);
+    PatchWriter out(file, hooks.lastPosition);
+    TGCDInfo info;
+    // Room for the header, which is written last over these bytes.
+    out.append(info.bytes());
+
+    if (parts.statics)
+        generateStatics(origStaIdx, origStatics, modStaIdx, modStatics, out, info, progress,
+                        hooks);
+    if (parts.map)
+        generateMap(origMap, modMap, out, info, progress, hooks);
+
+    out.flush();
+    const auto header = info.bytes();
+    file.writeAt(0, header);
+    file.commit();
+}
+
+std::uint32_t MapFileCrc(const fs::path& mapFile, const ProgressFn& progress,
+                         const EventsFn& events)
+{
+    report(progress, 0);
+    BinaryFile file = BinaryFile::openRead(mapFile);
+    std::vector<std::uint8_t> column(kMapColumnBytes);
+    std::uint32_t crc = 0;
+    for (int bx = 0; bx < kMapCrcColumns; ++bx) {
+        file.read(column);
+        for (std::size_t i = 0; i < kMapColumnBytes; i += 4)
+            crc ^= readLe32(column.data() + i);
+        const int folded = (bx + 1) * kStaticBlocksPerColumn;
+        report(progress, static_cast<int>(std::int64_t{folded} * 100 / static_cast<std::int64_t>(kBlocks)));
+        letEventsRun(events);
+    }
+    report(progress, 100);
+    return crc;
+}
+
+void ReadMapBlock(const fs::path& mapFile, int bx, int by,
+                  std::span<std::uint8_t, kMapBlockBytes> block)
+{
+    std::fill(block.begin(), block.end(), std::uint8_t{0});
+    if (bx < 0 || by < 0 || bx >= kStaticBlockColumns || by >= kStaticBlocksPerColumn)
+        return;
+    BinaryFile file = BinaryFile::openRead(mapFile);
+    file.seek(static_cast<std::uint64_t>(bx) * kMapColumnBytes +
+              static_cast<std::uint64_t>(by) * kMapBlockBytes);
+    file.read(block);
+}
+
+std::uint32_t AppendMapBlock(BinaryFile& patch, std::span<const std::uint8_t, kMapBlockBytes> block)
+{
+    const std::uint64_t end = patch.size();
+    if (end >= kNone)
+        rangeCheckError();
+    patch.seek(end);
+    patch.write(block);
+    return static_cast<std::uint32_t>(end);
+}

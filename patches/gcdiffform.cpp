@@ -1,0 +1,256 @@
+#include "patches/gcdiffform.h"
+
+#include "editor/dialogs.h"
+#include "editor/glebeapplication.h"
+#include "editor/settings.h"
+#include "patches/diffpatch.h"
+#include "tools/prform.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const QColor kValidColour(0, 128, 0);
+const QColor kInvalidColour(255, 0, 0);
+
+// The save dialog's proposed name and filter; the extension comes from the filter.
+const char* const kProposedName = "ovpatch";
+const char* const kPatchFilter = "Orvane GC (Version 3) (*.ogc)";
+
+std::filesystem::path toPath(const QString& text)
+{
+    return std::filesystem::path(text.toStdU16String());
+}
+
+QString fromView(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void setPathColour(QLineEdit* edit, bool valid)
+{
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, valid ? kValidColour : kInvalidColour);
+    edit->setPalette(palette);
+    // Told in words too, for those who cannot see the colour.
+    edit->setAccessibleDescription(valid ? "valid" : "not valid");
+}
+
+// The colour is the record of validity.
+bool isGreen(const QLineEdit* edit)
+{
+    return edit->palette().color(QPalette::Base) == kValidColour;
+}
+
+// The first diff window made is the one the menu command shows.
+QPointer<GCDiffForm>& sharedInstance()
+{
+    static QPointer<GCDiffForm> instance;
+    return instance;
+}
+
+} // namespace
+
+GCDiffForm::GCDiffForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName("GCDiffForm");
+    setWindowTitle("Orvane Glebecraft - Create Diff patch");
+    edits_[0] = {nullptr, "staidx0.mul", &setting::OrigStaIdx};
+    edits_[1] = {nullptr, "statics0.mul", &setting::OrigStatics};
+    edits_[2] = {nullptr, "map0.mul", &setting::OrigMap};
+    edits_[3] = {nullptr, "staidx0.mul", &setting::ModStaIdx};
+    edits_[4] = {nullptr, "statics0.mul", &setting::ModStatics};
+    edits_[5] = {nullptr, "map0.mul", &setting::ModMap};
+    buildLayout();
+
+    for (const PathEdit& path : edits_)
+        connect(path.edit, &QLineEdit::textChanged, this, [this, &path] { EditChange(path); });
+    connect(MapCheckBox, &QCheckBox::clicked, this, &GCDiffForm::MapCheckBoxClick);
+    connect(StaticsCheckBox, &QCheckBox::clicked, this, &GCDiffForm::StaticsCheckBoxClick);
+    // Runs once the click has returned, as every command that opens a dialog.
+    connect(
+        GenerateButton, &QPushButton::clicked, this,
+        [this] {
+            try {
+                GenerateButtonClick();
+            } catch (...) {
+                reportCurrentException();
+            }
+        },
+        Qt::QueuedConnection);
+    connect(CloseBtn, &QToolButton::clicked, this, &QDialog::reject);
+    if (!sharedInstance())
+        sharedInstance() = this;
+}
+
+GCDiffForm& GCDiffForm::shared()
+{
+    if (!sharedInstance()) {
+        // Without start-up (a tool or test of its own) one is made on first use.
+        auto* made = new GCDiffForm;
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, made, &QObject::deleteLater);
+    }
+    return *sharedInstance();
+}
+
+void GCDiffForm::buildLayout()
+{
+    auto* top = new QHBoxLayout;
+
+    auto* partsBox = new QGroupBox(" Generate diff for ", this);
+    partsBox->setObjectName("PartsGroupBox");
+    auto* parts = new QVBoxLayout(partsBox);
+    StaticsCheckBox = new QCheckBox("StaIdx0.mul + Statics0.mul", partsBox);
+    StaticsCheckBox->setObjectName("StaticsCheckBox");
+    StaticsCheckBox->setAccessibleName(StaticsCheckBox->text());
+    MapCheckBox = new QCheckBox("Map0.mul", partsBox);
+    MapCheckBox->setObjectName("MapCheckBox");
+    MapCheckBox->setAccessibleName(MapCheckBox->text());
+    for (QCheckBox* box : {StaticsCheckBox, MapCheckBox}) {
+        box->setChecked(true);
+        box->setEnabled(false);
+        parts->addWidget(box);
+    }
+    top->addWidget(partsBox);
+
+    auto* actionBox = new QGroupBox(" Select an action ", this);
+    actionBox->setObjectName("ActionGroupBox");
+    auto* action = new QVBoxLayout(actionBox);
+    GenerateButton = new QPushButton("Generate Diff", actionBox);
+    GenerateButton->setObjectName("GenerateButton");
+    GenerateButton->setAccessibleName(GenerateButton->text());
+    GenerateButton->setEnabled(false);
+    action->addWidget(GenerateButton);
+    top->addWidget(actionBox);
+    top->addStretch();
+
+    CloseBtn = new QToolButton(this);
+    CloseBtn->setObjectName("CloseBtn");
+    CloseBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    CloseBtn->setIconSize(QSize(32, 32));
+    CloseBtn->setToolTip("Close");
+    CloseBtn->setAccessibleName("Close");
+    top->addWidget(CloseBtn, 0, Qt::AlignTop);
+
+    auto* grid = new QGridLayout;
+    const char* const columns[] = {"Staidx0.mul", "Statics0.mul", "Map0.mul"};
+    const char* const rows[] = {"Original files", "Modified files"};
+    const char* const names[] = {"OStaIdxEdit", "OStaticsEdit", "OMapEdit",
+                                 "MStaIdxEdit", "MStaticsEdit", "MMapEdit"};
+    for (int c = 0; c < 3; ++c)
+        grid->addWidget(new QLabel(columns[c], this), 0, c + 1);
+    for (int r = 0; r < 2; ++r) {
+        grid->addWidget(new QLabel(rows[r], this), r + 1, 0);
+        for (int c = 0; c < 3; ++c) {
+            const int n = r * 3 + c;
+            auto* edit = new QLineEdit(this);
+            edit->setObjectName(names[n]);
+            edit->setAccessibleName(QString("%1 %2").arg(rows[r], columns[c]));
+            edit->setMinimumWidth(220);
+            // A placeholder until the first showing puts the stored path in.
+            edit->setText(names[n]);
+            setPathColour(edit, false);
+            edits_[n].edit = edit;
+            grid->addWidget(edit, r + 1, c + 1);
+        }
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(grid);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void GCDiffForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void GCDiffForm::FormShow()
+{
+    for (const PathEdit& path : edits_) {
+        const QString stored = SettingsStore::read(*path.setting);
+        // The same text is no change: the colour stays.
+        if (path.edit->text() != stored)
+            path.edit->setText(stored);
+    }
+}
+
+void GCDiffForm::EditChange(const PathEdit& path)
+{
+    const QFileInfo file(path.edit->text());
+    const bool usable = !path.edit->text().isEmpty() && file.isFile() &&
+                        file.fileName().toLower() == QLatin1String(path.expectedName);
+    setPathColour(path.edit, usable);
+    AllValidTest();
+}
+
+void GCDiffForm::AllValidTest()
+{
+    for (const PathEdit& path : edits_)
+        if (!isGreen(path.edit))
+            return;
+    for (const PathEdit& path : edits_)
+        SettingsStore::write(*path.setting, path.edit->text());
+    // Nothing disables them again: a path that turns red later is left to the
+    // generation's own error.
+    StaticsCheckBox->setEnabled(true);
+    MapCheckBox->setEnabled(true);
+    GenerateButton->setEnabled(true);
+}
+
+void GCDiffForm::MapCheckBoxClick()
+{
+    if (!MapCheckBox->isChecked() && !StaticsCheckBox->isChecked())
+        StaticsCheckBox->setChecked(true);
+}
+
+void GCDiffForm::StaticsCheckBoxClick()
+{
+    if (!StaticsCheckBox->isChecked() && !MapCheckBox->isChecked())
+        MapCheckBox->setChecked(true);
+}
+
+void GCDiffForm::GenerateButtonClick()
+{
+    setEnabled(false);
+    const auto enableAgain = qScopeGuard([this] {
+        setEnabled(true);
+        AllValidTest();
+    });
+    const QString patchFile =
+        Dialogs::instance().saveFileName(this, windowTitle(), kProposedName, kPatchFilter);
+    if (patchFile.isEmpty())
+        return;
+
+    PrForm& working = PrForm::shared();
+    working.showWorking();
+    const auto hideWorking = qScopeGuard([&working] { working.hide(); });
+    DiffHooks hooks;
+    hooks.startPhase = [&working](std::string_view text) { working.StartPhase(fromView(text)); };
+    hooks.events = [] { QCoreApplication::processEvents(); };
+    GenerateDiffPatch(toPath(edits_[0].edit->text()), toPath(edits_[1].edit->text()),
+                      toPath(edits_[2].edit->text()), toPath(edits_[3].edit->text()),
+                      toPath(edits_[4].edit->text()), toPath(edits_[5].edit->text()),
+                      toPath(patchFile), [&working](int percent) { working.SetProgress(percent); },
+                      DiffParts{StaticsCheckBox->isChecked(), MapCheckBox->isChecked()}, hooks);
+    Dialogs::instance().showTitledMessage(this, fromView(diffpatch::DoneTitle),
+                                          fromView(diffpatch::DoneText));
+}
