@@ -7,7 +7,6 @@
 #include "patches/jumpfields.h"
 #include "patches/patchmessages.h"
 
-#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -224,7 +223,7 @@ void ListForm::TLSaveClick()
 {
     const QString name = Dialogs::instance().saveFileName(
         this, QStringLiteral("Export coordinates definition"),
-        QDir(importFolder).filePath(QString::fromLatin1(progfiles::CoordsList)), kFilter);
+        QString::fromLatin1(progfiles::CoordsList), kFilter);
     if (!name.isEmpty())
         writeCoordsList(toPath(name), entries());
 }

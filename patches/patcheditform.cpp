@@ -248,7 +248,7 @@ void PatchEditForm::TLLoadClick()
 void PatchEditForm::TLSaveClick()
 {
     const QString name = Dialogs::instance().saveFileName(
-        this, QStringLiteral("Save Patch file"), QDir(openFolder_).filePath(kProposedName), kFilter);
+        this, QStringLiteral("Save Patch file"), kProposedName, kFilter);
     if (name.isEmpty())
         return;
     const std::vector<PatchEntry> list = entries();

@@ -145,7 +145,8 @@ TEST_F(MainWindowTest, StartsWithoutStoredSettings)
     // Reading never creates the store.
     EXPECT_FALSE(fs::exists(tmp / "settings.ini"));
 
-    // Menu entries: the view toggles work now, the tool windows come later.
+    // Menu entries: the view toggles and the point patches work now, the other
+    // tool windows come later.
     struct Entry {
         const char* name;
         bool enabled;
@@ -154,8 +155,8 @@ TEST_F(MainWindowTest, StartsWithoutStoredSettings)
     const Entry entries[] = {
         {"eXit1", true, false},           {"ShowTextureID1", true, true},
         {"coloredAltitude", true, false}, {"ShowonlyColor1", true, false},
-        {"ShowAltitude1", true, true},    {"PatchMap", false, false},
-        {"PatchEditor", false, false},    {"DiffPatch", false, false},
+        {"ShowAltitude1", true, true},    {"PatchMap", true, false},
+        {"PatchEditor", true, false},     {"DiffPatch", false, false},
         {"EnlargeMap", false, false},     {"MapCopy", false, false},
         {"Options1", true, false},        {"About1", false, false},
     };
