@@ -67,6 +67,8 @@ PatchEditForm::PatchEditForm(QWidget* mainWindow)
 {
     setObjectName(QStringLiteral("PatchEditForm"));
     setWindowTitle(QStringLiteral("Patch Editor"));
+    // A tool window: closing the main window ends the program even while it shows.
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     Seznam = named(new QTableWidget(0, 4, this), "Seznam", QStringLiteral("Patch entries"));
     Seznam->setHorizontalHeaderLabels({"X", "Y", "Z", "Tile ID"});

@@ -157,9 +157,13 @@ TEST_F(PatchWindows, InsertAddsTheHoveredCellWhileTheEditorIsShown)
     ASSERT_EQ(list->rowCount(), 3);
     EXPECT_EQ(rowTexts(list, 2), (QStringList{"010", "20", "3", ""}));
 
-    // "Close" hides the window and keeps the list; Insert does nothing then.
+    // "Close" and Esc hide the window and keep the list; Insert does nothing then.
     QTest::mouseClick(editorChild<QPushButton>("TlClose"), Qt::LeftButton);
     EXPECT_FALSE(editor->isVisible());
+    child<QAction>("PatchEditor")->trigger();
+    QTest::keyClick(editorChild<QLineEdit>("PridatZ"), Qt::Key_Escape);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(editorChild<QLineEdit>("PridatX")->text(), "010");
     QTest::mouseMove(grid->viewport(), grid->cellRect(4, 2).center());
     QTest::keyClick(grid, Qt::Key_Insert);
     EXPECT_EQ(list->rowCount(), 3);
