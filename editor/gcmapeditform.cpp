@@ -107,6 +107,7 @@ GCMapEditForm::GCMapEditForm(QWidget* parent)
     // Built before the creation steps, so a failing step leaves painting,
     // undo and the bookmarks usable.
     createMapEditing();
+    createPatchCommands();
     try {
         FormCreate();
     } catch (...) {

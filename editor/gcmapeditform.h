@@ -192,6 +192,15 @@ private:
     // Painting, undo, grid keys, jumps and bookmarks (editing/).
     void createMapEditing();
 
+    // Point patches and the coordinates index (patches/gcmapeditform_patches.cpp).
+    void createPatchCommands();
+    // "Patch Map from file": applies a point patch file to the loaded map.
+    void PatchMapClick();
+    // "Patch Editor": shows the patch editor.
+    void PatchEditorClick();
+    // "List": the coordinates index, modal.
+    void ListClick();
+
     // Custom brushes (editing/gcmapeditform_brushes.cpp). The drop-down lists
     // the brush files; choosing a name loads that brush for the "Brush" tool.
     void ListBrushes();

@@ -3,6 +3,7 @@
 #include "editor/gcmapeditform.h"
 #include "editor/glebeapplication.h"
 #include "patches/gcdiffform.h"
+#include "patches/patcheditform.h"
 #include "tilesets/gcfoptions.h"
 #include "tools/prform.h"
 #include "tools/progressform.h"
@@ -29,7 +30,11 @@ EditorWindows createEditorWindows()
         [&] { w.mainWindow = std::make_unique<GCMapEditForm>(); },
         // 2. An options dialog, hidden.
         [&] { w.options = std::make_unique<GCFOptions>(nullptr); },
-        // 3. The patch editor (to come).
+        // 3. The patch editor, hidden until "Patch Editor"; the main window owns it.
+        [&] {
+            if (w.mainWindow)
+                new PatchEditForm(w.mainWindow.get());
+        },
         // 4. The patching progress window, never shown.
         [&] { w.patching = std::make_unique<ProgressForm>(); },
         // 5. The diff patch window, hidden.

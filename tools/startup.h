@@ -15,7 +15,7 @@ struct EditorWindows {
     // Made hidden at start-up and never used again: the options command
     // makes its own dialog each time.
     std::unique_ptr<GCFOptions> options;
-    // The patch editor joins here, in the order of createEditorWindows.
+    // The patch editor belongs to the main window (PatchEditForm::shared()).
     // A patching window that is never shown; each patch run makes its own.
     std::unique_ptr<ProgressForm> patching;
     // The diff patch window the menu command shows (GCDiffForm::shared()).

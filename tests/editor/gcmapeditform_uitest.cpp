@@ -145,7 +145,7 @@ TEST_F(MainWindowTest, StartsWithoutStoredSettings)
     // Reading never creates the store.
     EXPECT_FALSE(fs::exists(tmp / "settings.ini"));
 
-    // Menu entries: the view toggles and the map tools work, the patch windows come later.
+    // Menu entries: the view toggles and every tool are enabled.
     struct Entry {
         const char* name;
         bool enabled;
@@ -154,8 +154,8 @@ TEST_F(MainWindowTest, StartsWithoutStoredSettings)
     const Entry entries[] = {
         {"eXit1", true, false},           {"ShowTextureID1", true, true},
         {"coloredAltitude", true, false}, {"ShowonlyColor1", true, false},
-        {"ShowAltitude1", true, true},    {"PatchMap", false, false},
-        {"PatchEditor", false, false},    {"DiffPatch", true, false},
+        {"ShowAltitude1", true, true},    {"PatchMap", true, false},
+        {"PatchEditor", true, false},     {"DiffPatch", true, false},
         {"EnlargeMap", true, false},      {"MapCopy", true, false},
         {"Options1", true, false},        {"About1", true, false},
     };

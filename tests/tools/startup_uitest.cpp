@@ -4,6 +4,7 @@
 #include "../support/scripteddialogs.h"
 #include "editor/gcmapeditform.h"
 #include "patches/gcdiffform.h"
+#include "patches/patcheditform.h"
 #include "tilesets/gcfoptions.h"
 #include "tools/prform.h"
 #include "tools/progressform.h"
@@ -27,6 +28,9 @@ TEST(StartUp, MakesItsWindowsInOrderAndGoesOnAfterErrors)
         ASSERT_NE(windows.options, nullptr);
         EXPECT_FALSE(windows.mainWindow->isVisible());
         EXPECT_FALSE(windows.options->isVisible());
+        ASSERT_NE(PatchEditForm::shared(), nullptr);
+        EXPECT_EQ(PatchEditForm::shared()->parentWidget(), windows.mainWindow.get());
+        EXPECT_FALSE(PatchEditForm::shared()->isVisible());
         ASSERT_NE(windows.patching, nullptr);
         EXPECT_FALSE(windows.patching->isVisible());
         ASSERT_NE(windows.diff, nullptr);

@@ -1,0 +1,191 @@
+// Applying a 100 000-entry point patch to the 7168 x 4096 map: the core run
+// without any progress display (the baseline), the same run with the
+// patching window's display and event processing after every entry, and the
+// whole "Patch Map from file" command of the main window (file reading, the
+// grid's cell updates and the final repaint included).
+
+#include "editor/dialogs.h"
+#include "editor/gcmapeditform.h"
+#include "editor/programdir.h"
+#include "editor/settings.h"
+#include "editor/tools.h"
+#include "gamefiles/mapimage.h"
+#include "patches/inifile.h"
+#include "patches/pointpatch.h"
+#include "sampleworld/sampleworld.h"
+#include "tests/support/tempdir.h"
+#include "tools/progressform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kEntries = 100'000;
+
+// Answers the open dialog with the patch file and everything else at once.
+class PatchDialogs : public Dialogs
+{
+public:
+    QString file;
+    void showError(QWidget*, const QString&) override {}
+    void showMessage(QWidget*, const QString&) override {}
+    bool confirm(QWidget*, const QString&) override { return false; }
+    Answer askYesNoCancel(QWidget*, const QString&) override { return Answer::No; }
+    std::optional<QString> inputText(QWidget*, const QString&, const QString&,
+                                     const QString&) override
+    {
+        return std::nullopt;
+    }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return file;
+    }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return {};
+    }
+    QString folderName(QWidget*, const QString&, const QString&) override { return {}; }
+};
+PatchDialogs* dialogs = nullptr;
+
+// Entries spread over the whole map; every other one names a tile.
+IniFile makePatch(const MapVariant& variant)
+{
+    IniFile file;
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int i = 0; i < kEntries; ++i) {
+        PatchEntry e;
+        e.x = std::to_string(next() % static_cast<unsigned>(variant.width));
+        e.y = std::to_string(next() % static_cast<unsigned>(variant.height));
+        e.z = std::to_string(static_cast<int>(next() % 256) - 128);
+        if (i % 2 == 0)
+            e.id = IntToSpacedHex(next() % 0x4000, 2);
+        writePatchEntry(file, i, e);
+    }
+    return file;
+}
+
+struct Scene {
+    TempDir dir;
+    const MapVariant& large = kMapVariants[0];
+    fs::path patchPath = dir / "big.ovp";
+    IniFile patch = makePatch(large);
+    MapImage image{std::vector<std::uint8_t>(large.fileSize, 0), large};
+    std::unique_ptr<GCMapEditForm> form;
+
+    Scene() { patch.save(patchPath); }
+
+    GCMapEditForm& window()
+    {
+        if (form)
+            return *form;
+        writeGameDirectory(dir.path());
+        const fs::path map = writeMap(dir / "map0.mul", large);
+        SettingsStore::setIniFile(QString::fromStdString((dir / "settings.ini").string()));
+        setProgramDirectory(dir.path());
+        form = std::make_unique<GCMapEditForm>();
+        form->resize(1280, 800);
+        form->show();
+        form->findChild<QLineEdit*>("MapEdit")->setText(QString::fromStdString(map.string()));
+        form->findChild<QLineEdit*>("UOPathEdit")->setText(QString::fromStdString(dir.path().string()));
+        form->findChild<QPushButton*>("btnLoad")->click();
+        QCoreApplication::processEvents();
+        if (!form->hasCellAccess())
+            throw std::runtime_error("the sample map did not load");
+        return *form;
+    }
+};
+
+std::unique_ptr<Scene> theScene;
+
+Scene& scene()
+{
+    if (!theScene)
+        theScene = std::make_unique<Scene>();
+    return *theScene;
+}
+
+void BM_ReadPatchFile(benchmark::State& state)
+{
+    Scene& s = scene();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(IniFile::read(s.patchPath).entryCount());
+    state.counters["entries"] = kEntries;
+}
+
+void BM_ApplyCoreOnly(benchmark::State& state)
+{
+    Scene& s = scene();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(applyPointPatch(s.patch, s.image));
+    state.counters["entries/s"] = benchmark::Counter(double(kEntries) * state.iterations(),
+                                                     benchmark::Counter::kIsRate);
+}
+
+void BM_ApplyWithProgressWindow(benchmark::State& state)
+{
+    Scene& s = scene();
+    for (auto _ : state) {
+        ProgressForm progress;
+        progress.startItems(kEntries);
+        benchmark::DoNotOptimize(applyPointPatch(
+            s.patch, s.image, [&progress](int i, std::optional<std::pair<int, int>> cell) {
+                progress.showItem(i, QStringLiteral("Patching (X, Y): %1, %2")
+                                         .arg(cell->first)
+                                         .arg(cell->second));
+            }));
+    }
+    state.counters["entries/s"] = benchmark::Counter(double(kEntries) * state.iterations(),
+                                                     benchmark::Counter::kIsRate);
+}
+
+void BM_PatchMapCommand(benchmark::State& state)
+{
+    Scene& s = scene();
+    GCMapEditForm& form = s.window();
+    dialogs->file = QString::fromStdString(s.patchPath.string());
+    QAction* patchMap = form.findChild<QAction*>("PatchMap");
+    for (auto _ : state) {
+        patchMap->trigger();
+        QCoreApplication::processEvents(); // the command runs once the trigger has returned
+    }
+    state.counters["entries/s"] = benchmark::Counter(double(kEntries) * state.iterations(),
+                                                     benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+BENCHMARK(BM_ReadPatchFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ApplyCoreOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ApplyWithProgressWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PatchMapCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    auto owned = std::make_unique<PatchDialogs>();
+    dialogs = owned.get();
+    Dialogs::install(std::move(owned));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    theScene.reset();
+    return 0;
+}

@@ -1,0 +1,316 @@
+#include "patches/patcheditform.h"
+
+#include "editor/dialogs.h"
+#include "editor/glebeapplication.h"
+#include "editor/programdir.h"
+#include "editor/tools.h"
+#include "patches/inifile.h"
+#include "patches/jumpfields.h"
+#include "patches/patchmessages.h"
+#include "tools/progressform.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace
+{
+
+PatchEditForm* sharedInstance = nullptr;
+
+const QString kFilter = QStringLiteral("OVGlebecraft Patch (*.ovp)");
+const QString kProposedName = QStringLiteral("ovglebecraft.ovp");
+
+// List texts are 8-bit text in the system's code page.
+QString fromFile(const std::string& text)
+{
+    return QString::fromLocal8Bit(text);
+}
+
+std::string toFile(const QString& text)
+{
+    return text.toLocal8Bit().toStdString();
+}
+
+std::filesystem::path toPath(const QString& text)
+{
+    return std::filesystem::path(text.toStdU16String());
+}
+
+QString toQString(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+template <typename W> W* named(W* widget, const char* name, const QString& accessibleName)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setAccessibleName(accessibleName);
+    return widget;
+}
+
+} // namespace
+
+PatchEditForm::PatchEditForm(QWidget* mainWindow)
+    : QWidget(mainWindow, Qt::Window), mainWindow_(mainWindow)
+{
+    setObjectName(QStringLiteral("PatchEditForm"));
+    setWindowTitle(QStringLiteral("Patch Editor"));
+    // A tool window: closing the main window ends the program even while it shows.
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    Seznam = named(new QTableWidget(0, 4, this), "Seznam", QStringLiteral("Patch entries"));
+    Seznam->setHorizontalHeaderLabels({"X", "Y", "Z", "Tile ID"});
+    Seznam->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Seznam->verticalHeader()->hide();
+    Seznam->setShowGrid(true);
+    Seznam->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Seznam->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Seznam->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    auto* fields = new QGridLayout;
+    const auto field = [&](const char* name, const QString& label, const QString& initial, int col) {
+        auto* edit = named(new QLineEdit(initial, this), name, label);
+        auto* caption = new QLabel(label + ':', this);
+        caption->setBuddy(edit);
+        fields->addWidget(caption, 0, col * 2);
+        fields->addWidget(edit, 0, col * 2 + 1);
+        return edit;
+    };
+    PridatX = field("PridatX", QStringLiteral("X"), QStringLiteral("0"), 0);
+    PridatY = field("PridatY", QStringLiteral("Y"), QStringLiteral("0"), 1);
+    PridatZ = field("PridatZ", QStringLiteral("Z"), QStringLiteral("0"), 2);
+    PridatID = field("PridatID", QStringLiteral("ID"), QStringLiteral("00 00"), 3);
+
+    auto* buttons = new QHBoxLayout;
+    const auto button = [&](const char* name, const QString& caption, void (PatchEditForm::*handler)()) {
+        auto* b = named(new QPushButton(caption, this), name, caption);
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        // Commands that may ask run once the click has returned.
+        connect(b, &QPushButton::clicked, this, [this, handler] { guarded(handler); },
+                Qt::QueuedConnection);
+        return b;
+    };
+    TLLoad = button("TLLoad", QStringLiteral("Load"), &PatchEditForm::TLLoadClick);
+    TLSave = button("TLSave", QStringLiteral("Save"), &PatchEditForm::TLSaveClick);
+    TLAdd = button("TLAdd", QStringLiteral("Add"), &PatchEditForm::TLAddClick);
+    TlEdit = button("TlEdit", QStringLiteral("Edit"), &PatchEditForm::TlEditClick);
+    TLRemove = button("TLRemove", QStringLiteral("Remove"), &PatchEditForm::TLRemoveClick);
+    TlClear = button("TlClear", QStringLiteral("Clear"), &PatchEditForm::TlClearClick);
+    TlClose = named(new QPushButton(QStringLiteral("Close"), this), "TlClose", QStringLiteral("Close"));
+    TlClose->setAutoDefault(false);
+    buttons->addWidget(TlClose);
+    connect(TlClose, &QPushButton::clicked, this, &QWidget::hide);
+
+    connect(Seznam, &QTableWidget::cellClicked, this, [this] { guarded(&PatchEditForm::SeznamClick); });
+    connect(Seznam, &QTableWidget::cellDoubleClicked, this,
+            [this] { guarded(&PatchEditForm::SeznamDblClick); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Seznam, 1);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    resize(420, 360);
+
+    sharedInstance = this;
+}
+
+PatchEditForm::~PatchEditForm()
+{
+    if (sharedInstance == this)
+        sharedInstance = nullptr;
+}
+
+PatchEditForm* PatchEditForm::shared()
+{
+    return sharedInstance;
+}
+
+void PatchEditForm::guarded(void (PatchEditForm::*handler)())
+{
+    try {
+        (this->*handler)();
+    } catch (...) {
+        reportCurrentException();
+    }
+}
+
+void PatchEditForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        TlClose->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// --- Rows ------------------------------------------------------------------
+
+void PatchEditForm::setRow(int row, const PatchEntry& entry)
+{
+    const std::string* texts[] = {&entry.x, &entry.y, &entry.z, &entry.id};
+    for (int col = 0; col < 4; ++col)
+        Seznam->setItem(row, col, new QTableWidgetItem(fromFile(*texts[col])));
+}
+
+void PatchEditForm::appendEntry(const PatchEntry& entry)
+{
+    const int row = Seznam->rowCount();
+    Seznam->insertRow(row);
+    setRow(row, entry);
+}
+
+std::vector<PatchEntry> PatchEditForm::entries() const
+{
+    std::vector<PatchEntry> out;
+    for (int row = 0; row < Seznam->rowCount(); ++row) {
+        const auto text = [&](int col) {
+            const QTableWidgetItem* item = Seznam->item(row, col);
+            return item ? toFile(item->text()) : std::string();
+        };
+        out.push_back(PatchEntry{text(0), text(1), text(2), text(3)});
+    }
+    return out;
+}
+
+bool PatchEditForm::listed(const QString& x, const QString& y) const
+{
+    for (int row = 0; row < Seznam->rowCount(); ++row)
+        if (Seznam->item(row, 0)->text() == x && Seznam->item(row, 1)->text() == y)
+            return true;
+    return false;
+}
+
+PatchEntry PatchEditForm::inputEntry() const
+{
+    return PatchEntry{toFile(PridatX->text()), toFile(PridatY->text()), toFile(PridatZ->text()),
+                      toFile(PridatID->text())};
+}
+
+std::vector<int> PatchEditForm::selectedRows() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : Seznam->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void PatchEditForm::addMapCell(int x, int y, int altitude, std::uint16_t tileId)
+{
+    const QString xText = QString::number(x);
+    const QString yText = QString::number(y);
+    if (listed(xText, yText)) {
+        Dialogs::instance().showMessage(this, toQString(patchmsg::CoordsOnList));
+        return;
+    }
+    appendEntry(PatchEntry{toFile(xText), toFile(yText), std::to_string(altitude),
+                           IntToSpacedHex(tileId, 2)});
+}
+
+// --- Commands --------------------------------------------------------------
+
+void PatchEditForm::TLLoadClick()
+{
+    const QString name = Dialogs::instance().openFileName(
+        this, QStringLiteral("Load Patch file"), QDir(openFolder_).filePath(kProposedName), kFilter);
+    if (name.isEmpty())
+        return;
+    openFolder_ = QString::fromStdU16String(programDirectory().u16string());
+    const IniFile file = IniFile::read(toPath(name));
+    const int count = file.entryCount();
+    if (count == 0) {
+        Dialogs::instance().showMessage(this, toQString(patchmsg::EmptyOrCorrupted));
+        return;
+    }
+    Seznam->setRowCount(0);
+    // Events run while the list fills; the buttons wait for the end.
+    setEnabled(false);
+    const auto restore = qScopeGuard([this] { setEnabled(true); });
+    ProgressForm progress;
+    progress.startItems(count);
+    for (int i = 0; i < count; ++i) {
+        appendEntry(readPatchEntry(file, i));
+        progress.showItem(i, QStringLiteral("Loading ... %1/%2").arg(i).arg(count - 1));
+    }
+}
+
+void PatchEditForm::TLSaveClick()
+{
+    const QString name = Dialogs::instance().saveFileName(
+        this, QStringLiteral("Save Patch file"), kProposedName, kFilter);
+    if (name.isEmpty())
+        return;
+    const std::vector<PatchEntry> list = entries();
+    const int count = static_cast<int>(list.size());
+    setEnabled(false);
+    const auto restore = qScopeGuard([this] { setEnabled(true); });
+    ProgressForm progress;
+    progress.startItems(count);
+    IniFile file;
+    for (int i = 0; i < count; ++i) {
+        writePatchEntry(file, i, list[static_cast<std::size_t>(i)]);
+        progress.showItem(i, QStringLiteral("Saving ... %1/%2").arg(i).arg(count - 1));
+    }
+    // The whole list replaces the file at once: a failed write keeps the old one.
+    file.save(toPath(name));
+}
+
+void PatchEditForm::TLAddClick()
+{
+    if (listed(PridatX->text(), PridatY->text())) {
+        Dialogs::instance().showMessage(this, toQString(patchmsg::CoorsOnList));
+        return;
+    }
+    appendEntry(inputEntry());
+}
+
+void PatchEditForm::TlEditClick()
+{
+    const std::vector<int> rows = selectedRows();
+    if (!rows.empty())
+        setRow(rows.front(), inputEntry());
+}
+
+void PatchEditForm::TLRemoveClick()
+{
+    const std::vector<int> rows = selectedRows();
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        Seznam->removeRow(*row);
+}
+
+void PatchEditForm::TlClearClick()
+{
+    Seznam->setRowCount(0);
+}
+
+void PatchEditForm::SeznamClick()
+{
+    const std::vector<int> rows = selectedRows();
+    if (rows.size() != 1)
+        return;
+    QLineEdit* fields[] = {PridatX, PridatY, PridatZ, PridatID};
+    for (int col = 0; col < 4; ++col)
+        fields[col]->setText(Seznam->item(rows.front(), col)->text());
+}
+
+void PatchEditForm::SeznamDblClick()
+{
+    const std::vector<int> rows = selectedRows();
+    if (rows.size() != 1)
+        return;
+    JumpFields(mainWindow_).jump(Seznam->item(rows.front(), 0)->text(),
+                                 Seznam->item(rows.front(), 1)->text());
+}
