@@ -84,6 +84,14 @@ void letEventsRun(const EventsFn& events)
         events();
 }
 
+std::uint32_t foldColumn(std::span<const std::uint8_t> column)
+{
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < kMapColumnBytes; i += 4)
+        crc ^= readLe32(column.data() + i);
+    return crc;
+}
+
 std::uint32_t dataFileSize(BinaryFile& file)
 {
     const std::uint64_t size = file.size();
@@ -245,13 +253,22 @@ std::uint32_t MapFileCrc(const fs::path& mapFile, const ProgressFn& progress,
     std::uint32_t crc = 0;
     for (int bx = 0; bx < kMapCrcColumns; ++bx) {
         file.read(column);
-        for (std::size_t i = 0; i < kMapColumnBytes; i += 4)
-            crc ^= readLe32(column.data() + i);
+        crc ^= foldColumn(column);
         const int folded = (bx + 1) * kStaticBlocksPerColumn;
         report(progress, static_cast<int>(std::int64_t{folded} * 100 / static_cast<std::int64_t>(kBlocks)));
         letEventsRun(events);
     }
     report(progress, 100);
+    return crc;
+}
+
+std::uint32_t MapBytesCrc(std::span<const std::uint8_t> map)
+{
+    if (map.size() < std::size_t{kMapCrcColumns} * kMapColumnBytes)
+        throw GlebeError(std::string(msg::ReadBeyondEndOfFile));
+    std::uint32_t crc = 0;
+    for (int bx = 0; bx < kMapCrcColumns; ++bx)
+        crc ^= foldColumn(map.subspan(static_cast<std::size_t>(bx) * kMapColumnBytes, kMapColumnBytes));
     return crc;
 }
 

@@ -112,6 +112,10 @@ void GenerateDiffPatch(const std::filesystem::path& origStaIdx,
 std::uint32_t MapFileCrc(const std::filesystem::path& mapFile, const ProgressFn& progress = {},
                          const EventsFn& events = {});
 
+// The same value as MapFileCrc over a map held in memory. Throws "Read beyond
+// end of file" when `map` is shorter than the 767 block columns it covers.
+std::uint32_t MapBytesCrc(std::span<const std::uint8_t> map);
+
 // Block (bx, by) of a map file of 768 x 512 blocks: zero for bx >= 768 or
 // by >= 512 (or below 0), otherwise the 196 bytes at bx * 100352 + by * 196.
 // Throws "Cannot open file ..." or "Read beyond end of file".

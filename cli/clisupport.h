@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+// What every command of the program shares: exit codes, the argument form,
+// the progress bar and the checks on output files.
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+// A wrong command line found after parsing (a coordinate that is no number).
+class UsageError : public std::runtime_error
+{
+public:
+    explicit UsageError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// The parsed command line of one command.
+struct CommandLine {
+    QStringList positional;
+    QStringList flags; // the long names of the flags given
+    bool quiet = false;
+    bool has(const QString& flag) const { return flags.contains(flag); }
+};
+
+// One command: its words ("heightmap export"), its arguments as the help
+// shows them, its flags and its work. `run` answers the exit code; a
+// GlebeError it throws is reported and gives kExitFailed.
+struct Command {
+    const char* name;
+    const char* summary;
+    std::vector<std::pair<const char*, const char*>> arguments; // name, description
+    std::vector<std::pair<const char*, const char*>> flags;     // long name, description
+    int (*run)(const CommandLine&);
+};
+
+// Every command, in the order the help lists them.
+std::span<const Command> allCommands();
+
+// The path a command-line argument names.
+std::filesystem::path toPath(const QString& text);
+// The text of a path for messages.
+std::string shown(const std::filesystem::path& path);
+
+// Throws GlebeError when `output` is (under any name) one of the inputs.
+void refuseInputAsOutput(const std::filesystem::path& output,
+                         std::initializer_list<std::filesystem::path> inputs);
+
+// An integer argument; UsageError with the editor's integer message otherwise.
+int integerArgument(const QString& text);
+
+// Writes a line of text on standard error.
+void tellUser(std::string_view text);
+
+// A progress bar on standard error while it is a terminal and not quieted.
+class ProgressBar
+{
+public:
+    explicit ProgressBar(bool quiet);
+    ~ProgressBar();
+    ProgressBar(const ProgressBar&) = delete;
+    ProgressBar& operator=(const ProgressBar&) = delete;
+
+    void setText(const std::string& text);
+    void setRange(int maximum);
+    void setPosition(int position);
+    // A percentage callback for the core functions.
+    std::function<void(int)> percent();
+    // Ends the bar's line, so a message after it starts on a line of its own.
+    void finish();
+
+private:
+    void draw();
+    bool active_;
+    std::string text_;
+    std::string drawn_;
+    int maximum_ = 100;
+    int position_ = 0;
+};

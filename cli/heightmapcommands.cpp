@@ -1,0 +1,38 @@
+#include "cli/climessages.h"
+#include "cli/commands.h"
+#include "cli/pictures.h"
+
+#include "gamefiles/glebeerror.h"
+#include "gamefiles/mapimage.h"
+#include "tools/heightmap.h"
+
+namespace fs = std::filesystem;
+
+int runHeightmapExport(const CommandLine& line)
+{
+    const fs::path mapPath = toPath(line.positional.at(0));
+    const fs::path out = toPath(line.positional.at(1));
+    refuseInputAsOutput(out, {mapPath});
+    const MapImage map = MapImage::load(mapPath);
+    if (!map.variant())
+        throw GlebeError(std::string(climsg::NoCells));
+    writeGrey16Png(out, heightmapPixels(map), map.width(), map.height());
+    return kExitSuccess;
+}
+
+int runHeightmapImport(const CommandLine& line)
+{
+    const fs::path mapPath = toPath(line.positional.at(0));
+    const fs::path in = toPath(line.positional.at(1));
+    refuseInputAsOutput(mapPath, {in});
+    MapImage map = MapImage::load(mapPath);
+    if (!map.variant())
+        throw GlebeError(std::string(climsg::NoCells));
+    const GreyPicture picture = readGreyPicture(in);
+    if (picture.width != map.width() || picture.height != map.height())
+        throw GlebeError(climsg::pictureSizeMismatch(picture.width, picture.height, map.width(),
+                                                     map.height()));
+    applyHeightmap(map, picture.pixels);
+    map.save(mapPath);
+    return kExitSuccess;
+}

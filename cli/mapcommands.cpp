@@ -1,0 +1,212 @@
+#include "cli/climessages.h"
+#include "cli/commands.h"
+#include "cli/pictures.h"
+
+#include "gamefiles/fileio.h"
+#include "gamefiles/glebeerror.h"
+#include "gamefiles/mapimage.h"
+#include "gamefiles/mapvariant.h"
+#include "gamefiles/messages.h"
+#include "gamefiles/radarcolors.h"
+#include "patches/inifile.h"
+#include "patches/patchmessages.h"
+#include "patches/pointpatch.h"
+#include "tools/mapcopy.h"
+#include "tools/mapextend.h"
+#include "tools/mapoverview.h"
+#include "tools/toolmessages.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+std::string sizesOfName(std::string_view name)
+{
+    std::string sizes;
+    for (const MapVariant& variant : kMapVariants) {
+        if (variant.fileName != name)
+            continue;
+        sizes += (sizes.empty() ? "" : ", ") + std::to_string(variant.fileSize);
+    }
+    return sizes;
+}
+
+// Staged copy of a map file that a command changes in place: the work runs on
+// a copy beside it, which replaces the file only when all went well.
+class InPlaceCopy
+{
+public:
+    explicit InPlaceCopy(const fs::path& target) : target_(fs::canonical(target))
+    {
+        work_ = target_;
+        work_ += ".glebe-work";
+        fs::copy_file(target_, work_, fs::copy_options::overwrite_existing);
+    }
+    ~InPlaceCopy()
+    {
+        std::error_code ignored;
+        if (!committed_)
+            fs::remove(work_, ignored);
+    }
+    InPlaceCopy(const InPlaceCopy&) = delete;
+    InPlaceCopy& operator=(const InPlaceCopy&) = delete;
+
+    const fs::path& work() const { return work_; }
+    void commit()
+    {
+        fs::rename(work_, target_);
+        committed_ = true;
+    }
+
+private:
+    fs::path target_;
+    fs::path work_;
+    bool committed_ = false;
+};
+
+} // namespace
+
+int runInfo(const CommandLine& line)
+{
+    int result = kExitSuccess;
+    for (const QString& argument : line.positional) {
+        const fs::path path = toPath(argument);
+        std::error_code error;
+        const std::uintmax_t size = fs::file_size(path, error);
+        if (error || !fs::is_regular_file(path)) {
+            tellUser(msg::cannotOpenFile(shown(path), systemReason(error ? error.value() : EISDIR)));
+            result = kExitFailed;
+            continue;
+        }
+        const std::string name = path.filename().string();
+        const auto variant = findMapVariant(name, size);
+        if (variant) {
+            std::printf("%s: %.*s, %.*s\n  %d x %d cells, block height %d, size exact (%ju bytes)\n",
+                        shown(path).c_str(), static_cast<int>(variant->name.size()),
+                        variant->name.data(), static_cast<int>(variant->sizeText.size()),
+                        variant->sizeText.data(), variant->width, variant->height,
+                        variant->blockHeight, size);
+        } else {
+            const std::string known = isMapFileName(name) ? sizesOfName(asciiLower(name)) : "";
+            std::printf("%s: %.*s\n  size not exact (%ju bytes%s)\n", shown(path).c_str(),
+                        static_cast<int>(kNoVariant.size()), kNoVariant.data(), size,
+                        known.empty() ? "; not a map file name"
+                                      : ("; a " + asciiLower(name) + " has " + known).c_str());
+        }
+    }
+    return result;
+}
+
+int runEnlarge(const CommandLine& line)
+{
+    const fs::path source = toPath(line.positional.at(0));
+    const fs::path target = toPath(line.positional.at(1));
+    refuseInputAsOutput(target, {source});
+    const MapImage map = MapImage::load(source);
+    const std::string_view sizeText = map.variant() ? map.variant()->sizeText : kNoVariant;
+    ProgressBar bar(line.quiet);
+    EnlargeDisplay display;
+    display.setRange = [&bar](int maximum) { bar.setRange(maximum); };
+    display.setPosition = [&bar](int position) { bar.setPosition(position); };
+    display.setText = [&bar](const std::string& text) { bar.setText(text); };
+    display.letEventsRun = [] {};
+    enlargeMap(source, sizeText, target, display);
+    return kExitSuccess;
+}
+
+int runCopy(const CommandLine& line)
+{
+    MapCopyRequest request;
+    request.source = toPath(line.positional.at(0));
+    request.destination = toPath(line.positional.at(1));
+    request.x1 = integerArgument(line.positional.at(2));
+    request.y1 = integerArgument(line.positional.at(3));
+    request.x2 = integerArgument(line.positional.at(4));
+    request.y2 = integerArgument(line.positional.at(5));
+    request.x = integerArgument(line.positional.at(6));
+    request.y = integerArgument(line.positional.at(7));
+
+    // The window's checks in its order: coordinates against the sides'
+    // largest values (0 for an unknown side), then unknown maps, then all zero.
+    const auto source = identifyCopyMap(request.source);
+    const auto destination = identifyCopyMap(request.destination);
+    const int sx = source ? source->largestX : 0;
+    const int sy = source ? source->largestY : 0;
+    const int dx = destination ? destination->largestX : 0;
+    const int dy = destination ? destination->largestY : 0;
+    const bool valid = sourceCoordinateValid(request.x1, sx) && sourceCoordinateValid(request.y1, sy) &&
+                       sourceCoordinateValid(request.x2, sx) && sourceCoordinateValid(request.y2, sy) &&
+                       destinationCoordinateValid(request.x, request.x1, request.x2, dx) &&
+                       destinationCoordinateValid(request.y, request.y1, request.y2, dy);
+    if (!valid)
+        throw GlebeError(std::string(toolmsg::WrongCoordinates));
+    if (!source || !destination)
+        throw GlebeError(std::string(toolmsg::UnknownMap));
+    if (request.x1 == 0 && request.y1 == 0 && request.x2 == 0 && request.y2 == 0)
+        throw GlebeError(std::string(toolmsg::ZeroCoordinates));
+    request.sourceBlockHeight = copyMapBlockHeight(source->name);
+    request.destinationBlockHeight = copyMapBlockHeight(destination->name);
+
+    // The copy runs on a copy of the destination, so a failure leaves the
+    // destination as it was; a copy within one file reads that same copy.
+    std::error_code error;
+    const bool sameFile = fs::equivalent(request.source, request.destination, error) && !error;
+    InPlaceCopy work(request.destination);
+    request.destination = work.work();
+    if (sameFile)
+        request.source = work.work();
+    ProgressBar bar(line.quiet);
+    copyMapRectangle(request, bar.percent(), [] {});
+    work.commit();
+    return kExitSuccess;
+}
+
+int runOverview(const CommandLine& line)
+{
+    const fs::path mapPath = toPath(line.positional.at(0));
+    const fs::path gameDir = toPath(line.positional.at(1));
+    const fs::path out = toPath(line.positional.at(2));
+    refuseInputAsOutput(out, {mapPath, resolveNoCase(gameDir, "radarcol.mul")});
+    const MapImage map = MapImage::load(mapPath);
+    const auto size = map.variant() ? overviewSize(map.variant()->sizeText) : std::nullopt;
+    if (!size)
+        throw GlebeError(std::string(toolmsg::NoOverview));
+    RadarColors colors;
+    colors.load(gameDir);
+    writeRgbPng(out, overviewPixels(map.bytes(), *size, colors), size->width, size->height);
+    return kExitSuccess;
+}
+
+int runApplyPatch(const CommandLine& line)
+{
+    const fs::path mapPath = toPath(line.positional.at(0));
+    const fs::path patchPath = toPath(line.positional.at(1));
+    refuseInputAsOutput(mapPath, {patchPath});
+    MapImage map = MapImage::load(mapPath);
+    if (!map.variant())
+        throw GlebeError(std::string(climsg::NoCells));
+    const IniFile file = IniFile::read(patchPath);
+    const int count = file.entryCount();
+    if (count == 0)
+        throw GlebeError(std::string(patchmsg::FileEmptyOrCorrupted));
+    ProgressBar bar(line.quiet);
+    bar.setRange(count);
+    // A failing entry stops the run before anything is saved: the map file
+    // keeps its content.
+    const int skipped = applyPointPatch(file, map, [&bar](int index, std::optional<std::pair<int, int>> cell) {
+        if (cell)
+            bar.setText("Patching (X, Y): " + std::to_string(cell->first) + ", " +
+                        std::to_string(cell->second));
+        bar.setPosition(index + 1);
+    });
+    map.save(mapPath);
+    bar.finish();
+    if (skipped > 0)
+        tellUser(patchmsg::entriesSkipped(skipped));
+    return kExitSuccess;
+}

@@ -1,0 +1,389 @@
+// Runs the built command-line program on small maps and compares its files
+// with what the core functions write.
+#include "tests/support/filebytes.h"
+#include "tests/support/tempdir.h"
+
+#include "gamefiles/fileio.h"
+#include "gamefiles/mapimage.h"
+#include "gamefiles/radarcolors.h"
+#include "gamefiles/statics.h"
+#include "patches/diffapply.h"
+#include "sampleworld/sampleworld.h"
+#include "tools/heightmap.h"
+#include "tools/mapcopy.h"
+#include "tools/mapextend.h"
+#include "tools/mapoverview.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+// Tokuno: the smallest map, 1448 x 1448 cells.
+const MapVariant& smallVariant()
+{
+    return kMapVariants[6];
+}
+
+std::string quoted(const fs::path& path)
+{
+    return "'" + path.string() + "'";
+}
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs "glebe ARGS" with its output in files of `dir`.
+RunResult glebe(const TempDir& dir, const std::string& args)
+{
+    const fs::path out = dir / "stdout.txt";
+    const fs::path err = dir / "stderr.txt";
+    const std::string command =
+        std::string("'") + GLEBE_CLI + "' " + args + " >" + quoted(out) + " 2>" + quoted(err);
+    const int status = std::system(command.c_str());
+    RunResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    auto text = [](const fs::path& p) {
+        std::ifstream in(p);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    result.out = text(out);
+    result.err = text(err);
+    return result;
+}
+
+TEST(GlebeCommandLine, WrongCommandLinesGiveExitCodeTwoAndHelpGivesZero)
+{
+    TempDir dir;
+    const fs::path map = writeMap(dir / "map4.mul", smallVariant());
+    const std::string m = quoted(map);
+    const struct {
+        std::string args;
+        int exitCode;
+        std::string message;
+    } cases[] = {
+        {"", 2, "Usage: glebe COMMAND"},
+        {"--help", 0, ""},
+        {"nosuch", 2, "Unknown command \"nosuch\""},
+        {"info", 2, "Wrong number of arguments"},
+        {"enlarge " + m, 2, "Wrong number of arguments"},
+        {"enlarge --bogus " + m + " x", 2, "Unknown option 'bogus'"},
+        {"copy " + m + " " + m + " 1 2 3", 2, "Wrong number of arguments"},
+        {"copy " + m + " " + m + " 1 x 3 4 5 6", 2, "''x'' is not a valid integer value"},
+        {"diff a b c --no-statics --no-map", 2, "leave nothing"},
+        {"heightmap", 2, "glebe heightmap export"},
+        {"heightmap --help", 0, ""},
+        {"heightmap export " + m, 2, "Wrong number of arguments"},
+        {"apply-diff --help", 0, ""},
+        {"info " + quoted(dir / "missing.mul"), 1, "Cannot open file"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = glebe(dir, c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+        if (c.exitCode == 0) {
+            EXPECT_NE(r.out.find("Usage:"), std::string::npos) << c.args;
+        }
+    }
+}
+
+TEST(GlebeCommandLine, InfoNamesVariantSizeAndBlockHeight)
+{
+    TempDir dir;
+    const fs::path map = writeMap(dir / "MAP4.MUL", smallVariant());
+    const fs::path odd = dir.sparse("map4.mul", 1000);
+    const RunResult r = glebe(dir, "info " + quoted(map) + " " + quoted(odd));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("Tokuno, 1448x1448"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("block height 181, size exact"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("map4.mul: None"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("size not exact (1000 bytes; a map4.mul has 6421156"), std::string::npos)
+        << r.out;
+}
+
+TEST(GlebeCommandLine, EnlargeWritesTheCoreBytesAndRefusesItsSourceAsTarget)
+{
+    TempDir dir;
+    const fs::path map = writeMap(dir / "map4.mul", smallVariant());
+    const EnlargeDisplay quiet{[](int) {}, [](int) {}, [](const std::string&) {}, [] {}};
+    enlargeMap(map, smallVariant().sizeText, dir / "core.mul", quiet);
+    const RunResult r = glebe(dir, "enlarge " + quoted(map) + " " + quoted(dir / "cli.mul"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(readFile(dir / "cli.mul") == readFile(dir / "core.mul"));
+
+    const Bytes before = readFile(map);
+    const RunResult same = glebe(dir, "enlarge " + quoted(map) + " " + quoted(dir / "." / "map4.mul"));
+    EXPECT_EQ(same.exitCode, 1);
+    EXPECT_NE(same.err.find("is an input of the command"), std::string::npos) << same.err;
+    EXPECT_TRUE(readFile(map) == before);
+}
+
+TEST(GlebeCommandLine, CopyWritesTheCoreBytesAndKeepsTheWindowsChecks)
+{
+    TempDir dir;
+    const fs::path source = writeMap(dir / "src" / "map4.mul", smallVariant());
+    // A destination that differs from the source, so the copy shows.
+    MapImage blank(Bytes(smallVariant().fileSize, 0), smallVariant());
+    fs::create_directories(dir / "cli");
+    fs::create_directories(dir / "core");
+    blank.save(dir / "cli" / "map4.mul");
+    blank.save(dir / "core" / "map4.mul");
+
+    MapCopyRequest request{source, dir / "core" / "map4.mul", 181, 181, 10, 20, 300, 410, 600, 700};
+    copyMapRectangle(request, [](int) {}, [] {});
+    const std::string args = quoted(source) + " " + quoted(dir / "cli" / "map4.mul");
+    const RunResult r = glebe(dir, "copy " + args + " 10 20 300 410 600 700");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(readFile(dir / "cli" / "map4.mul") == readFile(dir / "core" / "map4.mul"));
+
+    // Within one file, as the core copies it.
+    const fs::path self = writeMap(dir / "self" / "map4.mul", smallVariant());
+    writeMap(dir / "selfcore" / "map4.mul", smallVariant());
+    copyMapRectangle({dir / "selfcore" / "map4.mul", dir / "selfcore" / "map4.mul", 181, 181, 0, 0,
+                      99, 99, 50, 50},
+                     [](int) {}, [] {});
+    ASSERT_EQ(glebe(dir, "copy " + quoted(self) + " " + quoted(self) + " 0 0 99 99 50 50").exitCode, 0);
+    EXPECT_TRUE(readFile(self) == readFile(dir / "selfcore" / "map4.mul"));
+
+    const fs::path unknown = dir.sparse("other.mul", 1000);
+    const Bytes before = readFile(dir / "cli" / "map4.mul");
+    const struct {
+        std::string args;
+        std::string message;
+    } refused[] = {
+        {args + " 0 0 1448 5 0 0", "You entered wrong coordinates!"},
+        {args + " 0 0 10 10 1440 0", "You entered wrong coordinates!"},
+        {quoted(source) + " " + quoted(unknown) + " 0 0 0 0 0 0", "Unknown map!"},
+        {args + " 0 0 0 0 5 5", "Coordinates X1,Y1,X2,Y2 cannot be 0!"},
+    };
+    for (const auto& c : refused) {
+        const RunResult no = glebe(dir, "copy " + c.args);
+        EXPECT_EQ(no.exitCode, 1) << c.args;
+        EXPECT_EQ(no.err, c.message + "\n") << c.args;
+    }
+    EXPECT_TRUE(readFile(dir / "cli" / "map4.mul") == before);
+}
+
+TEST(GlebeCommandLine, OverviewHasTheCorePixels)
+{
+    TempDir dir;
+    writeGameDirectory(dir / "game");
+    const fs::path map = writeMap(dir / "map4.mul", smallVariant());
+    const RunResult r = glebe(dir, "overview " + quoted(map) + " " + quoted(dir / "game") + " " +
+                                       quoted(dir / "overview.png"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    RadarColors colors;
+    colors.load(dir / "game");
+    const OverviewSize size = *overviewSize(smallVariant().sizeText);
+    const std::vector<Rgb> pixels = overviewPixels(readWholeFile(map), size, colors);
+    const QImage picture(QString::fromStdString((dir / "overview.png").string()));
+    ASSERT_EQ(picture.width(), size.width);
+    ASSERT_EQ(picture.height(), size.height);
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x) {
+            const Rgb& want = pixels[static_cast<std::size_t>(y * size.width + x)];
+            const QRgb got = picture.pixel(x, y);
+            ASSERT_EQ(Rgb(qRed(got), qGreen(got), qBlue(got)), want) << x << "," << y;
+        }
+}
+
+TEST(GlebeCommandLine, HeightmapExportThenImportKeepsTheMapAndAPictureSetsOnlyAltitudes)
+{
+    TempDir dir;
+    const fs::path map = writeMap(dir / "map4.mul", smallVariant());
+    const Bytes original = readFile(map);
+    const fs::path png = dir / "heights.png";
+    ASSERT_EQ(glebe(dir, "heightmap export " + quoted(map) + " " + quoted(png)).exitCode, 0);
+
+    const QImage picture(QString::fromStdString(png.string()));
+    ASSERT_EQ(picture.format(), QImage::Format_Grayscale16);
+    const MapImage image = MapImage::load(map);
+    for (const auto& [x, y] : {std::pair{0, 0}, {700, 300}, {1447, 1447}}) {
+        const auto* row = reinterpret_cast<const std::uint16_t*>(picture.constScanLine(y));
+        EXPECT_EQ(row[x], (image.ReadCell(x, y)->altitude + 128) * 256);
+    }
+
+    // Importing a changed map's picture back into the original map.
+    MapImage changed = image;
+    changed.WriteCell(3, 4, MapCell{image.ReadCell(3, 4)->tileId, -128});
+    changed.WriteCell(1447, 0, MapCell{image.ReadCell(1447, 0)->tileId, 127});
+    fs::create_directories(dir / "changed");
+    changed.save(dir / "changed" / "map4.mul");
+    ASSERT_EQ(glebe(dir, "heightmap export " + quoted(dir / "changed" / "map4.mul") + " " +
+                             quoted(dir / "changed.png")).exitCode, 0);
+    ASSERT_EQ(glebe(dir, "heightmap import " + quoted(map) + " " + quoted(dir / "changed.png")).exitCode, 0);
+    EXPECT_TRUE(readFile(map) == readFile(dir / "changed" / "map4.mul"));
+    ASSERT_EQ(glebe(dir, "heightmap import " + quoted(map) + " " + quoted(png)).exitCode, 0);
+    EXPECT_TRUE(readFile(map) == original);
+
+    // An 8-bit picture: value v is altitude v - 128; tiles stay.
+    QImage flat(1448, 1448, QImage::Format_Grayscale8);
+    flat.fill(133);
+    ASSERT_TRUE(flat.save(QString::fromStdString((dir / "flat.png").string())));
+    ASSERT_EQ(glebe(dir, "heightmap import " + quoted(map) + " " + quoted(dir / "flat.png")).exitCode, 0);
+    const MapImage flattened = MapImage::load(map);
+    for (const auto& [x, y] : {std::pair{0, 0}, {700, 300}, {1447, 1447}}) {
+        EXPECT_EQ(flattened.ReadCell(x, y)->altitude, 5);
+        EXPECT_EQ(flattened.ReadCell(x, y)->tileId, image.ReadCell(x, y)->tileId);
+    }
+
+    // A picture of another size changes nothing and names both sizes.
+    const Bytes before = readFile(map);
+    QImage small(100, 50, QImage::Format_Grayscale16);
+    small.fill(0);
+    ASSERT_TRUE(small.save(QString::fromStdString((dir / "small.png").string())));
+    const RunResult r = glebe(dir, "heightmap import " + quoted(map) + " " + quoted(dir / "small.png"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("100x50"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("1448x1448"), std::string::npos) << r.err;
+    EXPECT_TRUE(readFile(map) == before);
+}
+
+TEST(GlebeCommandLine, ApplyPatchSetsCellsSkipsOutsideOnesAndSavesNothingOnABadEntry)
+{
+    TempDir dir;
+    const fs::path map = writeMap(dir / "map4.mul", smallVariant());
+    const MapImage before = MapImage::load(map);
+    const fs::path patch = dir.writeText("p.ovp", "[0]\r\nX=5\r\nY=6\r\nZ=-7\r\nID=\r\n"
+                                                  "[1]\r\nX=5000\r\nY=6\r\nZ=1\r\nID=\r\n");
+    const RunResult r = glebe(dir, "apply-patch " + quoted(map) + " " + quoted(patch));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("1 entries of the patch were skipped"), std::string::npos) << r.err;
+    const MapImage after = MapImage::load(map);
+    EXPECT_EQ(after.ReadCell(5, 6), (MapCell{before.ReadCell(5, 6)->tileId, -7}));
+
+    const Bytes saved = readFile(map);
+    const fs::path bad = dir.writeText("bad.ovp", "[0]\r\nX=1\r\nY=1\r\nZ=3\r\n[1]\r\nX=2\r\nY=2\r\nZ=abc\r\n");
+    const RunResult no = glebe(dir, "apply-patch " + quoted(map) + " " + quoted(bad));
+    EXPECT_EQ(no.exitCode, 1);
+    EXPECT_NE(no.err.find("''abc'' is not a valid integer value"), std::string::npos) << no.err;
+    EXPECT_TRUE(readFile(map) == saved);
+
+    const RunResult empty = glebe(dir, "apply-patch " + quoted(map) + " " + quoted(dir.writeText("e.ovp", "")));
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_EQ(empty.err, "File is empty or corupted!\n");
+}
+
+// The sample world's diff sets (full size: 768 x 512 blocks), written once.
+class GlebeDiff : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sets_ = new TempDir;
+        writeDiffSets(sets_->path());
+    }
+    static void TearDownTestSuite()
+    {
+        delete sets_;
+        sets_ = nullptr;
+    }
+    static fs::path orig() { return sets_->path() / "orig"; }
+    static fs::path mod() { return sets_->path() / "mod"; }
+    static TempDir* sets_;
+};
+
+TempDir* GlebeDiff::sets_ = nullptr;
+
+TEST_F(GlebeDiff, ApplyingTheDiffToTheOriginalGivesTheModifiedSet)
+{
+    TempDir dir;
+    // Upper-case names in the original folder are found as well.
+    fs::create_directories(dir / "orig");
+    fs::copy_file(orig() / "map0.mul", dir / "orig" / "MAP0.MUL");
+    for (const char* name : {"staidx0.mul", "statics0.mul"})
+        fs::copy_file(orig() / name, dir / "orig" / name);
+    const fs::path patch = dir / "set.ogc";
+    RunResult r = glebe(dir, "diff " + quoted(dir / "orig") + " " + quoted(mod()) + " " + quoted(patch));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = glebe(dir, "apply-diff " + quoted(patch) + " " + quoted(dir / "orig") + " " + quoted(dir / "out"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    EXPECT_TRUE(readFile(dir / "out" / "MAP0.MUL") == readFile(mod() / "map0.mul"));
+    TStaticIndex got, want;
+    ReadStaticIndex(dir / "out" / "staidx0.mul", got);
+    ReadStaticIndex(mod() / "staidx0.mul", want);
+    BinaryFile gotData = BinaryFile::openRead(dir / "out" / "statics0.mul");
+    BinaryFile wantData = BinaryFile::openRead(mod() / "statics0.mul");
+    TStaticBlock a, b;
+    for (std::size_t n = 0; n < kStaticIndexRecords; ++n) {
+        GetStaticBlock(gotData, got[n], a);
+        GetStaticBlock(wantData, want[n], b);
+        ASSERT_TRUE(SameStaticBlock(a, b)) << "block " << n;
+    }
+}
+
+TEST_F(GlebeDiff, AWrongOriginalSetOrADamagedPatchFailsAndWritesNothing)
+{
+    TempDir dir;
+    const fs::path patch = dir / "set.ogc";
+    ASSERT_EQ(glebe(dir, "diff " + quoted(orig()) + " " + quoted(mod()) + " " + quoted(patch)).exitCode, 0);
+    const fs::path mapOnly = dir / "maponly.ogc";
+    ASSERT_EQ(glebe(dir, "diff --no-statics " + quoted(orig()) + " " + quoted(mod()) + " " + quoted(mapOnly)).exitCode, 0);
+
+    // An original set whose map differs in one cell, the statics kept.
+    fs::create_directories(dir / "othermap");
+    for (const char* name : {"staidx0.mul", "statics0.mul"})
+        fs::copy_file(orig() / name, dir / "othermap" / name);
+    Bytes map = readFile(orig() / "map0.mul");
+    map[100000 * 196 + 10] ^= 1;
+    dir.write("othermap/map0.mul", map);
+    // An original set with a longer statics file.
+    fs::create_directories(dir / "longer");
+    for (const char* name : {"staidx0.mul", "map0.mul"})
+        fs::copy_file(orig() / name, dir / "longer" / name);
+    Bytes statics = readFile(orig() / "statics0.mul");
+    statics.push_back(0);
+    dir.write("longer/statics0.mul", statics);
+    // A patch cut short in its tables.
+    Bytes cut = readFile(patch);
+    cut.resize(cut.size() - 10);
+    dir.write("cut.ogc", cut);
+    Bytes otherVersion = readFile(patch);
+    otherVersion[14] = 4;
+    dir.write("v4.ogc", otherVersion);
+
+    const struct {
+        fs::path patch;
+        fs::path original;
+        std::string message;
+    } cases[] = {
+        {patch, mod(), "The original statics index does not match the patch"},
+        {patch, dir / "longer", "The original statics file does not match the patch"},
+        {patch, dir / "othermap", "The original map does not match the patch"},
+        {mapOnly, dir / "othermap", "The original map does not match the patch"},
+        {dir / "cut.ogc", orig(), "The diff patch is damaged"},
+        {dir / "v4.ogc", orig(), "version 4"},
+        {mod() / "map0.mul", orig(), "The file is not a diff patch."},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = glebe(dir, "apply-diff " + quoted(c.patch) + " " + quoted(c.original) +
+                                           " " + quoted(dir / "out"));
+        EXPECT_EQ(r.exitCode, 1) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(!fs::exists(dir / "out") || fs::is_empty(dir / "out")) << c.message;
+    }
+    // The output folder may not be the original one.
+    const RunResult self = glebe(dir, "apply-diff " + quoted(patch) + " " + quoted(dir / "othermap") +
+                                          " " + quoted(dir / "othermap"));
+    EXPECT_EQ(self.exitCode, 1);
+    EXPECT_NE(self.err.find("is an input of the command"), std::string::npos) << self.err;
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class MapImage;
+
+// Height pictures: the altitudes of a map as a 16-bit grey picture, one
+// pixel per cell, row by row.
+
+// The grey value of an altitude: (altitude + 128) * 256.
+constexpr std::uint16_t heightmapGrey(std::int8_t altitude)
+{
+    return static_cast<std::uint16_t>((altitude + 128) * 256);
+}
+
+// The altitude of a 16-bit grey value: the nearest multiple of 256 (the
+// brightest values round down to 127), so an 8-bit value v taken as v * 256
+// gives v - 128.
+constexpr std::int8_t altitudeOfGrey(std::uint16_t grey)
+{
+    const int level = (grey + 128) / 256;
+    return static_cast<std::int8_t>((level > 255 ? 255 : level) - 128);
+}
+
+// The grey values of every cell of a recognised map, pixel (x, y) at
+// y * width + x; empty for a map without cell access.
+std::vector<std::uint16_t> heightmapPixels(const MapImage& map);
+
+// Sets the altitude of every cell to the altitude of its grey value through
+// the map's cell-writing path; tile ids stay. `grey` holds width * height
+// values as heightmapPixels gives them. Answers the number of cells changed.
+int applyHeightmap(MapImage& map, std::span<const std::uint16_t> grey);
