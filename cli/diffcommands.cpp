@@ -4,7 +4,6 @@
 #include "patches/diffapply.h"
 #include "patches/diffpatch.h"
 
-#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -46,8 +45,6 @@ int runApplyDiff(const CommandLine& line)
     const fs::path origDir = toPath(line.positional.at(1));
     const fs::path outDir = toPath(line.positional.at(2));
     const DiffFileSet orig = setIn(origDir);
-    std::error_code error;
-    fs::create_directories(outDir, error);
     // The modified set takes the names the original files have.
     const DiffFileSet out{outDir / orig.staIdx.filename(), outDir / orig.statics.filename(),
                           outDir / orig.map.filename()};

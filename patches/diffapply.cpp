@@ -213,6 +213,10 @@ void applyDiffPatchFile(const fs::path& patchFile, const DiffFileSet& original,
 {
     const std::vector<std::uint8_t> patch = readWholeFile(patchFile);
     const DiffSetBytes result = applyDiffPatch(patch, original, progress);
+    // The output folder is made only once every check has passed.
+    for (const fs::path& file : {output.staIdx, output.statics, output.map})
+        if (file.has_parent_path())
+            fs::create_directories(file.parent_path());
     StagedFile staIdx, statics, map;
     staIdx.create(output.staIdx);
     statics.create(output.statics);

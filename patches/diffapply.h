@@ -57,7 +57,7 @@ DiffSetBytes applyDiffPatch(std::span<const std::uint8_t> patch, const DiffFileS
                             const ProgressFn& progress = {});
 
 // applyDiffPatch on the patch file, writing the three files of `output` only
-// when every check passed: each is staged beside its target and all are put
+// when every check passed (their folders made as needed): each is staged beside its target and all are put
 // in place together at the end, so a failed check writes nothing.
 void applyDiffPatchFile(const std::filesystem::path& patchFile, const DiffFileSet& original,
                         const DiffFileSet& output, const ProgressFn& progress = {});

@@ -377,7 +377,7 @@ TEST_F(GlebeDiff, AWrongOriginalSetOrADamagedPatchFailsAndWritesNothing)
                                            " " + quoted(dir / "out"));
         EXPECT_EQ(r.exitCode, 1) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_TRUE(!fs::exists(dir / "out") || fs::is_empty(dir / "out")) << c.message;
+        EXPECT_FALSE(fs::exists(dir / "out")) << c.message;
     }
     // The output folder may not be the original one.
     const RunResult self = glebe(dir, "apply-diff " + quoted(patch) + " " + quoted(dir / "othermap") +
