@@ -38,7 +38,18 @@ std::string systemReason(int errorNumber)
 
 std::string displayPath(const fs::path& path)
 {
-    return path.string();
+    return utf8Name(path);
+}
+
+std::string utf8Name(const fs::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+fs::path pathFromUtf8(std::string_view text)
+{
+    return fs::path(std::u8string(text.begin(), text.end()));
 }
 
 std::vector<std::uint8_t> readWholeFile(const fs::path& path)
@@ -402,12 +413,12 @@ std::string asciiLower(std::string_view text)
 std::optional<fs::path> findNoCase(const fs::path& dir, std::string_view name)
 {
     std::error_code ec;
-    fs::path exact = dir / fs::path(std::string(name));
+    fs::path exact = dir / pathFromUtf8(name);
     if (fs::exists(exact, ec))
         return exact;
     const std::string wanted = asciiLower(name);
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (asciiLower(it->path().filename().string()) == wanted)
+        if (asciiLower(utf8Name(it->path().filename())) == wanted)
             return it->path();
     }
     return std::nullopt;
@@ -417,5 +428,5 @@ fs::path resolveNoCase(const fs::path& dir, std::string_view name)
 {
     if (auto found = findNoCase(dir, name))
         return *found;
-    return dir / fs::path(std::string(name));
+    return dir / pathFromUtf8(name);
 }

@@ -13,7 +13,7 @@ MapImage::MapImage(std::vector<std::uint8_t> bytes, std::optional<MapVariant> va
 MapImage MapImage::load(const std::filesystem::path& path)
 {
     std::vector<std::uint8_t> bytes = readWholeFile(path);
-    auto variant = findMapVariant(path.filename().string(), bytes.size());
+    auto variant = findMapVariant(utf8Name(path.filename()), bytes.size());
     return MapImage(std::move(bytes), variant);
 }
 
