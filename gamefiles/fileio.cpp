@@ -1,5 +1,6 @@
 #include "gamefiles/fileio.h"
 
+#include "gamefiles/bigbuffer.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/messages.h"
 
@@ -52,7 +53,10 @@ fs::path pathFromUtf8(std::string_view text)
     return fs::path(std::u8string(text.begin(), text.end()));
 }
 
-std::vector<std::uint8_t> readWholeFile(const fs::path& path)
+namespace
+{
+template <class Buffer>
+Buffer readWhole(const fs::path& path)
 {
     CFile f = openCFile(path, "rb");
     if (!f)
@@ -61,10 +65,21 @@ std::vector<std::uint8_t> readWholeFile(const fs::path& path)
     const auto size = fs::file_size(path, ec);
     if (ec)
         throw GlebeError(msg::cannotOpenFile(displayPath(path), ec.message()));
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    Buffer bytes(static_cast<std::size_t>(size));
     if (!bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size())
         throw GlebeError(std::string(msg::ReadBeyondEndOfFile));
     return bytes;
+}
+} // namespace
+
+std::vector<std::uint8_t> readWholeFile(const fs::path& path)
+{
+    return readWhole<std::vector<std::uint8_t>>(path);
+}
+
+ByteBuffer readWholeGameFile(const fs::path& path)
+{
+    return readWhole<ByteBuffer>(path);
 }
 
 #ifdef _WIN32
