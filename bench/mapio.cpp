@@ -4,6 +4,9 @@
 // both sides in the same iteration and report map time / plain time.
 
 #include "gamefiles/mapimage.h"
+#include "gamefiles/mapvariant.h"
+#include "gamefiles/tileart.h"
+#include "sampleworld/sampleworld.h"
 #include "tests/support/tempdir.h"
 
 #include <benchmark/benchmark.h>
@@ -144,6 +147,62 @@ void BM_LoadRatio(benchmark::State& state)
     state.counters["load_over_fread"] = load / plain;
 }
 
+// The sample world's game directory with its biggest map beside the four
+// picture files, made once per run.
+class GameFolder
+{
+public:
+    GameFolder()
+    {
+        writeGameDirectory(dir_.path());
+        writeMap(dir_ / "map0.mul", kMapVariants[0]);
+    }
+    const fs::path& dir() const { return dir_.path(); }
+    std::vector<fs::path> files() const
+    {
+        return {dir_ / "map0.mul", dir_ / "artidx.mul", dir_ / "art.mul", dir_ / "texidx.mul",
+                dir_ / "texmaps.mul"};
+    }
+
+private:
+    TempDir dir_;
+};
+
+// Reads every file into one buffer that outlives the run: the cost of the
+// reading alone, with no fresh memory to touch after the first round.
+void readIntoReusedBuffer(const std::vector<fs::path>& files, std::vector<std::uint8_t>& buffer)
+{
+    for (const auto& path : files) {
+        const auto size = static_cast<std::size_t>(fs::file_size(path));
+        if (buffer.size() < size)
+            buffer.resize(size);
+        std::FILE* f = std::fopen(path.string().c_str(), "rb");
+        if (!f || std::fread(buffer.data(), 1, size, f) != size)
+            std::abort();
+        std::fclose(f);
+    }
+}
+
+// Loading the biggest map and the picture files as the editor does, against
+// reading the same files into a reused buffer.
+void BM_LoadWithPicturesRatio(benchmark::State& state)
+{
+    static const GameFolder game;
+    std::vector<std::uint8_t> buffer;
+    readIntoReusedBuffer(game.files(), buffer);
+    double load = 0, plain = 0;
+    for (auto _ : state) {
+        load += secondsOf([&] {
+            benchmark::DoNotOptimize(MapImage::load(game.dir() / "map0.mul"));
+            benchmark::DoNotOptimize(TileArt::load(game.dir()));
+        });
+        plain += secondsOf([&] { readIntoReusedBuffer(game.files(), buffer); });
+    }
+    state.counters["load_ms"] = 1000 * load / static_cast<double>(state.iterations());
+    state.counters["reused_read_ms"] = 1000 * plain / static_cast<double>(state.iterations());
+    state.counters["load_over_reused_read"] = load / plain;
+}
+
 void BM_SaveRatio(benchmark::State& state)
 {
     const auto& f = folder();
@@ -166,6 +225,7 @@ BENCHMARK(BM_SaveMapImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlushedCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LoadWithPicturesRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SaveRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 BENCHMARK_MAIN();

@@ -41,7 +41,7 @@ std::vector<std::string> brushNames()
     std::vector<std::string> names;
     std::error_code ec;
     for (fs::directory_iterator it(brushDirectory(), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string file = it->path().filename().string();
+        const std::string file = utf8Name(it->path().filename());
         // ".brs" alone would be a brush without a name, which nobody can choose.
         if (file.size() > kExtension.size() && asciiLower(file).ends_with(kExtension))
             names.push_back(file.substr(0, file.size() - kExtension.size()));

@@ -1,5 +1,6 @@
 #include "gamefiles/fileio.h"
 
+#include "gamefiles/bigbuffer.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/messages.h"
 
@@ -38,10 +39,24 @@ std::string systemReason(int errorNumber)
 
 std::string displayPath(const fs::path& path)
 {
-    return path.string();
+    return utf8Name(path);
 }
 
-std::vector<std::uint8_t> readWholeFile(const fs::path& path)
+std::string utf8Name(const fs::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+fs::path pathFromUtf8(std::string_view text)
+{
+    return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+namespace
+{
+template <class Buffer>
+Buffer readWhole(const fs::path& path)
 {
     CFile f = openCFile(path, "rb");
     if (!f)
@@ -50,10 +65,21 @@ std::vector<std::uint8_t> readWholeFile(const fs::path& path)
     const auto size = fs::file_size(path, ec);
     if (ec)
         throw GlebeError(msg::cannotOpenFile(displayPath(path), ec.message()));
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    Buffer bytes(static_cast<std::size_t>(size));
     if (!bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size())
         throw GlebeError(std::string(msg::ReadBeyondEndOfFile));
     return bytes;
+}
+} // namespace
+
+std::vector<std::uint8_t> readWholeFile(const fs::path& path)
+{
+    return readWhole<std::vector<std::uint8_t>>(path);
+}
+
+ByteBuffer readWholeGameFile(const fs::path& path)
+{
+    return readWhole<ByteBuffer>(path);
 }
 
 #ifdef _WIN32
@@ -402,12 +428,12 @@ std::string asciiLower(std::string_view text)
 std::optional<fs::path> findNoCase(const fs::path& dir, std::string_view name)
 {
     std::error_code ec;
-    fs::path exact = dir / fs::path(std::string(name));
+    fs::path exact = dir / pathFromUtf8(name);
     if (fs::exists(exact, ec))
         return exact;
     const std::string wanted = asciiLower(name);
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (asciiLower(it->path().filename().string()) == wanted)
+        if (asciiLower(utf8Name(it->path().filename())) == wanted)
             return it->path();
     }
     return std::nullopt;
@@ -417,5 +443,5 @@ fs::path resolveNoCase(const fs::path& dir, std::string_view name)
 {
     if (auto found = findNoCase(dir, name))
         return *found;
-    return dir / fs::path(std::string(name));
+    return dir / pathFromUtf8(name);
 }

@@ -29,6 +29,12 @@ std::string systemReason(int errorNumber);
 // Path as the user sees it in messages.
 std::string displayPath(const std::filesystem::path& path);
 
+// A file name as UTF-8 text and back. Names travel through the program as
+// UTF-8; the narrow form of a path (path.string()) is the ANSI code page on
+// Windows and throws for names it cannot hold.
+std::string utf8Name(const std::filesystem::path& path);
+std::filesystem::path pathFromUtf8(std::string_view text);
+
 // Reads the whole file in one go. Throws GlebeError "Cannot open file ..."
 // when it cannot be opened and "Read beyond end of file" when it shrinks.
 std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path);

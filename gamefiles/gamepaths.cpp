@@ -9,7 +9,7 @@ namespace fs = std::filesystem;
 bool isValidMapPath(const fs::path& mapFile)
 {
     std::error_code ec;
-    return isMapFileName(mapFile.filename().string()) && fs::is_regular_file(mapFile, ec);
+    return isMapFileName(utf8Name(mapFile.filename())) && fs::is_regular_file(mapFile, ec);
 }
 
 bool isValidGameDir(const fs::path& gameDir)
@@ -35,5 +35,5 @@ std::optional<MapVariant> detectMapVariant(const fs::path& mapFile)
     const std::uint64_t size = fs::file_size(mapFile, ec);
     if (ec)
         return std::nullopt;
-    return findMapVariant(mapFile.filename().string(), size);
+    return findMapVariant(utf8Name(mapFile.filename()), size);
 }

@@ -2,7 +2,12 @@
 
 #include "gamefiles/fileio.h"
 
-MapImage::MapImage(std::vector<std::uint8_t> bytes, std::optional<MapVariant> variant)
+MapImage::MapImage(const std::vector<std::uint8_t>& bytes, std::optional<MapVariant> variant)
+    : MapImage(ByteBuffer(bytes.begin(), bytes.end()), variant)
+{
+}
+
+MapImage::MapImage(ByteBuffer bytes, std::optional<MapVariant> variant)
     : bytes_(std::move(bytes)), variant_(variant)
 {
     // A file too short for its variant would let a cell reach past the image.
@@ -12,8 +17,8 @@ MapImage::MapImage(std::vector<std::uint8_t> bytes, std::optional<MapVariant> va
 
 MapImage MapImage::load(const std::filesystem::path& path)
 {
-    std::vector<std::uint8_t> bytes = readWholeFile(path);
-    auto variant = findMapVariant(path.filename().string(), bytes.size());
+    ByteBuffer bytes = readWholeGameFile(path);
+    auto variant = findMapVariant(utf8Name(path.filename()), bytes.size());
     return MapImage(std::move(bytes), variant);
 }
 

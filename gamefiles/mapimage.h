@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gamefiles/bigbuffer.h"
 #include "gamefiles/littleendian.h"
 #include "gamefiles/mapvariant.h"
 
@@ -28,7 +29,8 @@ public:
 
     MapImage() = default;
     // An image of `bytes`, addressed as `variant` (none: no cell access).
-    MapImage(std::vector<std::uint8_t> bytes, std::optional<MapVariant> variant);
+    MapImage(ByteBuffer bytes, std::optional<MapVariant> variant);
+    MapImage(const std::vector<std::uint8_t>& bytes, std::optional<MapVariant> variant);
 
     // Reads the whole file and recognises its variant by name and size.
     // Throws GlebeError when the file cannot be read.
@@ -65,7 +67,7 @@ public:
     void setCellObserver(CellObserver observer) { observer_ = std::move(observer); }
 
 private:
-    std::vector<std::uint8_t> bytes_;
+    ByteBuffer bytes_;
     std::optional<MapVariant> variant_;
     CellObserver observer_;
 };

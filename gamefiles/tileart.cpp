@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <span>
 
 namespace
 {
@@ -73,7 +74,7 @@ struct IndexRecord {
 };
 
 // The record of `id`; false when it does not lie whole in the index image.
-bool indexRecord(const std::vector<std::uint8_t>& index, std::uint16_t id, IndexRecord& rec)
+bool indexRecord(std::span<const std::uint8_t> index, std::uint16_t id, IndexRecord& rec)
 {
     const std::size_t at = static_cast<std::size_t>(id) * kIndexRecordBytes;
     if (at + kIndexRecordBytes > index.size())
@@ -85,7 +86,7 @@ bool indexRecord(const std::vector<std::uint8_t>& index, std::uint16_t id, Index
 
 // Copies `count` little-endian words of `data` from byte `offset` to `out`;
 // words (or the byte of a half word) past the end of the data are 0.
-void copyWords(const std::vector<std::uint8_t>& data, std::size_t offset, std::size_t count,
+void copyWords(std::span<const std::uint8_t> data, std::size_t offset, std::size_t count,
                std::uint16_t* out)
 {
     const std::size_t available = offset < data.size() ? data.size() - offset : 0;
@@ -108,8 +109,21 @@ void copyWords(const std::vector<std::uint8_t>& data, std::size_t offset, std::s
 
 } // namespace
 
+namespace
+{
+ByteBuffer toBuffer(const std::vector<std::uint8_t>& bytes)
+{
+    return ByteBuffer(bytes.begin(), bytes.end());
+}
+} // namespace
+
 TileArt::TileArt(std::vector<std::uint8_t> artIdx, std::vector<std::uint8_t> art,
                  std::vector<std::uint8_t> texIdx, std::vector<std::uint8_t> texMaps)
+    : TileArt(toBuffer(artIdx), toBuffer(art), toBuffer(texIdx), toBuffer(texMaps))
+{
+}
+
+TileArt::TileArt(ByteBuffer artIdx, ByteBuffer art, ByteBuffer texIdx, ByteBuffer texMaps)
     : artIdx_(std::move(artIdx)), art_(std::move(art)), texIdx_(std::move(texIdx)),
       texMaps_(std::move(texMaps)), loaded_(true)
 {
@@ -117,10 +131,10 @@ TileArt::TileArt(std::vector<std::uint8_t> artIdx, std::vector<std::uint8_t> art
 
 TileArt TileArt::load(const std::filesystem::path& gameDir)
 {
-    auto artIdx = readWholeFile(resolveNoCase(gameDir, kArtIdxFile));
-    auto art = readWholeFile(resolveNoCase(gameDir, kArtFile));
-    auto texIdx = readWholeFile(resolveNoCase(gameDir, kTexIdxFile));
-    auto texMaps = readWholeFile(resolveNoCase(gameDir, kTexMapsFile));
+    auto artIdx = readWholeGameFile(resolveNoCase(gameDir, kArtIdxFile));
+    auto art = readWholeGameFile(resolveNoCase(gameDir, kArtFile));
+    auto texIdx = readWholeGameFile(resolveNoCase(gameDir, kTexIdxFile));
+    auto texMaps = readWholeGameFile(resolveNoCase(gameDir, kTexMapsFile));
     return TileArt(std::move(artIdx), std::move(art), std::move(texIdx), std::move(texMaps));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gamefiles/bigbuffer.h"
 #include "gamefiles/picture.h"
 
 #include <cstdint>
@@ -21,6 +22,7 @@ public:
     // "texidx.mul" and "texmaps.mul".
     TileArt(std::vector<std::uint8_t> artIdx, std::vector<std::uint8_t> art,
             std::vector<std::uint8_t> texIdx, std::vector<std::uint8_t> texMaps);
+    TileArt(ByteBuffer artIdx, ByteBuffer art, ByteBuffer texIdx, ByteBuffer texMaps);
 
     // Reads the four files whole from `gameDir` (names in any case), in the
     // order artidx, art, texidx, texmaps. Throws GlebeError "Cannot open file ...".
@@ -40,10 +42,10 @@ public:
                             DecoderRange range = DecoderRange::MainWindow) const;
 
 private:
-    std::vector<std::uint8_t> artIdx_;
-    std::vector<std::uint8_t> art_;
-    std::vector<std::uint8_t> texIdx_;
-    std::vector<std::uint8_t> texMaps_;
+    ByteBuffer artIdx_;
+    ByteBuffer art_;
+    ByteBuffer texIdx_;
+    ByteBuffer texMaps_;
     bool loaded_ = false;
 };
 

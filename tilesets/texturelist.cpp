@@ -32,7 +32,7 @@ std::vector<std::string> enumerateTextureLists()
         std::error_code typeError;
         if (!it->is_regular_file(typeError))
             continue;
-        std::string name = it->path().filename().string();
+        std::string name = utf8Name(it->path().filename());
         if (asciiLower(name).ends_with(".lst"))
             names.push_back(std::move(name));
     }

@@ -77,7 +77,7 @@ InfoForm::InfoForm(QWidget* parent) : QDialog(parent)
 
 std::filesystem::path InfoForm::userGuidePath()
 {
-    return programDirectory() / "README.md";
+    return shippedDirectory() / progfiles::UserGuide;
 }
 
 bool InfoForm::eventFilter(QObject* watched, QEvent* event)

@@ -2,11 +2,15 @@
 
 #include "editor/gcmapeditform.h"
 #include "editor/glebeapplication.h"
+#include "editor/programdir.h"
 #include "patches/gcdiffform.h"
 #include "patches/patcheditform.h"
 #include "tilesets/gcfoptions.h"
 #include "tools/prform.h"
 #include "tools/progressform.h"
+
+#include <QDir>
+#include <QStandardPaths>
 
 #include <functional>
 #include <vector>
@@ -19,6 +23,23 @@ EditorWindows& EditorWindows::operator=(EditorWindows&&) noexcept = default;
 void nameApplication(QApplication& app)
 {
     app.setApplicationDisplayName("Orvane Glebecraft");
+}
+
+namespace
+{
+std::filesystem::path toPath(const QString& dir)
+{
+    return std::filesystem::path(QDir::toNativeSeparators(dir).toStdU16String());
+}
+} // namespace
+
+void chooseEditorFolders()
+{
+    const auto programDir = toPath(QCoreApplication::applicationDirPath());
+    const QString userDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    setShippedDirectory(shippedDirectoryFor(programDir));
+    setProgramDirectory(chooseDataDirectory(programDir, userDir.isEmpty() ? std::filesystem::path()
+                                                                          : toPath(userDir)));
 }
 
 EditorWindows createEditorWindows()

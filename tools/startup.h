@@ -32,6 +32,11 @@ struct EditorWindows {
 // Names the application as the task bar shows it: "Orvane Glebecraft".
 void nameApplication(QApplication& app);
 
+// Decides the folders of the editor's own files and of its shipped files
+// for the running program (chooseDataDirectory), with the user's data folder
+// as the platform names it.
+void chooseEditorFolders();
+
 // Makes the long-lived windows in their order, every one but the main window
 // hidden. An error while one is made is shown in an error box and the next
 // one is still made.

@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 
 EditorSandbox::EditorSandbox()
 {
-    SettingsStore::setIniFile(QString::fromStdString((*this / "settings.ini").string()));
+    SettingsStore::setIniFile(QString::fromStdU16String((*this / "settings.ini").u16string()));
     setProgramDirectory(programDir());
 }
 
@@ -18,6 +18,7 @@ EditorSandbox::~EditorSandbox()
 {
     SettingsStore::setIniFile({});
     setProgramDirectory({});
+    setShippedDirectory({});
 }
 
 void EditorSandbox::copyShipped(const std::string& relative) const

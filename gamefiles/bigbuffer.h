@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <new>
+#include <utility>
+#include <vector>
+
+// Memory for whole game files (up to ~90 MB each). Loading one spends more
+// time on the first touch of fresh 4 KiB pages than on reading it from the
+// disk cache, so large blocks are 2 MiB-aligned and asked to be backed by
+// huge pages where the platform has them (Linux), and new elements are left
+// uninitialised: the file's bytes overwrite them at once.
+void* allocateBigBuffer(std::size_t bytes);
+void freeBigBuffer(void* p, std::size_t bytes) noexcept;
+
+template <class T>
+struct BigBufferAllocator {
+    using value_type = T;
+
+    BigBufferAllocator() = default;
+    template <class U>
+    BigBufferAllocator(const BigBufferAllocator<U>&) noexcept
+    {
+    }
+
+    T* allocate(std::size_t n) { return static_cast<T*>(allocateBigBuffer(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { freeBigBuffer(p, n * sizeof(T)); }
+
+    // Default-initialises: a byte made by resize() keeps what memory held.
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+
+    friend bool operator==(const BigBufferAllocator&, const BigBufferAllocator&) { return true; }
+};
+
+// The bytes of a whole game file.
+using ByteBuffer = std::vector<std::uint8_t, BigBufferAllocator<std::uint8_t>>;
+
+// Reads a whole file as readWholeFile (gamefiles/fileio.h) does, with its
+// errors, into a ByteBuffer.
+ByteBuffer readWholeGameFile(const std::filesystem::path& path);
