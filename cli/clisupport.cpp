@@ -44,11 +44,6 @@ std::string climsg::cannotWritePicture(std::string_view path)
     return "Cannot make the picture \"" + std::string(path) + "\".";
 }
 
-fs::path toPath(const QString& text)
-{
-    return fs::path(text.toStdU16String());
-}
-
 std::string shown(const fs::path& path)
 {
     return displayPath(path);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/textconversions.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -48,8 +50,6 @@ struct Command {
 // Every command, in the order the help lists them.
 std::span<const Command> allCommands();
 
-// The path a command-line argument names.
-std::filesystem::path toPath(const QString& text);
 // The text of a path for messages.
 std::string shown(const std::filesystem::path& path);
 

@@ -9,6 +9,7 @@
 #include "editor/gridcontrol.h"
 #include "editor/radiogroup.h"
 #include "editor/settings.h"
+#include "editor/textconversions.h"
 #include "editor/tilepicturecache.h"
 #include "editor/tools.h"
 #include "gamefiles/gamepaths.h"
@@ -33,11 +34,6 @@ const QColor kInvalidColour(255, 0, 0);
 
 // Asked before unsaved map changes would be lost.
 const char* const kSaveChangesQuestion = "The map has unsaved changes. Save them?";
-
-std::filesystem::path toPath(const QString& text)
-{
-    return std::filesystem::path(text.toStdU16String());
-}
 
 // Applies a stored value when it is there; a missing or empty value leaves
 // the control as it is.

@@ -3,6 +3,7 @@
 #include "editor/dialogs.h"
 #include "editor/glebeapplication.h"
 #include "editor/settings.h"
+#include "editor/textconversions.h"
 #include "patches/diffpatch.h"
 #include "tools/prform.h"
 
@@ -30,11 +31,6 @@ const QColor kInvalidColour(255, 0, 0);
 // The save dialog's proposed name and filter; the extension comes from the filter.
 const char* const kProposedName = "ovpatch";
 const char* const kPatchFilter = "Orvane GC (Version 3) (*.ogc)";
-
-std::filesystem::path toPath(const QString& text)
-{
-    return std::filesystem::path(text.toStdU16String());
-}
 
 QString fromView(std::string_view text)
 {

@@ -6,6 +6,7 @@
 #include "editor/gcmapeditform.h"
 #include "editor/modalrun.h"
 #include "editor/programdir.h"
+#include "editor/textconversions.h"
 #include "patches/inifile.h"
 #include "patches/listform.h"
 #include "patches/patcheditform.h"
@@ -24,11 +25,6 @@ namespace
 
 // Where the patch file dialog starts: the program folder after the first run.
 QString patchFolder;
-
-QString toQString(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 } // namespace
 

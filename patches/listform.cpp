@@ -3,6 +3,7 @@
 #include "editor/dialogs.h"
 #include "editor/glebeapplication.h"
 #include "editor/programdir.h"
+#include "editor/textconversions.h"
 #include "patches/inifile.h"
 #include "patches/jumpfields.h"
 #include "patches/patchmessages.h"
@@ -27,26 +28,6 @@ const QString kFilter = QStringLiteral("Orvane Coordinates (*.def)");
 // Where the import dialog starts: the program folder after the first import,
 // for every later window of the run.
 QString importFolder;
-
-QString fromFile(const std::string& text)
-{
-    return QString::fromLocal8Bit(text);
-}
-
-std::string toFile(const QString& text)
-{
-    return text.toLocal8Bit().toStdString();
-}
-
-std::filesystem::path toPath(const QString& text)
-{
-    return std::filesystem::path(text.toStdU16String());
-}
-
-QString toQString(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::filesystem::path workingList()
 {

@@ -3,6 +3,7 @@
 #include "editor/dialogs.h"
 #include "editor/glebeapplication.h"
 #include "editor/programdir.h"
+#include "editor/textconversions.h"
 #include "editor/tools.h"
 #include "patches/inifile.h"
 #include "patches/jumpfields.h"
@@ -31,27 +32,6 @@ PatchEditForm* sharedInstance = nullptr;
 
 const QString kFilter = QStringLiteral("OVGlebecraft Patch (*.ovp)");
 const QString kProposedName = QStringLiteral("ovglebecraft.ovp");
-
-// List texts are 8-bit text in the system's code page.
-QString fromFile(const std::string& text)
-{
-    return QString::fromLocal8Bit(text);
-}
-
-std::string toFile(const QString& text)
-{
-    return text.toLocal8Bit().toStdString();
-}
-
-std::filesystem::path toPath(const QString& text)
-{
-    return std::filesystem::path(text.toStdU16String());
-}
-
-QString toQString(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 template <typename W> W* named(W* widget, const char* name, const QString& accessibleName)
 {

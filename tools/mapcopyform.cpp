@@ -2,6 +2,7 @@
 
 #include "editor/dialogs.h"
 #include "editor/glebeapplication.h"
+#include "editor/textconversions.h"
 #include "editor/tools.h"
 #include "tools/toolmessages.h"
 #include "tools/toolwidgets.h"
@@ -22,11 +23,6 @@ namespace
 {
 
 const char* const kFilter = "Ultima Online MAP (*.mul)";
-
-std::filesystem::path toPath(const QString& text)
-{
-    return std::filesystem::path(text.toStdU16String());
-}
 
 int fieldValue(const QLineEdit* edit)
 {

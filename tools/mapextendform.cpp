@@ -2,6 +2,7 @@
 
 #include "editor/dialogs.h"
 #include "editor/glebeapplication.h"
+#include "editor/textconversions.h"
 #include "gamefiles/mapvariant.h"
 #include "tools/mapextend.h"
 #include "tools/toolmessages.h"
@@ -20,11 +21,6 @@
 
 namespace
 {
-
-std::filesystem::path toPath(const QString& text)
-{
-    return std::filesystem::path(text.toStdU16String());
-}
 
 } // namespace
 
