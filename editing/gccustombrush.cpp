@@ -2,6 +2,7 @@
 
 #include "editing/editingmessages.h"
 #include "editor/dialogs.h"
+#include "editor/glebeapplication.h"
 #include "editor/gridcontrol.h"
 #include "editor/programdir.h"
 #include "editor/tilecell.h"
@@ -207,11 +208,7 @@ GCCustomBrush::~GCCustomBrush() = default;
 
 void GCCustomBrush::runGuarded(const std::function<void()>& handler)
 {
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        Dialogs::instance().showError(this, QString::fromLocal8Bit(e.what()));
-    }
+    runReportingErrors(handler);
 }
 
 void GCCustomBrush::FormCreate()

@@ -1,6 +1,7 @@
 #include "editor/dlgselectmode.h"
 
 #include "editor/dialogs.h"
+#include "editor/glebeapplication.h"
 #include "editor/gridcontrol.h"
 #include "editor/tilepicker.h"
 #include "editor/tools.h"
@@ -119,11 +120,7 @@ DlgSelectMode::~DlgSelectMode() = default;
 
 void DlgSelectMode::runGuarded(void (DlgSelectMode::*handler)())
 {
-    try {
-        (this->*handler)();
-    } catch (const std::exception& e) {
-        Dialogs::instance().showError(this, QString::fromStdString(e.what()));
-    }
+    runReportingErrors([this, handler] { (this->*handler)(); });
 }
 
 void DlgSelectMode::setHelpText(const QString& text)

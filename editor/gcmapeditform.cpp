@@ -120,11 +120,7 @@ bool GCMapEditForm::hasCellAccess() const
 
 void GCMapEditForm::runHandler(const std::function<void()>& handler)
 {
-    try {
-        handler();
-    } catch (...) {
-        reportCurrentException();
-    }
+    runReportingErrors(handler);
 }
 
 // --- Creation, first show, closing -----------------------------------------

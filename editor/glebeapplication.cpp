@@ -30,3 +30,12 @@ void reportCurrentException()
         Dialogs::instance().showError(QApplication::activeWindow(), "Unknown error");
     }
 }
+
+void runReportingErrors(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        reportCurrentException();
+    }
+}

@@ -1,6 +1,7 @@
 #include "editor/tilepalette.h"
 
 #include "editor/dialogs.h"
+#include "editor/glebeapplication.h"
 #include "editor/gridcontrol.h"
 #include "editor/tilecell.h"
 #include "editor/tools.h"
@@ -154,11 +155,7 @@ bool TilePalette::eventFilter(QObject* watched, QEvent* event)
 
 void TilePalette::runGuarded(const std::function<void()>& handler)
 {
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        Dialogs::instance().showError(this, QString::fromStdString(e.what()));
-    }
+    runReportingErrors(handler);
 }
 
 std::optional<int> TilePalette::rowIdOf(const QString& text)

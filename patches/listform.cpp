@@ -119,11 +119,7 @@ ListForm::ListForm(QWidget* mainWindow) : QDialog(mainWindow), mainWindow_(mainW
 
 void ListForm::guarded(void (ListForm::*handler)())
 {
-    try {
-        (this->*handler)();
-    } catch (...) {
-        reportCurrentException();
-    }
+    runReportingErrors([this, handler] { (this->*handler)(); });
 }
 
 void ListForm::keyPressEvent(QKeyEvent* event)

@@ -120,11 +120,7 @@ PatchEditForm* PatchEditForm::shared()
 
 void PatchEditForm::guarded(void (PatchEditForm::*handler)())
 {
-    try {
-        (this->*handler)();
-    } catch (...) {
-        reportCurrentException();
-    }
+    runReportingErrors([this, handler] { (this->*handler)(); });
 }
 
 void PatchEditForm::keyPressEvent(QKeyEvent* event)

@@ -3,6 +3,7 @@
 #include "editor/dialogs.h"
 #include "editor/dlgselectmode.h"
 #include "editor/gcfaddtile.h"
+#include "editor/glebeapplication.h"
 #include "editor/modalrun.h"
 #include "editor/programdir.h"
 #include "editor/tilecell.h"
@@ -112,11 +113,7 @@ GCFOptions::~GCFOptions() = default;
 
 void GCFOptions::runGuarded(const std::function<void()>& handler)
 {
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        Dialogs::instance().showError(this, QString::fromStdString(e.what()));
-    }
+    runReportingErrors(handler);
 }
 
 void GCFOptions::buildLayout()

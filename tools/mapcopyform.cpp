@@ -142,11 +142,7 @@ void MapCopyForm::buildLayout()
 
 void MapCopyForm::guarded(void (MapCopyForm::*handler)())
 {
-    try {
-        (this->*handler)();
-    } catch (...) {
-        reportCurrentException();
-    }
+    runReportingErrors([this, handler] { (this->*handler)(); });
 }
 
 // --- Files -----------------------------------------------------------------

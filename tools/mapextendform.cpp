@@ -88,11 +88,7 @@ void MapExtendForm::buildLayout()
 
 void MapExtendForm::guarded(void (MapExtendForm::*handler)())
 {
-    try {
-        (this->*handler)();
-    } catch (...) {
-        reportCurrentException();
-    }
+    runReportingErrors([this, handler] { (this->*handler)(); });
 }
 
 void MapExtendForm::TLMapLoadClick()
