@@ -183,19 +183,25 @@ void readIntoReusedBuffer(const std::vector<fs::path>& files, std::vector<std::u
     }
 }
 
+void loadWithPictures(const GameFolder& game)
+{
+    benchmark::DoNotOptimize(MapImage::load(game.dir() / "map0.mul"));
+    benchmark::DoNotOptimize(TileArt::load(game.dir()));
+}
+
 // Loading the biggest map and the picture files as the editor does, against
-// reading the same files into a reused buffer.
+// reading the same files into a reused buffer. Both sides are warmed once
+// first, as the reused buffer is; the first load (fresh memory, as at the
+// editor's start) is reported on its own.
 void BM_LoadWithPicturesRatio(benchmark::State& state)
 {
     static const GameFolder game;
     std::vector<std::uint8_t> buffer;
     readIntoReusedBuffer(game.files(), buffer);
+    state.counters["first_load_ms"] = 1000 * secondsOf([&] { loadWithPictures(game); });
     double load = 0, plain = 0;
     for (auto _ : state) {
-        load += secondsOf([&] {
-            benchmark::DoNotOptimize(MapImage::load(game.dir() / "map0.mul"));
-            benchmark::DoNotOptimize(TileArt::load(game.dir()));
-        });
+        load += secondsOf([&] { loadWithPictures(game); });
         plain += secondsOf([&] { readIntoReusedBuffer(game.files(), buffer); });
     }
     state.counters["load_ms"] = 1000 * load / static_cast<double>(state.iterations());

@@ -12,86 +12,125 @@
 namespace
 {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// Below this a block is ordinary heap memory that the allocator reuses anyway.
+constexpr std::size_t kKeptBlock = std::size_t{64} << 10;
+// What the spares may hold in all: one load's files of the biggest game data
+// with room to spare, so memory stays bounded however many maps are opened.
+constexpr std::size_t kSpareBytes = std::size_t{512} << 20;
 
-bool isBig(std::size_t bytes)
+bool isHuge(std::size_t bytes)
 {
     return bytes >= kHugePage;
 }
 
 std::size_t roundedUp(std::size_t bytes)
 {
-    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    const std::size_t unit = isHuge(bytes) ? kHugePage : kKeptBlock;
+    return (bytes + unit - 1) / unit * unit;
 }
 
-// The last blocks given back, kept for the next file of the same rounded
-// size: loading a map again (or the next of the same variant) then touches
-// no fresh memory at all. Two, because a load runs while the previous map is
-// still held, so the two take turns.
+// The blocks last given back, newest first, kept for the next file of the
+// same rounded size. A load reads the map and the picture files while the
+// previous ones are still held and frees those afterwards, so the next load
+// finds a block for each file and touches no fresh memory: on a virtual
+// machine a first touch costs far more than reading from the disk cache,
+// even for the picture files' few hundred kilobytes.
 struct SpareBlock {
     void* p = nullptr;
     std::size_t size = 0;
 };
 std::mutex spareLock;
-std::array<SpareBlock, 2> spares;
+std::array<SpareBlock, 12> spares;
+
+void releaseBlock(SpareBlock block)
+{
+    if (!block.p)
+        return;
+    if (!isHuge(block.size)) {
+        ::operator delete(block.p);
+        return;
+    }
+#ifdef _WIN32
+    _aligned_free(block.p);
+#else
+    std::free(block.p);
+#endif
+}
 
 void* takeSpare(std::size_t size)
 {
     const std::lock_guard lock(spareLock);
     for (auto& spare : spares)
         if (spare.p && spare.size == size)
-            return std::exchange(spare.p, nullptr);
+            return std::exchange(spare, SpareBlock{}).p;
     return nullptr;
 }
 
-void releaseBlock(void* p)
+// Keeps `block` as the newest spare; the oldest ones make room for it.
+void keepSpare(SpareBlock block)
 {
-#ifdef _WIN32
-    _aligned_free(p);
-#else
-    std::free(p);
-#endif
-}
-
-// Keeps `p` as a spare, giving back the oldest spare in its place.
-void keepSpare(void* p, std::size_t size)
-{
-    void* dropped = nullptr;
+    std::array<SpareBlock, spares.size()> dropped{};
     {
         const std::lock_guard lock(spareLock);
-        dropped = spares[1].p;
-        spares[1] = spares[0];
-        spares[0] = {p, size};
+        std::array<SpareBlock, spares.size()> kept{};
+        kept[0] = block;
+        std::size_t count = 1;
+        std::size_t bytes = block.size;
+        std::size_t nDropped = 0;
+        for (const auto& spare : spares) {
+            if (!spare.p)
+                continue;
+            if (count < kept.size() && bytes + spare.size <= kSpareBytes) {
+                kept[count++] = spare;
+                bytes += spare.size;
+            } else {
+                dropped[nDropped++] = spare;
+            }
+        }
+        spares = kept;
     }
-    if (dropped)
-        releaseBlock(dropped);
+    for (const auto& d : dropped)
+        releaseBlock(d);
 }
-} // namespace
 
-void* allocateBigBuffer(std::size_t bytes)
+void* allocateHuge(std::size_t size)
 {
-    if (!isBig(bytes))
-        return ::operator new(bytes);
-    if (void* spare = takeSpare(roundedUp(bytes)))
-        return spare;
 #ifdef _WIN32
-    void* p = _aligned_malloc(roundedUp(bytes), kHugePage);
+    void* p = _aligned_malloc(size, kHugePage);
 #else
-    void* p = std::aligned_alloc(kHugePage, roundedUp(bytes));
+    void* p = std::aligned_alloc(kHugePage, size);
 #endif
     if (!p)
         throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
     // Only a hint: without huge pages the block works as plain memory.
-    ::madvise(p, roundedUp(bytes), MADV_HUGEPAGE);
+    ::madvise(p, size, MADV_HUGEPAGE);
 #endif
     return p;
+}
+} // namespace
+
+void* allocateBigBuffer(std::size_t bytes)
+{
+    if (bytes < kKeptBlock)
+        return ::operator new(bytes);
+    const std::size_t size = roundedUp(bytes);
+    if (void* spare = takeSpare(size))
+        return spare;
+    return isHuge(size) ? allocateHuge(size) : ::operator new(size);
 }
 
 void freeBigBuffer(void* p, std::size_t bytes) noexcept
 {
-    if (!isBig(bytes)) {
+    if (bytes < kKeptBlock) {
         ::operator delete(p);
         return;
     }
-    keepSpare(p, roundedUp(bytes));
+    const std::size_t size = roundedUp(bytes);
+    // A block larger than all spares together is not worth keeping.
+    if (size > kSpareBytes) {
+        releaseBlock({p, size});
+        return;
+    }
+    keepSpare({p, size});
 }

@@ -11,7 +11,9 @@
 // time on the first touch of fresh 4 KiB pages than on reading it from the
 // disk cache, so large blocks are 2 MiB-aligned and asked to be backed by
 // huge pages where the platform has them (Linux), and new elements are left
-// uninitialised: the file's bytes overwrite them at once.
+// uninitialised: the file's bytes overwrite them at once. Blocks of 64 KiB
+// and more that are given back are kept (bounded) for the next file of the
+// same size, so a second load touches no fresh memory at all.
 void* allocateBigBuffer(std::size_t bytes);
 void freeBigBuffer(void* p, std::size_t bytes) noexcept;
 
