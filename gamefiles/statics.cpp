@@ -12,6 +12,10 @@ namespace
 {
 
 constexpr std::size_t kColumnBytes = kStaticBlocksPerColumn * kStaticIndexRecBytes;
+// Columns read in one call: 393216 bytes, a whole number of pages, so the
+// read goes straight into the buffer in one system call.
+constexpr int kColumnsPerRead = 64;
+static_assert(kStaticBlockColumns % kColumnsPerRead == 0);
 
 } // namespace
 
@@ -21,12 +25,15 @@ void ReadStaticIndex(const std::filesystem::path& indexFile, TStaticIndex& index
     if (progress)
         progress(0);
     BinaryFile file = BinaryFile::openRead(indexFile);
-    std::vector<std::uint8_t> column(kColumnBytes);
+    ByteBuffer chunk(kColumnBytes * kColumnsPerRead);
     for (int bx = 0; bx < kStaticBlockColumns; ++bx) {
-        file.read(column);
+        const std::size_t inChunk = static_cast<std::size_t>(bx % kColumnsPerRead);
+        if (inChunk == 0)
+            file.read(chunk);
+        const std::uint8_t* column = chunk.data() + inChunk * kColumnBytes;
         const std::size_t first = TStaticIndex::recordNumber(bx, 0);
         for (std::size_t i = 0; i < kStaticBlocksPerColumn; ++i) {
-            const std::uint8_t* p = column.data() + i * kStaticIndexRecBytes;
+            const std::uint8_t* p = column + i * kStaticIndexRecBytes;
             index[first + i] = TStaticIndexRec{readLe32(p), readLe32(p + 4), readLe32(p + 8)};
         }
         if (progress)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gamefiles/bigbuffer.h"
 #include "gamefiles/binaryfile.h"
 
 #include <array>
@@ -47,7 +48,9 @@ public:
     }
 
 private:
-    std::vector<TStaticIndexRec> records_;
+    // Held in reusable big-buffer memory: a diff reads two indexes on every
+    // run, and their first touch would cost more than reading them.
+    std::vector<TStaticIndexRec, BigBufferAllocator<TStaticIndexRec>> records_;
 };
 
 // One static object: 7 opaque bytes, copied and compared as they are.

@@ -1,11 +1,13 @@
 #include "patches/diffpatch.h"
 
+#include "gamefiles/bigbuffer.h"
 #include "gamefiles/fileio.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/littleendian.h"
 #include "gamefiles/messages.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,6 +20,10 @@ namespace
 
 constexpr std::size_t kBlocks = kStaticIndexRecords;
 constexpr std::size_t kWriteBufferBytes = std::size_t{1} << 20;
+// Map block columns read in one call: 802816 bytes, a whole number of pages,
+// so each read goes straight into the buffer in one system call.
+constexpr int kMapColumnsPerRead = 8;
+static_assert(kStaticBlockColumns % kMapColumnsPerRead == 0);
 
 [[noreturn]] void rangeCheckError()
 {
@@ -30,15 +36,14 @@ class PatchWriter
 {
 public:
     PatchWriter(StagedFile& file, std::uint64_t lastPosition)
-        : file_(file), lastPosition_(lastPosition)
+        : file_(file), lastPosition_(lastPosition), buffer_(kWriteBufferBytes)
     {
-        buffer_.reserve(kWriteBufferBytes);
     }
 
     // The current end of the patch as a position that can be written.
     std::uint32_t position() const
     {
-        const std::uint64_t end = file_.size() + buffer_.size();
+        const std::uint64_t end = file_.size() + used_;
         if (end > lastPosition_)
             rangeCheckError();
         return static_cast<std::uint32_t>(end);
@@ -46,24 +51,58 @@ public:
 
     void append(std::span<const std::uint8_t> bytes)
     {
-        if (buffer_.size() + bytes.size() > kWriteBufferBytes)
+        if (used_ + bytes.size() > buffer_.size())
             flush();
-        if (bytes.size() >= kWriteBufferBytes)
+        if (bytes.size() >= buffer_.size()) {
             file_.write(bytes);
-        else
-            buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+        } else {
+            std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+            used_ += bytes.size();
+        }
     }
 
     void flush()
     {
-        file_.write(buffer_);
-        buffer_.clear();
+        file_.write(std::span(buffer_).first(used_));
+        used_ = 0;
     }
 
 private:
     StagedFile& file_;
     std::uint64_t lastPosition_;
-    std::vector<std::uint8_t> buffer_;
+    ByteBuffer buffer_;
+    std::size_t used_ = 0;
+};
+
+// Reads a map file's block columns in runs of several, handing them out one
+// at a time; the reads stop at `columns`, so nothing past them is needed.
+class MapColumnReader
+{
+public:
+    MapColumnReader(const fs::path& path, int columns)
+        : file_(BinaryFile::openRead(path)), columns_(columns),
+          chunk_(kMapColumnBytes * kMapColumnsPerRead)
+    {
+    }
+
+    // The next block column.
+    std::span<const std::uint8_t> next()
+    {
+        const int inChunk = read_ % kMapColumnsPerRead;
+        if (inChunk == 0) {
+            const int count = std::min(kMapColumnsPerRead, columns_ - read_);
+            file_.read(std::span(chunk_).first(static_cast<std::size_t>(count) * kMapColumnBytes));
+        }
+        ++read_;
+        return std::span(chunk_).subspan(static_cast<std::size_t>(inChunk) * kMapColumnBytes,
+                                         kMapColumnBytes);
+    }
+
+private:
+    BinaryFile file_;
+    int columns_;
+    int read_ = 0;
+    ByteBuffer chunk_;
 };
 
 void startPhase(const DiffHooks& hooks, std::string_view text)
@@ -86,10 +125,16 @@ void letEventsRun(const EventsFn& events)
 
 std::uint32_t foldColumn(std::span<const std::uint8_t> column)
 {
-    std::uint32_t crc = 0;
-    for (std::size_t i = 0; i < kMapColumnBytes; i += 4)
-        crc ^= readLe32(column.data() + i);
-    return crc;
+    // The exclusive-or of the 32-bit words is the two halves of the
+    // exclusive-or of the 64-bit words folded together; four lanes let the
+    // loop run at the speed of memory.
+    static_assert(kMapColumnBytes % 32 == 0);
+    std::array<std::uint64_t, 4> lanes{};
+    for (std::size_t i = 0; i < kMapColumnBytes; i += 32)
+        for (std::size_t lane = 0; lane < lanes.size(); ++lane)
+            lanes[lane] ^= readLe64(column.data() + i + 8 * lane);
+    const std::uint64_t all = lanes[0] ^ lanes[1] ^ lanes[2] ^ lanes[3];
+    return static_cast<std::uint32_t>(all) ^ static_cast<std::uint32_t>(all >> 32);
 }
 
 std::uint32_t dataFileSize(BinaryFile& file)
@@ -101,7 +146,7 @@ std::uint32_t dataFileSize(BinaryFile& file)
 }
 
 // Writes a table column by column with the phase's progress steps.
-void writeTable(PatchWriter& out, const std::vector<std::uint8_t>& table, std::size_t columnBytes,
+void writeTable(PatchWriter& out, const ByteBuffer& table, std::size_t columnBytes,
                 const ProgressFn& progress, const DiffHooks& hooks)
 {
     for (int bx = 0; bx < kStaticBlockColumns; ++bx) {
@@ -116,7 +161,7 @@ void generateStatics(const fs::path& origStaIdx, const fs::path& origStatics,
                      TGCDInfo& info, const ProgressFn& progress, const DiffHooks& hooks)
 {
     // Every entry starts as "unchanged".
-    std::vector<std::uint8_t> table(kStaticsTableBytes, 0xFF);
+    ByteBuffer table(kStaticsTableBytes, 0xFF);
     TStaticIndex orig;
     TStaticIndex mod;
 
@@ -167,21 +212,19 @@ void generateStatics(const fs::path& origStaIdx, const fs::path& origStatics,
 void generateMap(const fs::path& origMap, const fs::path& modMap, PatchWriter& out,
                  TGCDInfo& info, const ProgressFn& progress, const DiffHooks& hooks)
 {
-    std::vector<std::uint8_t> table(kMapTableBytes, 0xFF);
+    ByteBuffer table(kMapTableBytes, 0xFF);
     info.ModMapCrc = MapFileCrc(modMap, progress, hooks.events);
 
     startPhase(hooks, PhaseMap);
-    BinaryFile orig = BinaryFile::openRead(origMap);
-    BinaryFile mod = BinaryFile::openRead(modMap);
-    std::vector<std::uint8_t> origColumn(kMapColumnBytes);
-    std::vector<std::uint8_t> modColumn(kMapColumnBytes);
+    MapColumnReader orig(origMap, kStaticBlockColumns);
+    MapColumnReader mod(modMap, kStaticBlockColumns);
     for (int bx = 0; bx < kStaticBlockColumns; ++bx) {
-        orig.read(origColumn);
-        mod.read(modColumn);
+        const auto origColumn = orig.next();
+        const auto modColumn = mod.next();
         if (std::memcmp(origColumn.data(), modColumn.data(), kMapColumnBytes) != 0) {
             for (int by = 0; by < kStaticBlocksPerColumn; ++by) {
                 const std::size_t at = static_cast<std::size_t>(by) * kMapBlockBytes;
-                const auto block = std::span(modColumn).subspan(at, kMapBlockBytes);
+                const auto block = modColumn.subspan(at, kMapBlockBytes);
                 if (std::memcmp(origColumn.data() + at, block.data(), kMapBlockBytes) == 0)
                     continue;
                 const std::uint32_t position = out.position();
@@ -248,12 +291,10 @@ std::uint32_t MapFileCrc(const fs::path& mapFile, const ProgressFn& progress,
                          const EventsFn& events)
 {
     report(progress, 0);
-    BinaryFile file = BinaryFile::openRead(mapFile);
-    std::vector<std::uint8_t> column(kMapColumnBytes);
+    MapColumnReader file(mapFile, kMapCrcColumns);
     std::uint32_t crc = 0;
     for (int bx = 0; bx < kMapCrcColumns; ++bx) {
-        file.read(column);
-        crc ^= foldColumn(column);
+        crc ^= foldColumn(file.next());
         const int folded = (bx + 1) * kStaticBlocksPerColumn;
         report(progress, static_cast<int>(std::int64_t{folded} * 100 / static_cast<std::int64_t>(kBlocks)));
         letEventsRun(events);
