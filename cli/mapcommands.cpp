@@ -83,7 +83,7 @@ int runInfo(const CommandLine& line)
             result = kExitFailed;
             continue;
         }
-        const std::string name = path.filename().string();
+        const std::string name = utf8Name(path.filename());
         const auto variant = findMapVariant(name, size);
         if (variant) {
             std::printf("%s: %.*s, %.*s\n  %d x %d cells, block height %d, size exact (%ju bytes)\n",

@@ -24,8 +24,9 @@ void reportCurrentException()
     try {
         throw;
     } catch (const std::exception& e) {
+        // The core names files in UTF-8 on every system, not in the code page.
         Dialogs::instance().showError(QApplication::activeWindow(),
-                                      QString::fromLocal8Bit(e.what()));
+                                      QString::fromUtf8(e.what()));
     } catch (...) {
         Dialogs::instance().showError(QApplication::activeWindow(), "Unknown error");
     }

@@ -22,7 +22,7 @@ std::optional<CopyMapVariant> identifyCopyMap(const fs::path& path)
     const std::uintmax_t size = fs::file_size(path, ec);
     if (ec)
         return std::nullopt;
-    const std::string name = asciiLower(path.filename().string());
+    const std::string name = asciiLower(utf8Name(path.filename()));
     for (const CopyMapVariant& v : kCopyMapVariants)
         if (v.fileName == name && v.fileSize == size)
             return v;
