@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <system_error>
 
 namespace
 {
@@ -26,8 +27,10 @@ MapRecovery::~MapRecovery() = default;
 
 void MapRecovery::mapLoaded(const std::filesystem::path& mapPath, const std::filesystem::path& gameDir)
 {
-    mapPath_ = mapPath;
-    gameDir_ = gameDir;
+    // Full paths: the next start may run in another working folder.
+    std::error_code error;
+    mapPath_ = std::filesystem::absolute(mapPath, error);
+    gameDir_ = std::filesystem::absolute(gameDir, error);
     restart();
 }
 
