@@ -16,4 +16,8 @@ inline constexpr std::string_view BrushNamePrompt = "Select a brush name";
 // "The tile group "%s" holds no tile ids." with the group's name.
 std::string emptyTileGroup(std::string_view groupName);
 
+// Asked at start-up when a journal of unsaved changes of the map file
+// `mapPath` (UTF-8) is found.
+std::string restoreUnsavedChanges(std::string_view mapPath);
+
 } // namespace editmsg

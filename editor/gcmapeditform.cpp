@@ -4,6 +4,7 @@
 #include "editor/gcmapeditform.h"
 
 #include "editing/mapeditcontroller.h"
+#include "editing/maprecovery.h"
 #include "editor/dialogs.h"
 #include "editor/glebeapplication.h"
 #include "editor/gridcontrol.h"
@@ -103,6 +104,7 @@ GCMapEditForm::GCMapEditForm(QWidget* parent)
     // Built before the creation steps, so a failing step leaves painting,
     // undo and the bookmarks usable.
     createMapEditing();
+    createRecovery();
     createPatchCommands();
     try {
         FormCreate();
@@ -165,6 +167,9 @@ void GCMapEditForm::FormShow()
     runHandler([this] { selectFirstDrawingMode(); });
     runHandler([this] { ReadViewSettings(); });
     runHandler([this] { UpdateStatusLine(); });
+    // Asked once the window is on screen, not while it is being shown.
+    QMetaObject::invokeMethod(
+        this, [this] { runHandler([this] { offerRecovery(); }); }, Qt::QueuedConnection);
 }
 
 void GCMapEditForm::closeEvent(QCloseEvent* event)
@@ -193,6 +198,8 @@ bool GCMapEditForm::FormCloseQuery()
 
 void GCMapEditForm::FormClose()
 {
+    // The changes were saved or given up.
+    recovery_->discard();
     files_.reset();
     pictures_->clear();
     runHandler([this] { WriteViewSettings(); });
@@ -380,6 +387,7 @@ void GCMapEditForm::LoadGameFiles()
     auto loaded = std::make_unique<GameFiles>(loadGameFiles(mapPath, toPath(UOPathEdit->text())));
     files_ = std::move(loaded);
     loadedMapPath_ = mapPath;
+    recovery_->mapLoaded(mapPath, toPath(UOPathEdit->text()));
     editing_->mapLoaded();
     watchMapCells();
     pictures_->clear();
@@ -393,6 +401,7 @@ void GCMapEditForm::watchMapCells()
 {
     files_->map.setCellObserver([this](int x, int y) {
         modified_ = true;
+        journalCell(x, y);
         MainDrawGrid->updateCell(x, y);
         // A paint or an undo under the pointer shows its result at once, not
         // only after the pointer moves; the other cells leave the line alone.
@@ -406,6 +415,7 @@ void GCMapEditForm::reloadMap()
     if (!files_)
         return;
     files_->map = MapImage::load(loadedMapPath_);
+    recovery_->mapSaved();
     // Undo entries describe the image that was replaced.
     editing_->mapLoaded();
     watchMapCells();
@@ -434,5 +444,6 @@ void GCMapEditForm::SaveMap()
     if (!files_)
         return;
     files_->map.save(loadedMapPath_);
+    recovery_->mapSaved();
     modified_ = false;
 }

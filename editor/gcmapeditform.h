@@ -17,6 +17,7 @@
 class DrawingModeList;
 class GridControl;
 class MapEditController;
+class MapRecovery;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -192,6 +193,14 @@ private:
     // Painting, undo, grid keys, jumps and bookmarks (editing/).
     void createMapEditing();
 
+    // The recovery journal (editing/gcmapeditform_recovery.cpp).
+    void createRecovery();
+    // Hands the new contents of cell (x, y) to the journal.
+    void journalCell(int x, int y);
+    // At start-up: offers the changes of a journal left by an earlier
+    // session back, or deletes a journal that no longer fits its map.
+    void offerRecovery();
+
     // Point patches and the coordinates index (patches/gcmapeditform_patches.cpp).
     void createPatchCommands();
     // "Patch Map from file": applies a point patch file to the loaded map.
@@ -301,4 +310,5 @@ private:
     TilePalette* palette_ = nullptr;
     std::shared_ptr<DrawingModeList> drawingModes_;
     MapEditController* editing_ = nullptr;
+    MapRecovery* recovery_ = nullptr;
 };

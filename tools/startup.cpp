@@ -1,5 +1,6 @@
 #include "tools/startup.h"
 
+#include "editing/recoveryjournal.h"
 #include "editor/gcmapeditform.h"
 #include "editor/glebeapplication.h"
 #include "editor/programdir.h"
@@ -40,6 +41,9 @@ void chooseEditorFolders()
     setShippedDirectory(shippedDirectoryFor(programDir));
     setProgramDirectory(chooseDataDirectory(programDir, userDir.isEmpty() ? std::filesystem::path()
                                                                           : toPath(userDir)));
+    // Always the user's folder: a journal beside a shared program would be
+    // found by another user's start.
+    setRecoveryDirectory(userDir.isEmpty() ? std::filesystem::path() : toPath(userDir));
 }
 
 EditorWindows createEditorWindows()

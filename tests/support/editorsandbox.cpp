@@ -1,5 +1,6 @@
 #include "editorsandbox.h"
 
+#include "editing/recoveryjournal.h"
 #include "editor/programdir.h"
 #include "editor/settings.h"
 #include "shippeddata.h"
@@ -10,8 +11,14 @@ namespace fs = std::filesystem;
 
 EditorSandbox::EditorSandbox()
 {
-    SettingsStore::setIniFile(QString::fromStdU16String((*this / "settings.ini").u16string()));
-    setProgramDirectory(programDir());
+    enter(path());
+}
+
+void EditorSandbox::enter(const fs::path& dir)
+{
+    SettingsStore::setIniFile(QString::fromStdU16String((dir / "settings.ini").u16string()));
+    setProgramDirectory(dir / "prog");
+    setRecoveryDirectory(dir / "userdata");
 }
 
 EditorSandbox::~EditorSandbox()
@@ -19,6 +26,7 @@ EditorSandbox::~EditorSandbox()
     SettingsStore::setIniFile({});
     setProgramDirectory({});
     setShippedDirectory({});
+    setRecoveryDirectory({});
 }
 
 void EditorSandbox::copyShipped(const std::string& relative) const

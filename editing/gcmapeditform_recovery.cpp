@@ -1,0 +1,65 @@
+// The main window's part in the recovery journal: every cell write of the
+// loaded map goes to the journal, a load or save starts it afresh, and at
+// start-up a journal left by a crash is offered back.
+
+#include "editing/editingmessages.h"
+#include "editing/maprecovery.h"
+#include "editor/dialogs.h"
+#include "editor/gcmapeditform.h"
+#include "editor/gridcontrol.h"
+#include "editor/textconversions.h"
+#include "gamefiles/fileio.h"
+
+#include <QLineEdit>
+
+#include <system_error>
+
+void GCMapEditForm::createRecovery()
+{
+    recovery_ = new MapRecovery(this);
+}
+
+void GCMapEditForm::journalCell(int x, int y)
+{
+    if (const auto cell = files_->map.ReadCell(x, y))
+        recovery_->cellWritten(x, y, *cell);
+}
+
+void GCMapEditForm::offerRecovery()
+{
+    if (recoveryDirectory().empty())
+        return;
+    const std::filesystem::path file = recoveryJournalFile(recoveryDirectory());
+    std::error_code error;
+    if (!std::filesystem::exists(file, error))
+        return;
+    const auto journal = readRecoveryJournal(file);
+    // Changes of a map file that has changed since, or is gone, would be
+    // written onto other cells than they were made on.
+    if (!journal || journal->records.empty() || !journalMatchesMap(journal->header)) {
+        std::filesystem::remove(file, error);
+        return;
+    }
+    const RecoveryJournalHeader& header = journal->header;
+    const QString question = QString::fromUtf8(editmsg::restoreUnsavedChanges(utf8Name(header.mapPath)));
+    if (!Dialogs::instance().confirm(this, question)) {
+        std::filesystem::remove(file, error);
+        return;
+    }
+
+    // The same load as "Load" with the journal's files; a load that fails
+    // (and has shown why) keeps the journal for the next start.
+    UOPathEdit->setText(QString::fromStdU16String(header.gameDir.u16string()));
+    MapEdit->setText(QString::fromStdU16String(header.mapPath.u16string()));
+    btnLoadClick();
+    if (!hasCellAccess() || loadedMapPath_ != header.mapPath)
+        return;
+    // Written past the undo history: the restored cells are the starting
+    // point of this session. Each write marks the map changed and goes into
+    // the new journal.
+    for (const JournalRecord& record : journal->records)
+        files_->map.WriteCell(record.x, record.y, record.cell);
+    recovery_->flush();
+    repaintMap();
+    UpdateStatusLine();
+}

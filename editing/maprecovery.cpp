@@ -1,0 +1,94 @@
+#include "editing/maprecovery.h"
+
+#include "editor/dialogs.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <exception>
+#include <system_error>
+
+namespace
+{
+// A crash loses at most this much painting (plus the time of one write).
+constexpr int kFlushDelayMs = 2000;
+// A fill of many cells is written in pieces of this size while it runs.
+constexpr std::size_t kFlushBytes = 64 * 1024;
+} // namespace
+
+MapRecovery::MapRecovery(QObject* parent) : QObject(parent)
+{
+    timer_.setSingleShot(true);
+    timer_.setInterval(kFlushDelayMs);
+    connect(&timer_, &QTimer::timeout, this, &MapRecovery::flush);
+}
+
+MapRecovery::~MapRecovery() = default;
+
+void MapRecovery::mapLoaded(const std::filesystem::path& mapPath, const std::filesystem::path& gameDir)
+{
+    // Full paths: the next start may run in another working folder.
+    std::error_code error;
+    mapPath_ = std::filesystem::absolute(mapPath, error);
+    gameDir_ = std::filesystem::absolute(gameDir, error);
+    restart();
+}
+
+void MapRecovery::mapSaved()
+{
+    restart();
+}
+
+void MapRecovery::restart()
+{
+    timer_.stop();
+    if (writer_)
+        writer_->discard();
+    writer_.reset();
+    if (recoveryDirectory().empty() || mapPath_.empty())
+        return;
+    writer_ = std::make_unique<RecoveryJournalWriter>(recoveryJournalFile(recoveryDirectory()));
+    // Without a stamp the journal could never be matched to the file again.
+    const auto stamp = mapFileStamp(mapPath_);
+    if (!stamp) {
+        writer_.reset();
+        return;
+    }
+    writer_->start({mapPath_, gameDir_, *stamp});
+}
+
+void MapRecovery::discard()
+{
+    timer_.stop();
+    if (writer_)
+        writer_->discard();
+    writer_.reset();
+}
+
+void MapRecovery::cellWritten(int x, int y, MapCell cell)
+{
+    if (!writer_ || !writer_->active())
+        return;
+    writer_->add(x, y, cell);
+    if (writer_->pendingBytes() >= kFlushBytes)
+        flush();
+    else if (!timer_.isActive())
+        timer_.start();
+}
+
+void MapRecovery::flush()
+{
+    timer_.stop();
+    if (!writer_)
+        return;
+    try {
+        writer_->flush();
+    } catch (const std::exception& e) {
+        // Called in the middle of a paint or a fill: the box waits until
+        // that has finished.
+        const QString text = QString::fromLocal8Bit(e.what());
+        QTimer::singleShot(0, this, [this, text] {
+            Dialogs::instance().showError(qobject_cast<QWidget*>(parent()), text);
+        });
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "editing/recoveryjournal.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <filesystem>
+#include <memory>
+
+// The main window's recovery journal: cell writes of the loaded map are
+// gathered and handed to the journal file at most two seconds after the
+// first of them, or at once when many have gathered. The journal lives in
+// recoveryDirectory(); while that is empty nothing is written.
+class MapRecovery : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MapRecovery(QObject* parent);
+    ~MapRecovery() override;
+
+    // The map `mapPath` was loaded with the game folder `gameDir`: the writes
+    // from now on are journalled against the file as it is now.
+    void mapLoaded(const std::filesystem::path& mapPath, const std::filesystem::path& gameDir);
+    // The loaded map was saved or read again: its earlier journal is deleted
+    // and a new one begins with the next write.
+    void mapSaved();
+    // The user gave the changes up (or the window closes with nothing left
+    // to keep): the journal is deleted and nothing more is written.
+    void discard();
+
+    // One cell of the loaded map now holds `cell`.
+    void cellWritten(int x, int y, MapCell cell);
+    // Hands the gathered writes to the file now. A failure is shown once in
+    // an error box, after the current handler returned, and ends the journal.
+    void flush();
+
+private:
+    void restart();
+
+    std::unique_ptr<RecoveryJournalWriter> writer_;
+    std::filesystem::path mapPath_;
+    std::filesystem::path gameDir_;
+    QTimer timer_;
+};

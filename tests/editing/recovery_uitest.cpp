@@ -1,0 +1,252 @@
+// The recovery journal in the main window: painting reaches the journal
+// within seconds, a save or a given-up change empties it, and the next start
+// offers it back, also after the editor was killed.
+
+#include "editing/mapeditcontroller.h"
+#include "editing/recoveryjournal.h"
+#include "journalpainting.h"
+#include "tests/support/editorsandbox.h"
+#include "tests/support/scripteddialogs.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace fs = std::filesystem;
+using namespace journaltest;
+
+namespace
+{
+
+// Lets events run until `done` holds or `ms` have passed; the last answer.
+bool waitFor(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > ms)
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+std::vector<JournalRecord> paintedRecords(const std::vector<QPoint>& cells)
+{
+    std::vector<JournalRecord> records;
+    for (const QPoint& p : cells)
+        records.push_back({p.x(), p.y(), kPainted});
+    return records;
+}
+
+class RecoveryJournalWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override { prepareSandbox(tmp.path()); }
+
+    fs::path journal() const { return recoveryJournalFile(tmp.userDataDir()); }
+    std::vector<JournalRecord> journalRecords() const
+    {
+        const auto read = readRecoveryJournal(journal());
+        return read ? read->records : std::vector<JournalRecord>{};
+    }
+    // Waits, at most a little longer than the promised few seconds, until
+    // the journal holds `count` records.
+    bool journalHolds(std::size_t count) const
+    {
+        return waitFor([&] { return journalRecords().size() >= count; }, 5000);
+    }
+
+    // A new main window, shown, with its start-up question asked.
+    std::unique_ptr<GCMapEditForm> startEditor() const
+    {
+        auto form = std::make_unique<GCMapEditForm>();
+        form->resize(1000, 700);
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        QCoreApplication::processEvents();
+        return form;
+    }
+
+    // The journal a session that ended without saving leaves behind.
+    void leaveJournal(const std::vector<JournalRecord>& records) const
+    {
+        RecoveryJournalWriter writer(journal());
+        writer.start({mapFile(tmp.path()), gameDir(tmp.path()), *mapFileStamp(mapFile(tmp.path()))});
+        for (const JournalRecord& r : records)
+            writer.add(r.x, r.y, r.cell);
+        writer.flush();
+    }
+
+    QString restoreQuestion() const
+    {
+        return "Unsaved changes of \"" + qpath(mapFile(tmp.path())) +
+               "\" from an earlier session were found. Restore them?";
+    }
+
+    EditorSandbox tmp;
+    ScriptedDialogs::Scope dialogs;
+};
+
+TEST_F(RecoveryJournalWindow, PaintingReachesTheJournalWithinSecondsAndSavingEmptiesIt)
+{
+    auto form = startEditor();
+    loadMap(*form, tmp.path());
+    ASSERT_TRUE(form->hasCellAccess());
+    paintCells(*form, kPaintedCells);
+    ASSERT_TRUE(journalHolds(kPaintedCells.size()));
+    EXPECT_EQ(journalRecords(), paintedRecords(kPaintedCells));
+    EXPECT_TRUE(journalMatchesMap(readRecoveryJournal(journal())->header));
+
+    QTest::mouseClick(form->findChild<QPushButton*>("btnSave"), Qt::LeftButton);
+    EXPECT_FALSE(form->mapModified());
+    EXPECT_FALSE(fs::exists(journal()));
+
+    // Changes after the save are journalled against the saved file.
+    paintCells(*form, {{9, 9}});
+    ASSERT_TRUE(journalHolds(1));
+    EXPECT_EQ(journalRecords(), paintedRecords({{9, 9}}));
+    EXPECT_TRUE(journalMatchesMap(readRecoveryJournal(journal())->header));
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
+}
+
+// Changes the user gives up take their journal with them; a close that is
+// cancelled keeps both.
+TEST_F(RecoveryJournalWindow, GivingTheChangesUpDeletesTheJournal)
+{
+    struct Case {
+        const char* name;
+        Dialogs::Answer answer;
+        bool viaLoad;
+        bool journalKept;
+    };
+    const Case cases[] = {
+        {"load again, not saving", Dialogs::Answer::No, true, false},
+        {"close, not saving", Dialogs::Answer::No, false, false},
+        {"close cancelled", Dialogs::Answer::Cancel, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = startEditor();
+        loadMap(*form, tmp.path());
+        paintCells(*form, kPaintedCells);
+        ASSERT_TRUE(journalHolds(kPaintedCells.size()));
+        dialogs->answers = {c.answer};
+        if (c.viaLoad)
+            loadMap(*form, tmp.path());
+        else
+            form->close();
+        EXPECT_EQ(fs::exists(journal()), c.journalKept);
+        EXPECT_EQ(form->isVisible(), c.viaLoad || c.journalKept);
+        form.reset();
+        fs::remove(journal());
+    }
+}
+
+TEST_F(RecoveryJournalWindow, YesRestoresTheCellsAsUnsavedChanges)
+{
+    // The same cell twice: the later write is the one that counts.
+    std::vector<JournalRecord> records = paintedRecords(kPaintedCells);
+    records.insert(records.begin(), {kPaintedCells[0].x(), kPaintedCells[0].y(), MapCell{3, -3}});
+    leaveJournal(records);
+
+    auto form = startEditor();
+    ASSERT_EQ(dialogs->questions, QStringList{restoreQuestion()});
+    ASSERT_TRUE(form->hasCellAccess());
+    EXPECT_EQ(form->loadedMapPath(), mapFile(tmp.path()));
+    EXPECT_EQ(form->findChild<QLineEdit*>("MapEdit")->text(), qpath(mapFile(tmp.path())));
+    for (const QPoint& p : kPaintedCells)
+        EXPECT_EQ(form->gameFiles()->map.ReadCell(p.x(), p.y()), kPainted) << p.x() << "," << p.y();
+    EXPECT_EQ(form->gameFiles()->map.ReadCell(9, 9), sampleTerrainCell(9, 9));
+    EXPECT_TRUE(form->mapModified());
+    // The restored cells are where this session starts, not steps to undo.
+    EXPECT_TRUE(form->mapEditing()->undoHistory().empty());
+    // A second crash still finds them.
+    EXPECT_EQ(journalRecords(), records);
+
+    dialogs->answers = {Dialogs::Answer::No};
+    form->close();
+    EXPECT_EQ(dialogs->questions.size(), 2);  // the usual "save changes?"
+    EXPECT_FALSE(fs::exists(journal()));
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
+}
+
+TEST_F(RecoveryJournalWindow, NoDeletesTheJournalAndLoadsNothing)
+{
+    leaveJournal(paintedRecords(kPaintedCells));
+    dialogs->answers = {Dialogs::Answer::No};
+    auto form = startEditor();
+    EXPECT_EQ(dialogs->questions, QStringList{restoreQuestion()});
+    EXPECT_FALSE(form->mapLoaded());
+    EXPECT_FALSE(fs::exists(journal()));
+}
+
+// A journal that does not fit its map any more, or is none, goes unasked.
+TEST_F(RecoveryJournalWindow, UnusableJournalIsDeletedWithoutAQuestion)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+    };
+    const fs::path map = mapFile(tmp.path());
+    const Case cases[] = {
+        {"map written since",
+         [&] { fs::last_write_time(map, fs::last_write_time(map) + std::chrono::seconds(5)); }},
+        {"map gone", [&] { fs::rename(map, tmp / "elsewhere.mul"); }},
+        {"not a journal", [&] { tmp.writeText("userdata/" + journal().filename().string(), "GLJOURN"); }},
+        {"nothing recorded", [&] { leaveJournal({{1, 1, kPainted}}); fs::resize_file(journal(), fs::file_size(journal()) - 7); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepareSandbox(tmp.path());
+        leaveJournal(paintedRecords(kPaintedCells));
+        c.spoil();
+        auto form = startEditor();
+        EXPECT_TRUE(dialogs->questions.isEmpty()) << dialogs->questions.join("\n").toStdString();
+        EXPECT_FALSE(form->mapLoaded());
+        EXPECT_FALSE(fs::exists(journal()));
+    }
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
+}
+
+// The crash this is for: another editor process paints, is killed without a
+// chance to save or clean up, and the next start brings the cells back.
+TEST_F(RecoveryJournalWindow, KilledEditorsPaintingComesBackAtTheNextStart)
+{
+    QProcess painter;
+    painter.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    painter.start(JOURNAL_CRASH_HELPER, {qpath(tmp.path())});
+    ASSERT_TRUE(painter.waitForStarted(10000));
+    QByteArray said;
+    QElapsedTimer waited;
+    waited.start();
+    while (!said.contains("ready\n") && painter.state() == QProcess::Running && waited.elapsed() < 60000) {
+        painter.waitForReadyRead(1000);
+        said += painter.readAllStandardOutput();
+    }
+    ASSERT_TRUE(said.contains("ready\n")) << "helper said: " << said.toStdString();
+    painter.kill();  // SIGKILL: no handler of the editor runs
+    ASSERT_TRUE(painter.waitForFinished(10000));
+    EXPECT_EQ(painter.exitStatus(), QProcess::CrashExit);
+
+    // The map file itself never saw the cells.
+    for (const QPoint& p : kPaintedCells)
+        ASSERT_NE(MapImage::load(mapFile(tmp.path())).ReadCell(p.x(), p.y()), kPainted);
+
+    auto form = startEditor();
+    ASSERT_EQ(dialogs->questions, QStringList{restoreQuestion()});
+    ASSERT_TRUE(form->hasCellAccess());
+    for (const QPoint& p : kPaintedCells)
+        EXPECT_EQ(form->gameFiles()->map.ReadCell(p.x(), p.y()), kPainted) << p.x() << "," << p.y();
+    EXPECT_TRUE(form->mapModified());
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
+}
+
+} // namespace
