@@ -27,9 +27,9 @@ void GCMapEditForm::journalCell(int x, int y)
 
 void GCMapEditForm::offerRecovery()
 {
-    if (recoveryDirectory().empty())
+    const std::filesystem::path file = recovery_->journalFile();
+    if (file.empty())
         return;
-    const std::filesystem::path file = recoveryJournalFile(recoveryDirectory());
     std::error_code error;
     if (!std::filesystem::exists(file, error))
         return;

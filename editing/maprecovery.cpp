@@ -25,6 +25,34 @@ MapRecovery::MapRecovery(QObject* parent) : QObject(parent)
 
 MapRecovery::~MapRecovery() = default;
 
+const std::filesystem::path& MapRecovery::journalFile()
+{
+    if (slotLock_ || recoveryDirectory().empty())
+        return journalFile_;
+    // A second editor must neither offer a running one's changes as lost nor
+    // write into its journal, so each holds a slot's lock while it runs; the
+    // lock of an editor that died is stale and taken over.
+    std::error_code made;
+    std::filesystem::create_directories(recoveryDirectory(), made);
+    for (int slot = 1; slot <= kRecoveryJournalSlots; ++slot) {
+        const std::filesystem::path file = recoveryJournalFile(recoveryDirectory(), slot);
+        auto lock = std::make_unique<QLockFile>(
+            QString::fromStdU16String(file.u16string()) + QStringLiteral(".lock"));
+        lock->setStaleLockTime(0);
+        if (!lock->tryLock(0))
+            continue;
+        std::error_code error;
+        const bool left = std::filesystem::exists(file, error);
+        if (!slotLock_ || left) {
+            slotLock_ = std::move(lock); // an earlier free slot is let go
+            journalFile_ = file;
+        }
+        if (left)
+            break;
+    }
+    return journalFile_;
+}
+
 void MapRecovery::mapLoaded(const std::filesystem::path& mapPath, const std::filesystem::path& gameDir)
 {
     // Full paths: the next start may run in another working folder.
@@ -45,9 +73,9 @@ void MapRecovery::restart()
     if (writer_)
         writer_->discard();
     writer_.reset();
-    if (recoveryDirectory().empty() || mapPath_.empty())
+    if (journalFile().empty() || mapPath_.empty())
         return;
-    writer_ = std::make_unique<RecoveryJournalWriter>(recoveryJournalFile(recoveryDirectory()));
+    writer_ = std::make_unique<RecoveryJournalWriter>(journalFile());
     // Without a stamp the journal could never be matched to the file again.
     const auto stamp = mapFileStamp(mapPath_);
     if (!stamp) {
@@ -86,7 +114,7 @@ void MapRecovery::flush()
     } catch (const std::exception& e) {
         // Called in the middle of a paint or a fill: the box waits until
         // that has finished.
-        const QString text = QString::fromLocal8Bit(e.what());
+        const QString text = QString::fromUtf8(e.what());
         QTimer::singleShot(0, this, [this, text] {
             Dialogs::instance().showError(qobject_cast<QWidget*>(parent()), text);
         });

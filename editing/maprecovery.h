@@ -2,6 +2,7 @@
 
 #include "editing/recoveryjournal.h"
 
+#include <QLockFile>
 #include <QObject>
 #include <QTimer>
 
@@ -35,8 +36,16 @@ public:
     // an error box, after the current handler returned, and ends the journal.
     void flush();
 
+    // This editor's journal file: a slot no other running editor holds,
+    // preferring one whose editor ended without giving its journal up. Empty
+    // when there is no data folder or every slot is held.
+    const std::filesystem::path& journalFile();
+
 private:
     void restart();
+
+    std::unique_ptr<QLockFile> slotLock_;
+    std::filesystem::path journalFile_;
 
     std::unique_ptr<RecoveryJournalWriter> writer_;
     std::filesystem::path mapPath_;

@@ -225,9 +225,11 @@ void RecoveryJournalWriter::flush()
 
 // --- Where the journal lives -----------------------------------------------
 
-fs::path recoveryJournalFile(const fs::path& dataDir)
+fs::path recoveryJournalFile(const fs::path& dataDir, int slot)
 {
-    return dataDir / "unsaved-map.journal";
+    if (slot <= 1)
+        return dataDir / "unsaved-map.journal";
+    return dataDir / ("unsaved-map-" + std::to_string(slot) + ".journal");
 }
 
 namespace

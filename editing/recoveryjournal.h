@@ -104,8 +104,11 @@ private:
     std::ofstream out_;
 };
 
-// The journal's file in `dataDir`.
-std::filesystem::path recoveryJournalFile(const std::filesystem::path& dataDir);
+// Editors running at once each keep their journal in a slot of their own.
+inline constexpr int kRecoveryJournalSlots = 8;
+
+// The journal's file of `slot` (1 ... kRecoveryJournalSlots) in `dataDir`.
+std::filesystem::path recoveryJournalFile(const std::filesystem::path& dataDir, int slot = 1);
 
 // The user's data folder where the editor keeps its journal; empty (no
 // journal) until the program or a test sets it.

@@ -209,28 +209,75 @@ void generateStatics(const fs::path& origStaIdx, const fs::path& origStatics,
     writeTable(out, table, kStaticBlocksPerColumn * kStaticsEntryBytes, progress, hooks);
 }
 
+// The progress of the check value's pass after `columns` block columns.
+int crcProgress(int columns)
+{
+    const std::int64_t folded = std::int64_t{columns} * kStaticBlocksPerColumn;
+    return static_cast<int>(folded * 100 / static_cast<std::int64_t>(kBlocks));
+}
+
+// The blocks in which the modified map differs, one flag per block in block
+// order, and which block columns hold any.
+struct ChangedBlocks {
+    std::vector<bool> blocks = std::vector<bool>(kBlocks);
+    std::vector<bool> columns = std::vector<bool>(kStaticBlockColumns);
+};
+
+// The check value's pass over the modified map, with its progress steps,
+// reading the original map alongside: noting the changed blocks on the way
+// leaves the map phase only the changed columns to read again, so each map
+// is read once in full instead of the modified one twice.
+std::uint32_t scanMaps(const fs::path& origMap, const fs::path& modMap, ChangedBlocks& changed,
+                       const ProgressFn& progress, const EventsFn& events)
+{
+    report(progress, 0);
+    MapColumnReader mod(modMap, kStaticBlockColumns);
+    MapColumnReader orig(origMap, kStaticBlockColumns);
+    std::uint32_t crc = 0;
+    for (int bx = 0; bx < kStaticBlockColumns; ++bx) {
+        const auto modColumn = mod.next();
+        const auto origColumn = orig.next();
+        if (std::memcmp(origColumn.data(), modColumn.data(), kMapColumnBytes) != 0) {
+            changed.columns[static_cast<std::size_t>(bx)] = true;
+            for (int by = 0; by < kStaticBlocksPerColumn; ++by) {
+                const std::size_t at = static_cast<std::size_t>(by) * kMapBlockBytes;
+                if (std::memcmp(origColumn.data() + at, modColumn.data() + at, kMapBlockBytes) != 0)
+                    changed.blocks[TStaticIndex::recordNumber(bx, by)] = true;
+            }
+        }
+        // The steps of the check value alone; the last column is only compared.
+        if (bx < kMapCrcColumns) {
+            crc ^= foldColumn(modColumn);
+            report(progress, crcProgress(bx + 1));
+            letEventsRun(events);
+        }
+    }
+    report(progress, 100);
+    return crc;
+}
+
 void generateMap(const fs::path& origMap, const fs::path& modMap, PatchWriter& out,
                  TGCDInfo& info, const ProgressFn& progress, const DiffHooks& hooks)
 {
     ByteBuffer table(kMapTableBytes, 0xFF);
-    info.ModMapCrc = MapFileCrc(modMap, progress, hooks.events);
+    ChangedBlocks changed;
+    info.ModMapCrc = scanMaps(origMap, modMap, changed, progress, hooks.events);
 
     startPhase(hooks, PhaseMap);
-    MapColumnReader orig(origMap, kStaticBlockColumns);
-    MapColumnReader mod(modMap, kStaticBlockColumns);
+    BinaryFile mod = BinaryFile::openRead(modMap);
+    ByteBuffer column(kMapColumnBytes);
     for (int bx = 0; bx < kStaticBlockColumns; ++bx) {
-        const auto origColumn = orig.next();
-        const auto modColumn = mod.next();
-        if (std::memcmp(origColumn.data(), modColumn.data(), kMapColumnBytes) != 0) {
+        if (changed.columns[static_cast<std::size_t>(bx)]) {
+            mod.seek(static_cast<std::uint64_t>(bx) * kMapColumnBytes);
+            mod.read(column);
             for (int by = 0; by < kStaticBlocksPerColumn; ++by) {
-                const std::size_t at = static_cast<std::size_t>(by) * kMapBlockBytes;
-                const auto block = modColumn.subspan(at, kMapBlockBytes);
-                if (std::memcmp(origColumn.data() + at, block.data(), kMapBlockBytes) == 0)
+                const std::size_t n = TStaticIndex::recordNumber(bx, by);
+                if (!changed.blocks[n])
                     continue;
                 const std::uint32_t position = out.position();
-                out.append(block);
-                putLe32(table.data() + TStaticIndex::recordNumber(bx, by) * kMapEntryBytes,
-                        position);
+                out.append(std::span(column).subspan(static_cast<std::size_t>(by) * kMapBlockBytes,
+                                                     kMapBlockBytes));
+                putLe32(table.data() + n * kMapEntryBytes, position);
             }
         }
         report(progress, bx * 100 / kStaticBlockColumns);
@@ -295,8 +342,7 @@ std::uint32_t MapFileCrc(const fs::path& mapFile, const ProgressFn& progress,
     std::uint32_t crc = 0;
     for (int bx = 0; bx < kMapCrcColumns; ++bx) {
         crc ^= foldColumn(file.next());
-        const int folded = (bx + 1) * kStaticBlocksPerColumn;
-        report(progress, static_cast<int>(std::int64_t{folded} * 100 / static_cast<std::int64_t>(kBlocks)));
+        report(progress, crcProgress(bx + 1));
         letEventsRun(events);
     }
     report(progress, 100);

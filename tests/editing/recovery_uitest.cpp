@@ -250,3 +250,42 @@ TEST_F(RecoveryJournalWindow, KilledEditorsPaintingComesBackAtTheNextStart)
 }
 
 } // namespace
+
+// A second editor started while the first runs neither offers the first's
+// journal as lost nor writes into it; its own changes go to a slot of its own.
+TEST_F(RecoveryJournalWindow, EditorsRunningAtOnceKeepJournalsOfTheirOwn)
+{
+    auto first = startEditor();
+    loadMap(*first, tmp.path());
+    paintCells(*first, kPaintedCells);
+    ASSERT_TRUE(journalHolds(kPaintedCells.size()));
+
+    auto second = startEditor();
+    EXPECT_TRUE(dialogs->questions.isEmpty()) << dialogs->questions.join("\n").toStdString();
+    EXPECT_FALSE(second->mapLoaded());
+    loadMap(*second, tmp.path());
+    paintCells(*second, {{9, 9}});
+    const fs::path secondJournal = recoveryJournalFile(tmp.userDataDir(), 2);
+    ASSERT_TRUE(waitFor([&] { return fs::exists(secondJournal); }, 5000));
+    EXPECT_EQ(readRecoveryJournal(secondJournal)->records, paintedRecords({{9, 9}}));
+    EXPECT_EQ(journalRecords(), paintedRecords(kPaintedCells));
+    second.reset();
+    first.reset();
+}
+
+// A journal left in a later slot (its editor ran beside another) is found by
+// the next start, which takes that slot over.
+TEST_F(RecoveryJournalWindow, JournalOfALaterSlotIsOffered)
+{
+    const fs::path later = recoveryJournalFile(tmp.userDataDir(), 3);
+    {
+        RecoveryJournalWriter writer(later);
+        writer.start({mapFile(tmp.path()), gameDir(tmp.path()), *mapFileStamp(mapFile(tmp.path()))});
+        writer.add(kPaintedCells[0].x(), kPaintedCells[0].y(), kPainted);
+        writer.flush();
+    }
+    dialogs->answers = {Dialogs::Answer::No};
+    auto form = startEditor();
+    EXPECT_EQ(dialogs->questions, QStringList{restoreQuestion()});
+    EXPECT_FALSE(fs::exists(later));
+}
