@@ -1,8 +1,11 @@
 // A full-size diff patch of the sample world's two sets (statics and map)
 // against reading the six input files once: plainly, each whole (the
 // baseline of the other benchmarks), and streamed through one reused buffer
-// (the floor). BM_DiffRatio times all three in the same iteration and reports
-// diff time / read time and diff time / stream time.
+// (the floor). BM_DiffRatio times them in the same iteration and reports
+// diff time / read time and diff time / stream time, for a patch written
+// beside the inputs and, where the system has one (/dev/shm), for a patch
+// written to a memory-backed folder: the difference is the wait for the disk
+// that makes the patch durable before it replaces an older one.
 
 #include "patches/diffpatch.h"
 #include "sampleworld/sampleworld.h"
@@ -31,6 +34,20 @@ public:
     DiffFolder() { writeDiffSets(dir_.path()); }
     fs::path file(const char* set, const char* name) const { return dir_ / set / name; }
     fs::path patch() const { return dir_ / "sample.ogc"; }
+    // A patch in memory-backed storage, or empty where there is none.
+    fs::path memoryPatch() const
+    {
+        std::error_code error;
+        if (!fs::is_directory("/dev/shm", error))
+            return {};
+        return fs::path("/dev/shm") / (dir_.path().filename().string() + ".ogc");
+    }
+    ~DiffFolder()
+    {
+        std::error_code error;
+        if (!memoryPatch().empty())
+            fs::remove(memoryPatch(), error);
+    }
 
 private:
     TempDir dir_;
@@ -42,11 +59,11 @@ const DiffFolder& folder()
     return f;
 }
 
-void generate(const DiffFolder& f)
+void generate(const DiffFolder& f, const fs::path& patch)
 {
     GenerateDiffPatch(f.file("orig", "staidx0.mul"), f.file("orig", "statics0.mul"),
                       f.file("orig", "map0.mul"), f.file("mod", "staidx0.mul"),
-                      f.file("mod", "statics0.mul"), f.file("mod", "map0.mul"), f.patch(),
+                      f.file("mod", "statics0.mul"), f.file("mod", "map0.mul"), patch,
                       [](int percent) { benchmark::DoNotOptimize(percent); }, DiffParts{true, true},
                       DiffHooks{{}, [] {}});
 }
@@ -103,7 +120,7 @@ void BM_GenerateDiffPatch(benchmark::State& state)
 {
     const auto& f = folder();
     for (auto _ : state)
-        generate(f);
+        generate(f, f.patch());
 }
 
 void BM_ReadSixFiles(benchmark::State& state)
@@ -127,14 +144,22 @@ void BM_StreamSixFiles(benchmark::State& state)
 void BM_DiffRatio(benchmark::State& state)
 {
     const auto& f = folder();
-    double diff = 0, read = 0, stream = 0;
+    const fs::path inMemory = f.memoryPatch();
+    double diff = 0, memoryDiff = 0, read = 0, stream = 0;
     for (auto _ : state) {
-        diff += secondsOf([&] { generate(f); });
+        diff += secondsOf([&] { generate(f, f.patch()); });
+        if (!inMemory.empty())
+            memoryDiff += secondsOf([&] { generate(f, inMemory); });
         read += secondsOf([&] { benchmark::DoNotOptimize(readAllSix(f)); });
         stream += secondsOf([&] { benchmark::DoNotOptimize(streamAllSix(f)); });
     }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["diff_ms"] = 1000 * diff / n;
+    state.counters["stream_ms"] = 1000 * stream / n;
     state.counters["diff_over_read"] = diff / read;
     state.counters["diff_over_stream"] = diff / stream;
+    if (!inMemory.empty())
+        state.counters["memory_patch_diff_over_stream"] = memoryDiff / stream;
 }
 
 } // namespace
