@@ -168,6 +168,7 @@ TEST(KillDuringSave, FullSizeMapIsOldOrNewAndTemporariesDoNotPileUp)
     std::uniform_int_distribution<std::int64_t> moment(0, latest.count());
     int kept = 0;
     int replaced = 0;
+    int leftBehind = 0; // kills that left a temporary file for the next save
     for (int round = 0; round < 100; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const MapImage& old = *holding;
@@ -194,16 +195,21 @@ TEST(KillDuringSave, FullSizeMapIsOldOrNewAndTemporariesDoNotPileUp)
         } else {
             ++kept;
         }
-        ASSERT_LE(temporariesIn(folder.path()).size(), 1u);
+        const std::size_t temporaries = temporariesIn(folder.path()).size();
+        ASSERT_LE(temporaries, 1u);
+        leftBehind += static_cast<int>(temporaries);
     }
     EXPECT_LE(temporariesIn(folder.path()).size(), 1u);
-    // Both ways of ending were met: killed in the middle and let to finish.
+    // Both ways of ending were met (killed in the middle and let to finish),
+    // and temporary files of killed saves were there to be removed.
     EXPECT_GT(kept, 0);
     EXPECT_GT(replaced, 0);
-    std::printf("one save %lld ms; after 100 kills: %d old, %d new, %zu temporary file(s)\n",
+    EXPECT_GT(leftBehind, 0);
+    std::printf("one save %lld ms; after 100 kills: %d old, %d new; %d kills left a temporary "
+                "file, %zu left at the end\n",
                 static_cast<long long>(
                     std::chrono::duration_cast<std::chrono::milliseconds>(saveTime).count()),
-                kept, replaced, temporariesIn(folder.path()).size());
+                kept, replaced, leftBehind, temporariesIn(folder.path()).size());
 }
 #endif
 
