@@ -15,6 +15,7 @@
 #else
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -236,21 +237,76 @@ int writeAll(int fd, std::span<const std::uint8_t> bytes, std::uint64_t position
     return 0;
 }
 
+// A temporary file is named "<target name>.saving-" and six of these letters.
+constexpr char kTempInfix[] = ".saving-";
+constexpr char kTempLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kTempRandomLength = 6;
+
+bool isTempLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// True when `name` is exactly a temporary file name that createTempBeside
+// makes for a target named `targetName`.
+bool isTempNameOf(const std::string& name, const std::string& targetName)
+{
+    const std::string prefix = targetName + kTempInfix;
+    return name.size() == prefix.size() + kTempRandomLength &&
+           name.compare(0, prefix.size(), prefix) == 0 &&
+           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       isTempLetter);
+}
+
+// A save that is cut short (the program killed, the machine going down)
+// leaves its temporary file behind, and as every save picks a new name no
+// later save would ever reuse it: each interrupted save of a 90 MB map would
+// leave another 90 MB beside it, until the disk is full. So a save first
+// removes the temporary files earlier saves of the same target left. Only
+// regular files whose whole name is one createTempBeside makes for this
+// target are candidates, and only abandoned ones go: a running save (of this
+// or another process) holds a lock on its temporary file until its rename is
+// done, and the system drops that lock when the process ends, however it
+// ends. Failures are ignored; the save goes on either way.
+void removeAbandonedTemps(const fs::path& target)
+{
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const std::string targetName = target.filename().string();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path candidate = it->path();
+        if (!isTempNameOf(candidate.filename().string(), targetName))
+            continue;
+        struct stat named {};
+        if (::lstat(candidate.c_str(), &named) != 0 || !S_ISREG(named.st_mode))
+            continue;
+        Fd fd(::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat opened {};
+        if (fd.get() < 0 || ::fstat(fd.get(), &opened) != 0 || opened.st_dev != named.st_dev ||
+            opened.st_ino != named.st_ino)
+            continue;
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
+            ::unlink(candidate.c_str());
+    }
+}
+
 // Creates a new file beside `target` that no one else has opened (no stray
-// file or planted link of that name is followed or reused). Answers -1 with
-// errno set when the folder takes no new file.
+// file or planted link of that name is followed or reused), locked as the
+// file of a running save. Answers -1 with errno set when the folder takes no
+// new file.
 int createTempBeside(const fs::path& target, fs::path& temp)
 {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string suffix = ".saving-";
-        for (int i = 0; i < 6; ++i)
-            suffix += kLetters[random() % (sizeof(kLetters) - 1)];
+        std::string suffix = kTempInfix;
+        for (std::size_t i = 0; i < kTempRandomLength; ++i)
+            suffix += kTempLetters[random() % (sizeof(kTempLetters) - 1)];
         temp = target;
         temp += suffix;
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                               0666);
+        if (fd >= 0)
+            ::flock(fd, LOCK_EX | LOCK_NB); // a file system without locks saves all the same
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -305,6 +361,9 @@ struct StagedFile::Impl {
     fs::path target; // the file replaced (a link resolved)
     fs::path temp;
     Fd fd;
+    // A second descriptor of the temporary file: keeps its lock from the
+    // close before the rename until the rename is done.
+    Fd lock;
     bool committed = false;
 };
 
@@ -335,10 +394,12 @@ bool StagedFile::begin(const fs::path& requested)
     if (existed_ && ::faccessat(AT_FDCWD, impl->target.c_str(), W_OK, AT_EACCESS) != 0)
         throw GlebeError(msg::cannotCreateFile(displayPath(requested), systemReason(errno)));
 
+    removeAbandonedTemps(impl->target);
     const int fd = createTempBeside(impl->target, impl->temp);
     if (fd < 0)
         return false;
     impl->fd.reset(fd);
+    impl->lock.reset(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
     size_ = 0;
     impl_ = std::move(impl); // from here on the temporary file goes with the object
     if (existed_) {

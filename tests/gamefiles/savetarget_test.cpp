@@ -166,6 +166,63 @@ TEST(SaveTarget, RefusedOrCutShortSavesKeepTheFileAndLeaveNoTemporaryFile)
     }
 }
 
+TEST(SaveTarget, RemovesTheTemporaryFilesOfInterruptedSavesOfTheSameFileOnly)
+{
+    TempDir dir;
+    const fs::path folder = dir / "maps";
+    const fs::path file = dir.writeText("maps/map0.mul", "old");
+    const fs::path outside = dir.writeText("outside", "kept");
+    // Left behind by saves of map0.mul that were cut short.
+    dir.writeText("maps/map0.mul.saving-a1b2c3", "stale");
+    dir.writeText("maps/map0.mul.saving-zzzzzz", "stale");
+    // Anything else stays, however alike its name.
+    std::vector<std::string> kept = {"map0.mul",
+                                     "map0.mul.saving",
+                                     "map0.mul.saving-abcde",
+                                     "map0.mul.saving-abcdefg",
+                                     "map0.mul.saving-ABCDEF",
+                                     "map0.mul.saving-a1b2c3.bak",
+                                     "map0.mul.saving-a1b2_3",
+                                     "map1.mul.saving-a1b2c3",
+                                     "xmap0.mul.saving-a1b2c3",
+                                     "map0.mul.saving-folder",
+                                     "map0.mul.saving-linked"};
+    for (const std::string& name : kept)
+        if (name != "map0.mul" && name.find("-folder") == std::string::npos &&
+            name.find("-linked") == std::string::npos)
+            dir.writeText("maps/" + name, "other");
+    fs::create_directory(folder / "map0.mul.saving-folder");
+    fs::create_symlink(outside, folder / "map0.mul.saving-linked");
+
+    // A save that is still running keeps its temporary file, even when
+    // another save of the same file comes in between.
+    StagedFile running;
+    running.create(file);
+    running.write(Bytes{7, 7});
+    std::vector<std::string> expected = kept;
+    const std::string runningTemp = [&] {
+        for (const std::string& name : entriesOf(folder))
+            if (std::find(kept.begin(), kept.end(), name) == kept.end())
+                return name;
+        return std::string();
+    }();
+    ASSERT_EQ(runningTemp.size(), std::string("map0.mul.saving-123456").size());
+    expected.push_back(runningTemp);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entriesOf(folder), expected);
+
+    writeFileAtomically(file, Bytes{1, 2, 3});
+    EXPECT_EQ(readFile(file), (Bytes{1, 2, 3}));
+    EXPECT_EQ(entriesOf(folder), expected);
+
+    running.commit();
+    EXPECT_EQ(readFile(file), (Bytes{7, 7}));
+    EXPECT_EQ(dir.readText("outside"), "kept");
+    EXPECT_EQ(dir.readText("maps/map0.mul.saving-abcde"), "other");
+    std::erase(expected, runningTemp);
+    EXPECT_EQ(entriesOf(folder), expected);
+}
+
 TEST(SaveTarget, KeepsOwnerAndGroup)
 {
     if (geteuid() != 0)
