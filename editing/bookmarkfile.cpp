@@ -25,9 +25,14 @@ BookmarkReadResult ReadBookmarks(BookmarkArray& bookmarks, const std::filesystem
         result.readable = false;
         return result;
     }
-    XmlScanner scanner(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return ParseBookmarks(
+        bookmarks, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
 
+BookmarkReadResult ParseBookmarks(BookmarkArray& bookmarks, std::string_view document)
+{
+    BookmarkReadResult result;
+    XmlScanner scanner(document);
     std::size_t index = 0;
     bool entryBad = false;
     const auto finishEntry = [&] {

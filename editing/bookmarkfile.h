@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One of the ten numbered bookmarks: a map cell and whether it is set.
@@ -38,6 +39,8 @@ struct BookmarkReadResult {
 // not enabled) and the reading goes on with the next; the first such error
 // is returned, not thrown.
 BookmarkReadResult ReadBookmarks(BookmarkArray& bookmarks, const std::filesystem::path& path);
+// The same reading on the bytes of a bookmark file held in memory.
+BookmarkReadResult ParseBookmarks(BookmarkArray& bookmarks, std::string_view document);
 
 // The 53 lines of the bookmark file for the array (without line ends).
 std::vector<std::string> bookmarkFileLines(const BookmarkArray& bookmarks);

@@ -4,7 +4,11 @@
 
 std::vector<CoordEntry> readCoordsList(const std::filesystem::path& path)
 {
-    const IniFile file = IniFile::read(path);
+    return coordsFromList(IniFile::read(path));
+}
+
+std::vector<CoordEntry> coordsFromList(const IniFile& file)
+{
     std::vector<CoordEntry> entries;
     for (int i = 0; i < file.entryCount(); ++i) {
         const std::string section = std::to_string(i);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class IniFile;
+
 // One row of the coordinates index: X and Y as typed or read, never converted.
 struct CoordEntry {
     std::string x = "0";
@@ -15,6 +17,8 @@ struct CoordEntry {
 // keys X and Y (missing: "0"). A missing file gives none. Throws GlebeError
 // when an existing file cannot be read.
 std::vector<CoordEntry> readCoordsList(const std::filesystem::path& path);
+// The entries of a coordinates file already read.
+std::vector<CoordEntry> coordsFromList(const IniFile& file);
 
 // Replaces the file with one section per entry, in order (an empty list
 // leaves an empty file). A failed write keeps the previous file and throws

@@ -36,18 +36,10 @@ bool isTrailingSpace(char c)
     return static_cast<unsigned char>(c) <= ' ';
 }
 
-} // namespace
-
-std::filesystem::path tileGroupFilePath()
-{
-    return resolveNoCase(programDirectory(), progfiles::TileList);
-}
-
-std::vector<TTileNamed> ReadTileGroupFile(const std::filesystem::path& path)
+std::vector<TTileNamed> readTileGroups(XmlScanner scanner)
 {
     std::vector<TTileNamed> groups;
     TTileNamed current;
-    XmlScanner scanner = XmlScanner::fromFile(path);
     while (scanner.next()) {
         switch (scanner.kind()) {
         case XmlPartKind::StartTag:
@@ -70,6 +62,23 @@ std::vector<TTileNamed> ReadTileGroupFile(const std::filesystem::path& path)
         }
     }
     return groups;
+}
+
+} // namespace
+
+std::filesystem::path tileGroupFilePath()
+{
+    return resolveNoCase(programDirectory(), progfiles::TileList);
+}
+
+std::vector<TTileNamed> ReadTileGroupFile(const std::filesystem::path& path)
+{
+    return readTileGroups(XmlScanner::fromFile(path));
+}
+
+std::vector<TTileNamed> ParseTileGroups(std::string_view document)
+{
+    return readTileGroups(XmlScanner(document));
 }
 
 std::vector<std::string> tileIdPieces(std::string_view idText)

@@ -32,6 +32,8 @@ std::filesystem::path tileGroupFilePath();
 // or malformed file yields what could be read (nothing at worst), never an
 // error; unclosed groups are dropped.
 std::vector<TTileNamed> ReadTileGroupFile(const std::filesystem::path& path);
+// The same reading on the bytes of a tile group file held in memory.
+std::vector<TTileNamed> ParseTileGroups(std::string_view document);
 
 // The pieces an id text is written as: cut at every comma, each piece kept as
 // it stands except the last, which loses trailing white space and line breaks.

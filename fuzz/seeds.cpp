@@ -1,0 +1,276 @@
+// Writes a small seed corpus for every fuzz target into <folder>/<target>/:
+// valid files of each format made from the sample world and the shipped
+// defaults, plus a few damaged ones, so the fuzzers start from inputs that
+// reach deep into the readers. Usage: fuzz_seeds <corpus folder>
+
+#include "editing/bookmarkfile.h"
+#include "editing/cavepatterns.h"
+#include "editing/custombrush.h"
+#include "fuzz/fuzzinput.h"
+#include "gamefiles/fileio.h"
+#include "gamefiles/littleendian.h"
+#include "gamefiles/mapimage.h"
+#include "gamefiles/statics.h"
+#include "gamefiles/textfile.h"
+#include "patches/diffpatch.h"
+#include "patches/inifile.h"
+#include "patches/pointpatch.h"
+#include "sampleworld/sampleworld.h"
+#include "tilesets/tilegroups.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace
+{
+
+fs::path corpus;
+
+void seed(const std::string& target, const std::string& name, const Bytes& bytes)
+{
+    const fs::path dir = corpus / target;
+    fs::create_directories(dir);
+    std::FILE* f = std::fopen((dir / name).c_str(), "wb");
+    if (!f || (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) ||
+        std::fclose(f) != 0)
+        throw std::runtime_error("cannot write seed " + (dir / name).string());
+}
+
+Bytes text(std::string_view s)
+{
+    return Bytes(s.begin(), s.end());
+}
+
+Bytes lines(const std::vector<std::string>& l)
+{
+    return text(joinTextLines(l));
+}
+
+Bytes fileBytes(const fs::path& path)
+{
+    return readWholeFile(path);
+}
+
+void word(Bytes& out, std::uint16_t v)
+{
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void dword(Bytes& out, std::uint32_t v)
+{
+    word(out, static_cast<std::uint16_t>(v));
+    word(out, static_cast<std::uint16_t>(v >> 16));
+}
+
+// A length-prefixed part as FuzzInput::part() cuts it.
+void part(Bytes& out, const Bytes& bytes)
+{
+    word(out, static_cast<std::uint16_t>(bytes.size()));
+    out.insert(out.end(), bytes.begin(), bytes.begin() + std::min<std::size_t>(bytes.size(), 0xFFFF));
+}
+
+Bytes cat(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+void mapSeeds()
+{
+    for (const std::uint8_t mode : {0x00, 0x45, 0x0F, 0x60}) {
+        const MapVariant variant = smallMapVariant(1 + (mode & 3), 1 + ((mode >> 2) & 3));
+        MapImage image(ByteBuffer(variant.fileSize, 0), variant);
+        for (int y = 0; y < variant.height; ++y)
+            for (int x = 0; x < variant.width; ++x)
+                image.WriteCell(x, y, sampleTerrainCell(x, y));
+        Bytes input{mode};
+        part(input, text("map2.mul"));
+        input.insert(input.end(), image.bytes().begin(), image.bytes().end());
+        seed("mapimage_fuzz", "map-" + std::to_string(mode), input);
+    }
+}
+
+// The sample game directory cut down to a few tiles, each index holding the
+// records up to the last chosen id and the data only the chosen pictures.
+void gameDirectorySeeds(const fs::path& gameDir)
+{
+    const Bytes artIdx = fileBytes(gameDir / "artidx.mul");
+    const Bytes art = fileBytes(gameDir / "art.mul");
+    const Bytes texIdx = fileBytes(gameDir / "texidx.mul");
+    const Bytes texMaps = fileBytes(gameDir / "texmaps.mul");
+    std::vector<std::uint16_t> ids;
+    for (const SampleTile& tile : sampleTiles())
+        if (ids.size() < 3 && (!tile.hasTexture || tile.textureSize == 64))
+            ids.push_back(tile.id);
+    const auto cut = [&](const Bytes& index, const Bytes& data, Bytes& newIndex, Bytes& newData) {
+        newIndex.assign(index.begin(),
+                        index.begin() + static_cast<std::ptrdiff_t>((ids.back() + 1) * 12));
+        for (std::size_t n = 0; n < newIndex.size() / 12; ++n)
+            putLe32(newIndex.data() + n * 12, 0xFFFFFFFF);
+        for (const std::uint16_t id : ids) {
+            const std::uint32_t offset = readLe32(index.data() + id * 12);
+            const std::uint32_t length = readLe32(index.data() + id * 12 + 4);
+            if (offset == 0xFFFFFFFF)
+                continue;
+            putLe32(newIndex.data() + id * 12, static_cast<std::uint32_t>(newData.size()));
+            newData.insert(newData.end(), data.begin() + offset, data.begin() + offset + length);
+        }
+    };
+    Bytes smallArtIdx, smallArt, smallTexIdx, smallTexMaps;
+    cut(artIdx, art, smallArtIdx, smallArt);
+    cut(texIdx, texMaps, smallTexIdx, smallTexMaps);
+    Bytes input{static_cast<std::uint8_t>(ids.size())};
+    for (const std::uint16_t id : ids)
+        word(input, id);
+    part(input, smallArtIdx);
+    part(input, smallArt);
+    part(input, smallTexIdx);
+    seed("tileart_fuzz", "sample-tiles", cat(input, smallTexMaps));
+
+    const Bytes radar = fileBytes(gameDir / "radarcol.mul");
+    seed("radarcolors_fuzz", "sample", cat(Bytes{0}, radar));
+    seed("radarcolors_fuzz", "short", cat(Bytes{1}, Bytes(radar.begin(), radar.begin() + 64)));
+}
+
+void staticsSeeds()
+{
+    Bytes index;
+    const auto rec = [&](std::uint32_t offset, std::uint32_t length) {
+        dword(index, offset);
+        dword(index, length);
+        dword(index, 0);
+    };
+    rec(0, 14);
+    rec(kNoStatics, 0);
+    rec(14, 7);
+    rec(3, 8);
+    rec(7, 0x7FFFFFF8);
+    Bytes data(21);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<std::uint8_t>(0x40 + i);
+    Bytes input;
+    part(input, index);
+    seed("statics_fuzz", "blocks", cat(input, data));
+}
+
+void xmlSeeds()
+{
+    const std::vector<TileGroupText> groups = {{"Grass", "$3,$4, 0x5"}, {"Cave & <rock>", "475"}};
+    const Bytes tileList = lines(tileGroupFileLines(groups));
+    BookmarkArray bookmarks{};
+    bookmarks[0] = {12, 34, true};
+    bookmarks[3] = {7167, 4095, false};
+    const Bytes bookmarkFile = lines(bookmarkFileLines(bookmarks));
+    const Bytes shipped = fileBytes(fs::path(GLEBE_SHIPPED_DATA_DIR) / "tilelist.xml");
+    const Bytes odd = text(
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<!DOCTYPE t [<!ENTITY a \"b>\">]>\n"
+        "<!-- c --><?pi x?><TileList><Tile id='1'><Name>\x80 &amp;&#65;&#x42;</Name>"
+        "<TileId><![CDATA[$10]]></TileId></Tile><a b=\">\"/></TileList>");
+    for (const std::string target : {"xmlscanner_fuzz", "tilegroups_fuzz", "bookmarkfile_fuzz"}) {
+        seed(target, "tilelist", tileList);
+        seed(target, "bookmarks", bookmarkFile);
+        seed(target, "shipped-tilelist", shipped);
+        seed(target, "odd", odd);
+    }
+}
+
+void listSeeds()
+{
+    seed("texturelist_fuzz", "shipped",
+         fileBytes(fs::path(GLEBE_SHIPPED_DATA_DIR) / "textures" / "tileids.lst"));
+    seed("texturelist_fuzz", "forms", text("textureid=3\r\ntextureid=$1D3\nTEXTUREID = 0x10\r12\r\n"));
+
+    for (const auto& entry : fs::directory_iterator(fs::path(GLEBE_SHIPPED_DATA_DIR) / "brushes"))
+        seed("custombrush_fuzz", "shipped-" + entry.path().stem().string(), fileBytes(entry.path()));
+    BrushPattern pattern;
+    for (const StampCellSpec& cell : cavePattern(1))
+        if (cell.column < BrushPattern::MaxSize && cell.row < BrushPattern::MaxSize)
+            pattern.setCell(cell.column, cell.row, cell.tileId);
+    seed("custombrush_fuzz", "cave", lines(brushLinesFromPattern(pattern)));
+    seed("custombrush_fuzz", "forms", text(" 9 , 9 ,$FFFF\r\n0,0,NODRAW\n1,x2,3\n"));
+
+    IniFile patch;
+    const std::vector<PatchEntry> entries = {
+        {"3", "4", "-12", "01 D3"}, {"$F", "0x2", "127", ""}, {"99", "0", "5", "0003"}};
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        writePatchEntry(patch, static_cast<int>(i), entries[i]);
+    const Bytes patchText = lines(patch.lines());
+    const Bytes coords = text("[0]\r\nX=100\r\nY=200\r\n[1]\r\nx = $10 \r\n; note\r\n[1]\r\nY=3\r\n");
+    for (const std::string target : {"inifile_fuzz", "pointpatch_fuzz", "coordslist_fuzz"}) {
+        seed(target, "patch", patchText);
+        seed(target, "coords", coords);
+    }
+
+    for (const std::string_view number :
+         {"123", "-2147483648", "$1A", "0x7FFFFFFF", "  42", "x10", "+7", "$FFFFFFFF"})
+        seed("strtoint_fuzz", "n" + std::to_string(number.size()) + "-" + std::to_string(number[0]),
+             text(number));
+    for (const std::string_view hex : {"01 A2", "01A2", " F F 0 0 ", "1D3"}) {
+        Bytes input;
+        dword(input, 0x1A2);
+        input.push_back(1);
+        seed("spacedhex_fuzz", "h" + std::to_string(hex.size()), cat(input, text(hex)));
+    }
+}
+
+void diffSeeds()
+{
+    using namespace diffpatch;
+    TGCDInfo info;
+    info.StaticsIndexPos = kNone;
+    // Raw: a header alone, and one whose map table is cut off.
+    const auto raw = [&] {
+        const auto header = info.bytes();
+        return cat(Bytes{1}, Bytes(header.begin(), header.end()));
+    };
+    seed("diffapply_fuzz", "raw-header", raw());
+    info.MapIndexPos = static_cast<std::uint32_t>(kHeaderBytes);
+    seed("diffapply_fuzz", "raw-cut", raw());
+    // Built: statics and map tables with a few entries each.
+    for (const std::uint8_t flags : {0x06, 0x02, 0x04, 0x44}) {
+        Bytes input{flags};
+        dword(input, kVersion);
+        for (int i = 0; i < 7; ++i)
+            dword(input, 0);
+        input.push_back(4);
+        const std::uint32_t entries[4][3] = {
+            {0, 0, 14}, {1, kNone, 0}, {2, kNone, kNone}, {393215, 196, 7}};
+        for (const auto& e : entries)
+            for (const std::uint32_t v : e)
+                dword(input, v);
+        Bytes tail(400);
+        for (std::size_t i = 0; i < tail.size(); ++i)
+            tail[i] = static_cast<std::uint8_t>(i);
+        seed("diffapply_fuzz", "built-" + std::to_string(flags), cat(input, tail));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    try {
+        corpus = argv[1];
+        const fs::path gameDir = fuzzScratchDir() / "game";
+        writeGameDirectory(gameDir);
+        mapSeeds();
+        gameDirectorySeeds(gameDir);
+        staticsSeeds();
+        xmlSeeds();
+        listSeeds();
+        diffSeeds();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "fuzz_seeds: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
