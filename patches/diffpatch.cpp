@@ -55,7 +55,7 @@ public:
             flush();
         if (bytes.size() >= buffer_.size()) {
             file_.write(bytes);
-        } else {
+        } else if (!bytes.empty()) { // an emptied block has no bytes, nor an address
             std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
             used_ += bytes.size();
         }
