@@ -10,10 +10,10 @@
 #include "patches/diffpatch.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/tempdir.h"
+#include "bench/timing.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -107,13 +107,6 @@ std::uint64_t streamAllSix(const DiffFolder& f)
             std::fclose(file);
         }
     return total;
-}
-
-double secondsOf(auto&& action)
-{
-    const auto start = std::chrono::steady_clock::now();
-    action();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_GenerateDiffPatch(benchmark::State& state)

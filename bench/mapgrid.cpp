@@ -12,6 +12,7 @@
 #include "gamefiles/mapvariant.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/tempdir.h"
+#include "bench/quietdialogs.h"
 
 #include <QApplication>
 #include <QImage>
@@ -30,31 +31,6 @@ namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-
-// Answers every dialog at once, so no message box waits for a user; start-up
-// messages about the editor's own files (absent here) are not what is measured.
-class QuietDialogs : public Dialogs
-{
-public:
-    void showError(QWidget*, const QString&) override {}
-    void showMessage(QWidget*, const QString&) override {}
-    bool confirm(QWidget*, const QString&) override { return false; }
-    Answer askYesNoCancel(QWidget*, const QString&) override { return Answer::No; }
-    std::optional<QString> inputText(QWidget*, const QString&, const QString&,
-                                     const QString&) override
-    {
-        return std::nullopt;
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    QString folderName(QWidget*, const QString&, const QString&) override { return {}; }
-};
 
 // The generated world and a main window that has loaded its largest map,
 // with the grid taken out of the window so its view is exactly 1920 x 1080.

@@ -8,19 +8,15 @@
 #include "gamefiles/tileart.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/tempdir.h"
+#include "bench/timing.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <vector>
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace fs = std::filesystem;
 
@@ -73,26 +69,6 @@ std::vector<std::uint8_t> plainRead(const fs::path& path)
 void plainCopy(const fs::path& from, const fs::path& to)
 {
     fs::copy_file(from, to, fs::copy_options::overwrite_existing);
-}
-
-// A copy that is on disk when it returns, as a save is: the fair baseline for
-// the flushed atomic save (a plain copy leaves its pages to be written later).
-void flushedCopy(const fs::path& from, const fs::path& to)
-{
-    plainCopy(from, to);
-#ifndef _WIN32
-    const int fd = ::open(to.c_str(), O_RDONLY);
-    if (fd < 0 || ::fsync(fd) != 0)
-        std::abort();
-    ::close(fd);
-#endif
-}
-
-double secondsOf(auto&& action)
-{
-    const auto start = std::chrono::steady_clock::now();
-    action();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_LoadMapImage(benchmark::State& state)

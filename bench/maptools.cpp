@@ -9,18 +9,14 @@
 #include "tools/mapcopy.h"
 #include "tools/mapextend.h"
 #include "tools/mapoverview.h"
+#include "bench/timing.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <random>
 #include <vector>
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace fs = std::filesystem;
 
@@ -65,25 +61,6 @@ const MapFolder& folder()
 {
     static MapFolder f;
     return f;
-}
-
-// A copy that is on disk when it returns, as the enlargement's new file is.
-void flushedCopy(const fs::path& from, const fs::path& to)
-{
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
-#ifndef _WIN32
-    const int fd = ::open(to.c_str(), O_RDONLY);
-    if (fd < 0 || ::fsync(fd) != 0)
-        std::abort();
-    ::close(fd);
-#endif
-}
-
-double secondsOf(auto&& action)
-{
-    const auto start = std::chrono::steady_clock::now();
-    action();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 EnlargeDisplay quietDisplay()

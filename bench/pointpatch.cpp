@@ -15,6 +15,7 @@
 #include "sampleworld/sampleworld.h"
 #include "tests/support/tempdir.h"
 #include "tools/progressform.h"
+#include "bench/quietdialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,31 +35,8 @@ namespace {
 
 constexpr int kEntries = 100'000;
 
-// Answers the open dialog with the patch file and everything else at once.
-class PatchDialogs : public Dialogs
-{
-public:
-    QString file;
-    void showError(QWidget*, const QString&) override {}
-    void showMessage(QWidget*, const QString&) override {}
-    bool confirm(QWidget*, const QString&) override { return false; }
-    Answer askYesNoCancel(QWidget*, const QString&) override { return Answer::No; }
-    std::optional<QString> inputText(QWidget*, const QString&, const QString&,
-                                     const QString&) override
-    {
-        return std::nullopt;
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        return file;
-    }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    QString folderName(QWidget*, const QString&, const QString&) override { return {}; }
-};
-PatchDialogs* dialogs = nullptr;
+// Answers the open dialog with the patch file.
+QuietDialogs* dialogs = nullptr;
 
 // Entries spread over the whole map; every other one names a tile.
 IniFile makePatch(const MapVariant& variant)
@@ -159,7 +137,7 @@ void BM_PatchMapCommand(benchmark::State& state)
 {
     Scene& s = scene();
     GCMapEditForm& form = s.window();
-    dialogs->file = QString::fromStdString(s.patchPath.string());
+    dialogs->openFile = QString::fromStdString(s.patchPath.string());
     QAction* patchMap = form.findChild<QAction*>("PatchMap");
     for (auto _ : state) {
         patchMap->trigger();
@@ -180,7 +158,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    auto owned = std::make_unique<PatchDialogs>();
+    auto owned = std::make_unique<QuietDialogs>();
     dialogs = owned.get();
     Dialogs::install(std::move(owned));
     benchmark::Initialize(&argc, argv);

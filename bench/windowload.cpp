@@ -10,6 +10,7 @@
 #include "gamefiles/mapvariant.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/tempdir.h"
+#include "bench/quietdialogs.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -29,31 +30,6 @@ QString q(const fs::path& p)
 {
     return QString::fromStdU16String(p.u16string());
 }
-
-// Answers every dialog at once, so no message box waits for a user; start-up
-// messages about the editor's own files (absent here) are not what is measured.
-class QuietDialogs : public Dialogs
-{
-public:
-    void showError(QWidget*, const QString&) override {}
-    void showMessage(QWidget*, const QString&) override {}
-    bool confirm(QWidget*, const QString&) override { return false; }
-    Answer askYesNoCancel(QWidget*, const QString&) override { return Answer::No; }
-    std::optional<QString> inputText(QWidget*, const QString&, const QString&,
-                                     const QString&) override
-    {
-        return std::nullopt;
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    QString folderName(QWidget*, const QString&, const QString&) override { return {}; }
-};
 
 void BM_PressLoadUntilShown(benchmark::State& state)
 {
