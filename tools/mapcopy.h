@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gamefiles/mapvariant.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -23,16 +25,16 @@ struct CopyMapVariant {
     int blockHeight;
 };
 
-inline constexpr std::array<CopyMapVariant, 8> kCopyMapVariants{{
-    {"map0.mul", 89915392, "Mondains Legacy", "7168x4096", 7167, 4095, 512},
-    {"map0.mul", 77070336, "Felucca+Trammel", "6144x4096", 6143, 4095, 512},
-    {"map0.mul", 77108927, "Felucca+Trammel (unknown version)", "6144x4096", 6143, 4095, 512},
-    {"map1.mul", 89915392, "Mondains Legacy", "7168x4096", 7167, 4095, 512},
-    {"map2.mul", 11289600, "Ilshenar", "2304x1600", 2303, 1599, 200},
-    {"map3.mul", 16056320, "Malas", "2560x2048", 2559, 2047, 256},
-    {"map4.mul", 6421156, "Tokuno", "1448x1448", 1447, 1447, 181},
-    {"map5.mul", 16056320, "Ter Mur", "1280x4096", 1279, 4095, 512},
-}};
+// The editor's variant table as the copy window shows it.
+inline constexpr auto kCopyMapVariants = [] {
+    std::array<CopyMapVariant, kMapVariants.size()> rows{};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const MapVariant& v = kMapVariants[i];
+        const std::string_view name = v.width == 7168 ? std::string_view("Mondains Legacy") : v.name;
+        rows[i] = {v.fileName, v.fileSize, name, v.sizeText, v.width - 1, v.height - 1, v.blockHeight};
+    }
+    return rows;
+}();
 
 // Text shown for a side whose file is not recognised.
 inline constexpr std::string_view kUnknownCopyMap = "Unknown";
