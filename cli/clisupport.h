@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/textconversions.h"
+#include "cli/arguments.h"
 
 #include <QString>
 #include <QStringList>

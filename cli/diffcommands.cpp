@@ -21,9 +21,9 @@ DiffFileSet setIn(const fs::path& dir)
 
 int runDiff(const CommandLine& line)
 {
-    const DiffFileSet orig = setIn(toPath(line.positional.at(0)));
-    const DiffFileSet mod = setIn(toPath(line.positional.at(1)));
-    const fs::path out = toPath(line.positional.at(2));
+    const DiffFileSet orig = setIn(argumentPath(line.positional.at(0)));
+    const DiffFileSet mod = setIn(argumentPath(line.positional.at(1)));
+    const fs::path out = argumentPath(line.positional.at(2));
     const DiffParts parts{!line.has("no-statics"), !line.has("no-map")};
     if (!parts.statics && !parts.map)
         throw UsageError("--no-statics and --no-map leave nothing to compare.");
@@ -41,9 +41,9 @@ int runDiff(const CommandLine& line)
 
 int runApplyDiff(const CommandLine& line)
 {
-    const fs::path patch = toPath(line.positional.at(0));
-    const fs::path origDir = toPath(line.positional.at(1));
-    const fs::path outDir = toPath(line.positional.at(2));
+    const fs::path patch = argumentPath(line.positional.at(0));
+    const fs::path origDir = argumentPath(line.positional.at(1));
+    const fs::path outDir = argumentPath(line.positional.at(2));
     const DiffFileSet orig = setIn(origDir);
     // The modified set takes the names the original files have.
     const DiffFileSet out{outDir / orig.staIdx.filename(), outDir / orig.statics.filename(),

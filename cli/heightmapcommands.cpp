@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 #include "cli/pictures.h"
 
+#include "gamefiles/filelock.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/mapimage.h"
 #include "tools/heightmap.h"
@@ -10,8 +11,8 @@ namespace fs = std::filesystem;
 
 int runHeightmapExport(const CommandLine& line)
 {
-    const fs::path mapPath = toPath(line.positional.at(0));
-    const fs::path out = toPath(line.positional.at(1));
+    const fs::path mapPath = argumentPath(line.positional.at(0));
+    const fs::path out = argumentPath(line.positional.at(1));
     refuseInputAsOutput(out, {mapPath});
     const MapImage map = MapImage::load(mapPath);
     if (!map.variant())
@@ -22,9 +23,10 @@ int runHeightmapExport(const CommandLine& line)
 
 int runHeightmapImport(const CommandLine& line)
 {
-    const fs::path mapPath = toPath(line.positional.at(0));
-    const fs::path in = toPath(line.positional.at(1));
+    const fs::path mapPath = argumentPath(line.positional.at(0));
+    const fs::path in = argumentPath(line.positional.at(1));
     refuseInputAsOutput(mapPath, {in});
+    const FileLock lock(mapPath);
     MapImage map = MapImage::load(mapPath);
     if (!map.variant())
         throw GlebeError(std::string(climsg::NoCells));

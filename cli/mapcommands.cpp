@@ -3,6 +3,7 @@
 #include "cli/pictures.h"
 
 #include "gamefiles/fileio.h"
+#include "gamefiles/filelock.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/mapimage.h"
 #include "gamefiles/mapvariant.h"
@@ -36,50 +37,20 @@ std::string sizesOfName(std::string_view name)
     return sizes;
 }
 
-// Staged copy of a map file that a command changes in place: the work runs on
-// a copy beside it, which replaces the file only when all went well.
-class InPlaceCopy
-{
-public:
-    explicit InPlaceCopy(const fs::path& target) : target_(fs::canonical(target))
-    {
-        work_ = target_;
-        work_ += ".glebe-work";
-        fs::copy_file(target_, work_, fs::copy_options::overwrite_existing);
-    }
-    ~InPlaceCopy()
-    {
-        std::error_code ignored;
-        if (!committed_)
-            fs::remove(work_, ignored);
-    }
-    InPlaceCopy(const InPlaceCopy&) = delete;
-    InPlaceCopy& operator=(const InPlaceCopy&) = delete;
-
-    const fs::path& work() const { return work_; }
-    void commit()
-    {
-        fs::rename(work_, target_);
-        committed_ = true;
-    }
-
-private:
-    fs::path target_;
-    fs::path work_;
-    bool committed_ = false;
-};
-
 } // namespace
 
 int runInfo(const CommandLine& line)
 {
     int result = kExitSuccess;
     for (const QString& argument : line.positional) {
-        const fs::path path = toPath(argument);
+        const fs::path path = argumentPath(argument);
         std::error_code error;
-        const std::uintmax_t size = fs::file_size(path, error);
-        if (error || !fs::is_regular_file(path)) {
-            tellUser(msg::cannotOpenFile(shown(path), systemReason(error ? error.value() : EISDIR)));
+        const fs::file_status status = fs::status(path, error);
+        const bool regular = !error && fs::is_regular_file(status);
+        const std::uintmax_t size = regular ? fs::file_size(path, error) : 0;
+        if (error || !regular) {
+            tellUser(msg::cannotOpenFile(shown(path), error ? systemReason(error.value())
+                                                            : std::string(msg::NotARegularFile)));
             result = kExitFailed;
             continue;
         }
@@ -104,8 +75,8 @@ int runInfo(const CommandLine& line)
 
 int runEnlarge(const CommandLine& line)
 {
-    const fs::path source = toPath(line.positional.at(0));
-    const fs::path target = toPath(line.positional.at(1));
+    const fs::path source = argumentPath(line.positional.at(0));
+    const fs::path target = argumentPath(line.positional.at(1));
     refuseInputAsOutput(target, {source});
     const MapImage map = MapImage::load(source);
     const std::string_view sizeText = map.variant() ? map.variant()->sizeText : kNoVariant;
@@ -122,8 +93,8 @@ int runEnlarge(const CommandLine& line)
 int runCopy(const CommandLine& line)
 {
     MapCopyRequest request;
-    request.source = toPath(line.positional.at(0));
-    request.destination = toPath(line.positional.at(1));
+    request.source = argumentPath(line.positional.at(0));
+    request.destination = argumentPath(line.positional.at(1));
     request.x1 = integerArgument(line.positional.at(2));
     request.y1 = integerArgument(line.positional.at(3));
     request.x2 = integerArgument(line.positional.at(4));
@@ -131,6 +102,10 @@ int runCopy(const CommandLine& line)
     request.x = integerArgument(line.positional.at(6));
     request.y = integerArgument(line.positional.at(7));
 
+    // A pipe or device is no map, whatever the checks below would say.
+    for (const fs::path& side : {request.source, request.destination})
+        if (std::error_code error; fs::exists(side, error) && !fs::is_regular_file(side, error))
+            throw GlebeError(msg::cannotOpenFile(shown(side), msg::NotARegularFile));
     // The window's checks in its order: coordinates against the sides'
     // largest values (0 for an unknown side), then unknown maps, then all zero.
     const auto source = identifyCopyMap(request.source);
@@ -152,25 +127,16 @@ int runCopy(const CommandLine& line)
     request.sourceBlockHeight = copyMapBlockHeight(source->name);
     request.destinationBlockHeight = copyMapBlockHeight(destination->name);
 
-    // The copy runs on a copy of the destination, so a failure leaves the
-    // destination as it was; a copy within one file reads that same copy.
-    std::error_code error;
-    const bool sameFile = fs::equivalent(request.source, request.destination, error) && !error;
-    InPlaceCopy work(request.destination);
-    request.destination = work.work();
-    if (sameFile)
-        request.source = work.work();
     ProgressBar bar(line.quiet);
     copyMapRectangle(request, bar.percent(), [] {});
-    work.commit();
     return kExitSuccess;
 }
 
 int runOverview(const CommandLine& line)
 {
-    const fs::path mapPath = toPath(line.positional.at(0));
-    const fs::path gameDir = toPath(line.positional.at(1));
-    const fs::path out = toPath(line.positional.at(2));
+    const fs::path mapPath = argumentPath(line.positional.at(0));
+    const fs::path gameDir = argumentPath(line.positional.at(1));
+    const fs::path out = argumentPath(line.positional.at(2));
     refuseInputAsOutput(out, {mapPath, resolveNoCase(gameDir, "radarcol.mul")});
     const MapImage map = MapImage::load(mapPath);
     const auto size = map.variant() ? overviewSize(map.variant()->sizeText) : std::nullopt;
@@ -184,9 +150,10 @@ int runOverview(const CommandLine& line)
 
 int runApplyPatch(const CommandLine& line)
 {
-    const fs::path mapPath = toPath(line.positional.at(0));
-    const fs::path patchPath = toPath(line.positional.at(1));
+    const fs::path mapPath = argumentPath(line.positional.at(0));
+    const fs::path patchPath = argumentPath(line.positional.at(1));
     refuseInputAsOutput(mapPath, {patchPath});
+    const FileLock lock(mapPath);
     MapImage map = MapImage::load(mapPath);
     if (!map.variant())
         throw GlebeError(std::string(climsg::NoCells));

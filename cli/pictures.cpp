@@ -2,6 +2,7 @@
 
 #include "cli/climessages.h"
 #include "gamefiles/fileio.h"
+#include "gamefiles/stagedfile.h"
 #include "gamefiles/glebeerror.h"
 
 #include <QBuffer>

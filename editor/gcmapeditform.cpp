@@ -443,7 +443,9 @@ void GCMapEditForm::SaveMap()
 {
     if (!files_)
         return;
-    files_->map.save(loadedMapPath_);
+    // The journal holds every change until this write is done, so even a
+    // crash during an in-place write can be repaired by replaying it.
+    files_->map.save(loadedMapPath_, InPlaceFallback::Allow);
     recovery_->mapSaved();
     modified_ = false;
 }

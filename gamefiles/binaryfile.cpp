@@ -32,18 +32,7 @@ std::int64_t tellOf(std::FILE* f)
 
 BinaryFile BinaryFile::openRead(const std::filesystem::path& path)
 {
-    CFile f = openCFile(path, "rb");
-    if (!f)
-        throw GlebeError(msg::cannotOpenFile(displayPath(path), systemReason(errno)));
-    return BinaryFile(std::move(f), path);
-}
-
-BinaryFile BinaryFile::openReadWrite(const std::filesystem::path& path)
-{
-    CFile f = openCFile(path, "r+b");
-    if (!f)
-        throw GlebeError(msg::cannotOpenFile(displayPath(path), systemReason(errno)));
-    return BinaryFile(std::move(f), path);
+    return BinaryFile(openRegularFile(path), path);
 }
 
 BinaryFile BinaryFile::create(const std::filesystem::path& path)

@@ -13,11 +13,9 @@
 class BinaryFile
 {
 public:
-    // Opens an existing file for reading. Throws "Cannot open file ...".
+    // Opens an existing regular file for reading. Throws "Cannot open file
+    // ..." (see openRegularFile).
     static BinaryFile openRead(const std::filesystem::path& path);
-    // Opens an existing file for reading and writing in place; it is neither
-    // created nor shortened. Throws "Cannot open file ...".
-    static BinaryFile openReadWrite(const std::filesystem::path& path);
     // Creates the file anew (an existing one is emptied) for reading and
     // writing. Throws "Cannot create file ...".
     static BinaryFile create(const std::filesystem::path& path);

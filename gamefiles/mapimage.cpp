@@ -1,6 +1,7 @@
 #include "gamefiles/mapimage.h"
 
 #include "gamefiles/fileio.h"
+#include "gamefiles/stagedfile.h"
 
 MapImage::MapImage(const std::vector<std::uint8_t>& bytes, std::optional<MapVariant> variant)
     : MapImage(ByteBuffer(bytes.begin(), bytes.end()), variant)
@@ -22,9 +23,9 @@ MapImage MapImage::load(const std::filesystem::path& path)
     return MapImage(std::move(bytes), variant);
 }
 
-void MapImage::save(const std::filesystem::path& path) const
+void MapImage::save(const std::filesystem::path& path, InPlaceFallback fallback) const
 {
-    writeFileAtomically(path, bytes_);
+    writeFileAtomically(path, bytes_, fallback);
 }
 
 bool MapImage::WriteCell(int x, int y, MapCell cell)

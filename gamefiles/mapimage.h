@@ -3,6 +3,7 @@
 #include "gamefiles/bigbuffer.h"
 #include "gamefiles/littleendian.h"
 #include "gamefiles/mapvariant.h"
+#include "gamefiles/stagedfile.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -36,8 +37,10 @@ public:
     // Throws GlebeError when the file cannot be read.
     static MapImage load(const std::filesystem::path& path);
 
-    // Writes the whole image to `path` atomically. Throws GlebeError.
-    void save(const std::filesystem::path& path) const;
+    // Writes the whole image to `path` through the staged writer (see
+    // writeFileAtomically for `fallback`). Throws GlebeError.
+    void save(const std::filesystem::path& path,
+              InPlaceFallback fallback = InPlaceFallback::Refuse) const;
 
     const std::optional<MapVariant>& variant() const { return variant_; }
     int width() const { return variant_ ? variant_->width : 0; }

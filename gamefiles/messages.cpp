@@ -28,4 +28,10 @@ std::string unableToWrite(std::string_view path, std::string_view reason)
     return "Unable to write to " + std::string(path) + ". " + std::string(reason);
 }
 
+std::string fileBusy(std::string_view path)
+{
+    return "Cannot change file \"" + std::string(path) +
+           "\". Another program is changing it; try again when it is done.";
+}
+
 } // namespace msg

@@ -11,6 +11,9 @@ inline constexpr std::string_view ReadBeyondEndOfFile = "Read beyond end of file
 inline constexpr std::string_view StreamReadError = "Stream read error";
 inline constexpr std::string_view RangeCheckError = "Range check error";
 inline constexpr std::string_view InputNotSpacedHex = "Input not SpacedHex";
+// The reason given for a path that names a folder, device or pipe where a
+// file's content is read or written.
+inline constexpr std::string_view NotARegularFile = "It is not a regular file.";
 inline constexpr std::string_view StaticLengthNotMultiple =
     "StaticPointer.Length is not a multiple of SizeOf(TStaticRec)";
 
@@ -24,5 +27,7 @@ std::string notValidInteger(std::string_view text);
 std::string notValidFileName(std::string_view name);
 // "Unable to write to %s. %s" with the path and the system's reason.
 std::string unableToWrite(std::string_view path, std::string_view reason);
+// A file that another run is reading, changing and writing back just now.
+std::string fileBusy(std::string_view path);
 
 } // namespace msg

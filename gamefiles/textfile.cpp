@@ -1,6 +1,7 @@
 #include "gamefiles/textfile.h"
 
 #include "gamefiles/fileio.h"
+#include "gamefiles/stagedfile.h"
 
 #include <span>
 
@@ -44,6 +45,8 @@ std::string joinTextLines(const std::vector<std::string>& lines)
 void writeTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines)
 {
     const std::string text = joinTextLines(lines);
+    // The editor's own lists; it may rewrite them in place as before.
     writeFileAtomically(path,
-                        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+                        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                        InPlaceFallback::Allow);
 }

@@ -1,12 +1,15 @@
 #include "patches/diffapply.h"
 
 #include "gamefiles/fileio.h"
+#include "gamefiles/stagedfile.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/littleendian.h"
 #include "gamefiles/messages.h"
 
 #include <cstdio>
 #include <cstring>
+#include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace diffpatch;
@@ -160,6 +163,31 @@ std::string diffapplymsg::mapMismatch(std::uint32_t found, std::uint32_t expecte
            ", the modified map's is " + hex(expected) + ".";
 }
 
+namespace
+{
+
+// Makes `folder` and the folders above it that are missing, noting each one
+// made (outermost first). Throws "Cannot create file ..." naming the folder.
+void makeFolders(const fs::path& folder, std::vector<fs::path>& made)
+{
+    if (folder.empty())
+        return;
+    std::vector<fs::path> missing;
+    std::error_code ec;
+    for (fs::path f = folder; !f.empty() && !fs::exists(f, ec); f = f.parent_path()) {
+        missing.push_back(f);
+        if (f == f.parent_path())
+            break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (!fs::create_directory(*it, ec) && ec)
+            throw GlebeError(msg::cannotCreateFile(displayPath(*it), ec.message()));
+        made.push_back(*it);
+    }
+}
+
+} // namespace
+
 TGCDInfo readDiffPatchHeader(std::span<const std::uint8_t> patch)
 {
     if (patch.size() < kHeaderBytes)
@@ -213,18 +241,26 @@ void applyDiffPatchFile(const fs::path& patchFile, const DiffFileSet& original,
 {
     const std::vector<std::uint8_t> patch = readWholeFile(patchFile);
     const DiffSetBytes result = applyDiffPatch(patch, original, progress);
-    // The output folder is made only once every check has passed.
-    for (const fs::path& file : {output.staIdx, output.statics, output.map})
-        if (file.has_parent_path())
-            fs::create_directories(file.parent_path());
-    StagedFile staIdx, statics, map;
-    staIdx.create(output.staIdx);
-    statics.create(output.statics);
-    map.create(output.map);
-    staIdx.write(result.staIdx);
-    statics.write(result.statics);
-    map.write(result.map);
-    staIdx.commit();
-    statics.commit();
-    map.commit();
+    // The output folders are made only once every check has passed, and go
+    // again when the files cannot be written into them.
+    std::vector<fs::path> madeFolders;
+    try {
+        for (const fs::path& file : {output.staIdx, output.statics, output.map})
+            makeFolders(file.parent_path(), madeFolders);
+        StagedFile staIdx, statics, map;
+        staIdx.create(output.staIdx);
+        statics.create(output.statics);
+        map.create(output.map);
+        staIdx.write(result.staIdx);
+        statics.write(result.statics);
+        map.write(result.map);
+        // The set is one change: all three new files or all three old ones.
+        StagedFile* const set[] = {&staIdx, &statics, &map};
+        commitTogether(set);
+    } catch (...) {
+        std::error_code ignored;
+        for (auto it = madeFolders.rbegin(); it != madeFolders.rend(); ++it)
+            fs::remove(*it, ignored); // only while empty
+        throw;
+    }
 }

@@ -57,7 +57,8 @@ DiffSetBytes applyDiffPatch(std::span<const std::uint8_t> patch, const DiffFileS
                             const ProgressFn& progress = {});
 
 // applyDiffPatch on the patch file, writing the three files of `output` only
-// when every check passed (their folders made as needed): each is staged beside its target and all are put
-// in place together at the end, so a failed check writes nothing.
+// when every check passed (their folders made as needed). All three are
+// staged beside their targets and put in place together (commitTogether), so
+// a failure leaves all three old files, and folders made for them go again.
 void applyDiffPatchFile(const std::filesystem::path& patchFile, const DiffFileSet& original,
                         const DiffFileSet& output, const ProgressFn& progress = {});

@@ -2,6 +2,7 @@
 
 #include "gamefiles/bigbuffer.h"
 #include "gamefiles/fileio.h"
+#include "gamefiles/stagedfile.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/littleendian.h"
 #include "gamefiles/messages.h"

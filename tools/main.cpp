@@ -1,9 +1,11 @@
 #include "editor/gcmapeditform.h"
 #include "editor/glebeapplication.h"
+#include "gamefiles/stagedfile.h"
 #include "tools/startup.h"
 
 int main(int argc, char** argv)
 {
+    reportFileSizeLimitAsError();
     GlebeApplication app(argc, argv);
     nameApplication(app);
     chooseEditorFolders();

@@ -2,6 +2,8 @@
 
 #include "gamefiles/binaryfile.h"
 #include "gamefiles/fileio.h"
+#include "gamefiles/filelock.h"
+#include "gamefiles/stagedfile.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/mapvariant.h"
 #include "gamefiles/messages.h"
@@ -45,29 +47,23 @@ int mapCopyPercent(int x, int x2)
 namespace
 {
 
-// The rows y0..y1 of the block columns of one file, read and written a block
-// column at a time: the blocks those rows lie in, headers included.
+// Where the rows y0..y1 of a file's block columns lie: the blocks those rows
+// are in, headers included, a block column at a time.
 class BlockColumns
 {
 public:
-    BlockColumns(BinaryFile& file, int blockHeight, int y0, int y1)
-        : file_(file), blockHeight_(blockHeight), firstBlock_(y0 / 8),
+    BlockColumns(int blockHeight, int y0, int y1)
+        : blockHeight_(blockHeight), firstBlock_(y0 / 8),
           bytes_(static_cast<std::size_t>(y1 / 8 - y0 / 8 + 1) * kBlockBytes)
     {
     }
 
     std::size_t bytes() const { return bytes_; }
-
-    void read(int blockColumn, std::vector<std::uint8_t>& into)
+    std::uint64_t offset(int blockColumn) const
     {
-        into.resize(bytes_);
-        file_.seek(offset(blockColumn));
-        file_.read(into);
-    }
-    void write(int blockColumn, const std::vector<std::uint8_t>& from)
-    {
-        file_.seek(offset(blockColumn));
-        file_.write(from);
+        return (static_cast<std::uint64_t>(blockColumn) * static_cast<std::uint64_t>(blockHeight_) +
+                static_cast<std::uint64_t>(firstBlock_)) *
+               kBlockBytes;
     }
     // Where cell row y of column x starts within a block column's bytes.
     std::size_t cellAt(int x, int y) const
@@ -77,14 +73,6 @@ public:
     }
 
 private:
-    std::uint64_t offset(int blockColumn) const
-    {
-        return (static_cast<std::uint64_t>(blockColumn) * static_cast<std::uint64_t>(blockHeight_) +
-                static_cast<std::uint64_t>(firstBlock_)) *
-               kBlockBytes;
-    }
-
-    BinaryFile& file_;
     int blockHeight_;
     int firstBlock_;
     std::size_t bytes_;
@@ -105,8 +93,10 @@ bool inside(std::uint64_t fileSize, int blockHeight, int x0, int x1, int y0, int
 void copyMapRectangle(const MapCopyRequest& r, const std::function<void(int)>& progress,
                       const std::function<void()>& letEventsRun)
 {
+    // The destination is read, changed and written back as one step that no
+    // other run of the copy interleaves with.
+    FileLock destinationLock(r.destination);
     BinaryFile source = BinaryFile::openRead(r.source);
-    BinaryFile destination = BinaryFile::openReadWrite(r.destination);
     progress(0);
     letEventsRun();
     if (r.x2 < r.x1)
@@ -122,13 +112,22 @@ void copyMapRectangle(const MapCopyRequest& r, const std::function<void(int)>& p
         }
         return;
     }
+
+    // The cells are written into a new content of the destination, which
+    // replaces the file only when the whole copy is done: a failure leaves
+    // the file as it was. The source is read from the file as it is, so a
+    // copy within one file reads what was there before, however the
+    // rectangles overlap.
+    StagedFile destination;
+    destination.create(r.destination);
+    destination.appendFileContent(destinationLock.descriptor(), r.destination);
     if (!inside(source.size(), r.sourceBlockHeight, r.x1, r.x2, r.y1, r.y2) ||
         !inside(destination.size(), r.destinationBlockHeight, r.x, r.x + width - 1, r.y,
                 r.y + height - 1))
         throw GlebeError(std::string(msg::RangeCheckError));
 
-    BlockColumns from(source, r.sourceBlockHeight, r.y1, r.y2);
-    BlockColumns to(destination, r.destinationBlockHeight, r.y, r.y + height - 1);
+    const BlockColumns from(r.sourceBlockHeight, r.y1, r.y2);
+    const BlockColumns to(r.destinationBlockHeight, r.y, r.y + height - 1);
     std::vector<std::size_t> fromRow(static_cast<std::size_t>(height));
     std::vector<std::size_t> toRow(static_cast<std::size_t>(height));
     for (int i = 0; i < height; ++i) {
@@ -136,31 +135,27 @@ void copyMapRectangle(const MapCopyRequest& r, const std::function<void(int)>& p
         toRow[static_cast<std::size_t>(i)] = to.cellAt(0, r.y + i);
     }
 
-    // Source block columns in memory. Within one file every one is read
-    // before the first write, so what is copied is what was there before.
+    // The copy runs left to right, so a source block column is needed for at
+    // most two destination block columns in a row.
     std::map<int, std::vector<std::uint8_t>> sourceColumns;
-    std::error_code ec;
-    const bool sameFile = fs::equivalent(r.source, r.destination, ec);
-    if (sameFile)
-        for (int bx = r.x1 / 8; bx <= r.x2 / 8; ++bx)
-            from.read(bx, sourceColumns[bx]);
     auto sourceColumn = [&](int bx) -> const std::vector<std::uint8_t>& {
         auto it = sourceColumns.find(bx);
         if (it != sourceColumns.end())
             return it->second;
-        if (!sameFile) // the copy runs left to right: older columns are done with
-            sourceColumns.erase(sourceColumns.begin(), sourceColumns.lower_bound(bx - 1));
+        sourceColumns.erase(sourceColumns.begin(), sourceColumns.lower_bound(bx - 1));
         std::vector<std::uint8_t>& bytes = sourceColumns[bx];
-        from.read(bx, bytes);
+        bytes.resize(from.bytes());
+        source.seek(from.offset(bx));
+        source.read(bytes);
         return bytes;
     };
 
-    std::vector<std::uint8_t> target;
+    std::vector<std::uint8_t> target(to.bytes());
     const int lastColumn = r.x + width - 1;
     for (int bx = r.x / 8; bx <= lastColumn / 8; ++bx) {
         const int first = std::max(bx * 8, r.x);
         const int last = std::min(bx * 8 + 7, lastColumn);
-        to.read(bx, target);
+        destination.readAt(to.offset(bx), target);
         for (int dx = first; dx <= last; ++dx) {
             const int sx = dx - r.x + r.x1;
             const std::uint8_t* column = sourceColumn(sx / 8).data() + (sx % 8) * kCellBytes;
@@ -168,10 +163,10 @@ void copyMapRectangle(const MapCopyRequest& r, const std::function<void(int)>& p
             for (std::size_t i = 0; i < fromRow.size(); ++i)
                 std::copy_n(column + fromRow[i], kCellBytes, out + toRow[i]);
         }
-        to.write(bx, target);
+        destination.writeAt(to.offset(bx), target);
         for (int dx = first; dx <= last; ++dx)
             progress(mapCopyPercent(dx - r.x + r.x1, r.x2));
         letEventsRun();
     }
-    destination.flush();
+    destination.commit();
 }

@@ -81,10 +81,11 @@ int mapCopyPercent(int x, int x2);
 // shortened. An empty column or row range copies nothing (the files are still
 // opened). `progress` gets 0 first and then mapCopyPercent for every source
 // column in order; `letEventsRun` runs after the first step and at most once
-// per column. Within one file the whole source is read before anything is
-// written, so overlapping rectangles give a true copy. A rectangle reaching
-// outside either file throws GlebeError "Range check error" before anything is
-// written; a failing read or write throws GlebeError (cells written before it
-// stay written).
+// per column. The destination is locked (FileLock) for the whole copy and
+// gets its new content through the staged writer, so it holds either its old
+// content or the whole copy, and overlapping rectangles within one file give a
+// true copy. A rectangle reaching outside either file throws GlebeError "Range
+// check error"; a failing read or write throws GlebeError; the destination is
+// unchanged then.
 void copyMapRectangle(const MapCopyRequest& request, const std::function<void(int)>& progress,
                       const std::function<void()>& letEventsRun);

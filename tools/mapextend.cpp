@@ -2,6 +2,7 @@
 
 #include "gamefiles/binaryfile.h"
 #include "gamefiles/fileio.h"
+#include "gamefiles/stagedfile.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/mapvariant.h"
 #include "tools/toolmessages.h"

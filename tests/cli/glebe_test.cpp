@@ -1,5 +1,6 @@
 // Runs the built command-line program on small maps and compares its files
 // with what the core functions write.
+#include "tests/cli/glebeprocess.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/tempdir.h"
 
@@ -33,38 +34,6 @@ namespace
 const MapVariant& smallVariant()
 {
     return kMapVariants[6];
-}
-
-std::string quoted(const fs::path& path)
-{
-    return "'" + path.string() + "'";
-}
-
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs "glebe ARGS" with its output in files of `dir`.
-RunResult glebe(const TempDir& dir, const std::string& args)
-{
-    const fs::path out = dir / "stdout.txt";
-    const fs::path err = dir / "stderr.txt";
-    const std::string command =
-        std::string("'") + GLEBE_CLI + "' " + args + " >" + quoted(out) + " 2>" + quoted(err);
-    const int status = std::system(command.c_str());
-    RunResult result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    auto text = [](const fs::path& p) {
-        std::ifstream in(p);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    };
-    result.out = text(out);
-    result.err = text(err);
-    return result;
 }
 
 TEST(GlebeCommandLine, WrongCommandLinesGiveExitCodeTwoAndHelpGivesZero)

@@ -1,4 +1,5 @@
 #include "gamefiles/fileio.h"
+#include "gamefiles/stagedfile.h"
 #include "gamefiles/glebeerror.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/tempdir.h"
@@ -57,7 +58,7 @@ Bytes patterned(std::size_t size, std::uint8_t seed)
 // or what went wrong in the child. The child never returns into the test
 // framework: it leaves through _exit.
 std::string saveInChild(const fs::path& target, const Bytes& bytes, bool asOrdinaryUser,
-                        rlim_t sizeLimit)
+                        rlim_t sizeLimit, InPlaceFallback fallback)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
@@ -79,7 +80,7 @@ std::string saveInChild(const fs::path& target, const Bytes& bytes, bool asOrdin
             answer = "cannot limit the file size";
         if (answer.empty()) {
             try {
-                writeFileAtomically(target, bytes);
+                writeFileAtomically(target, bytes, fallback);
                 answer = "saved";
             } catch (const GlebeError& e) {
                 answer = e.what();
@@ -125,6 +126,7 @@ TEST(SaveTarget, RefusedOrCutShortSavesKeepTheFileAndLeaveNoTemporaryFile)
         rlim_t sizeLimit;
         std::string message; // after the path; empty when saved
         Outcome outcome;
+        InPlaceFallback fallback = InPlaceFallback::Allow;
     };
     const fs::perms rw = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                          fs::perms::group_write | fs::perms::others_read |
@@ -145,6 +147,9 @@ TEST(SaveTarget, RefusedOrCutShortSavesKeepTheFileAndLeaveNoTemporaryFile)
          RLIM_INFINITY, "", Outcome::Saved},
         {"in place and cut short", closedFolder, rw, 300, 600, true, 400,
          "Unable to write to %. File too large", Outcome::Kept},
+        {"writable target in a read-only folder, no in-place write allowed", closedFolder, rw,
+         300, 600, true, RLIM_INFINITY, "Cannot create file \"%\". Permission denied",
+         Outcome::Kept, InPlaceFallback::Refuse},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -159,7 +164,7 @@ TEST(SaveTarget, RefusedOrCutShortSavesKeepTheFileAndLeaveNoTemporaryFile)
         std::string expected = c.message.empty() ? "saved" : c.message;
         if (const auto at = expected.find('%'); at != std::string::npos)
             expected.replace(at, 1, file.string());
-        EXPECT_EQ(saveInChild(file, next, c.asOrdinaryUser, c.sizeLimit), expected);
+        EXPECT_EQ(saveInChild(file, next, c.asOrdinaryUser, c.sizeLimit, c.fallback), expected);
         EXPECT_EQ(readFile(file), c.outcome == Outcome::Saved ? next : previous);
         EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"map0.mul"});
         EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, c.file);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+
+// An advisory lock on a file that a run reads, changes and writes back, held
+// from before the read until after the new content is in place, so that two
+// runs on one file never both read the old content and one change is lost.
+// Runs that honour it take turns; a plain reader is not held up.
+class FileLock
+{
+public:
+    // Locks the existing regular file `path` (a link followed), waiting up to
+    // `patience` for another holder. Throws "Cannot open file ..." (see
+    // openRegularFile) and, when the wait runs out, msg::fileBusy.
+    explicit FileLock(const std::filesystem::path& path,
+                      std::chrono::milliseconds patience = std::chrono::seconds(3));
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    // The locked file, open for reading at its start.
+    int descriptor() const { return fd_; }
+
+private:
+    int fd_ = -1;
+#ifdef _WIN32
+    void* handle_ = nullptr;
+#endif
+};
