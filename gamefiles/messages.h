@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,11 @@ std::string notValidInteger(std::string_view text);
 std::string notValidFileName(std::string_view name);
 // "Unable to write to %s. %s" with the path and the system's reason.
 std::string unableToWrite(std::string_view path, std::string_view reason);
+// "Stream read error: "%s" is too short: it holds %d bytes, %d are needed."
+// for a file that ends before the part the program must read.
+std::string fileTooShort(std::string_view path, std::uint64_t size, std::uint64_t needed);
+// "The output "%s" is an input of the command; choose another file." with the
+// path of a file that would be written while it is read.
+std::string outputIsInput(std::string_view path);
 
 } // namespace msg
