@@ -8,8 +8,6 @@ namespace climsg
 {
 
 inline constexpr std::string_view NoCells = "The map is not recognised, so it has no cells.";
-// An output that is one of the command's own inputs.
-std::string outputIsInput(std::string_view output);
 std::string unknownCommand(std::string_view name);
 std::string wrongArgumentCount(std::string_view command);
 std::string pictureSizeMismatch(int pictureWidth, int pictureHeight, int mapWidth, int mapHeight);

@@ -4,17 +4,13 @@
 #include "editor/tools.h"
 #include "gamefiles/fileio.h"
 #include "gamefiles/glebeerror.h"
+#include "gamefiles/outputcheck.h"
 
 #include <cstdio>
 #include <system_error>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-
-std::string climsg::outputIsInput(std::string_view output)
-{
-    return "The output \"" + std::string(output) + "\" is an input of the command; choose another file.";
-}
 
 std::string climsg::unknownCommand(std::string_view name)
 {
@@ -51,11 +47,7 @@ std::string shown(const fs::path& path)
 
 void refuseInputAsOutput(const fs::path& output, std::initializer_list<fs::path> inputs)
 {
-    for (const fs::path& input : inputs) {
-        std::error_code error;
-        if (fs::equivalent(output, input, error) && !error)
-            throw GlebeError(climsg::outputIsInput(shown(output)));
-    }
+    refuseOutputThatIsInput(output, std::span<const fs::path>(inputs.begin(), inputs.size()));
 }
 
 int integerArgument(const QString& text)

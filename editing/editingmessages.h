@@ -19,5 +19,21 @@ std::string emptyTileGroup(std::string_view groupName);
 // Asked at start-up when a journal of unsaved changes of the map file
 // `mapPath` (UTF-8) is found.
 std::string restoreUnsavedChanges(std::string_view mapPath);
+// Asked instead when the map file has its size still but was written after
+// the changes were made.
+std::string restoreOntoChangedMap(std::string_view mapPath);
+// Told, before the journal is deleted, when its changes cannot be put back:
+// the map file is now of another size, or it is gone.
+std::string cannotRestoreResizedMap(std::string_view mapPath);
+std::string cannotRestoreMissingMap(std::string_view mapPath);
+// Told, before it is deleted, of a journal file `journalPath` that holds no
+// readable change.
+std::string unreadableJournal(std::string_view journalPath);
+// The reason given when every journal slot is held by a running editor.
+inline constexpr std::string_view AllJournalSlotsHeld =
+    "every journal place is held by another running editor";
+// Told once per session when the journal cannot be written; `reason` is the
+// system's.
+std::string changesUnprotected(std::string_view reason);
 
 } // namespace editmsg

@@ -33,16 +33,37 @@ void GCMapEditForm::offerRecovery()
     std::error_code error;
     if (!std::filesystem::exists(file, error))
         return;
-    const auto journal = readRecoveryJournal(file);
-    // Changes of a map file that has changed since, or is gone, would be
-    // written onto other cells than they were made on.
-    if (!journal || journal->records.empty() || !journalMatchesMap(journal->header)) {
+    // A journal is deleted only once the user was told or gave it up.
+    const auto tellAndRemove = [&](const std::string& text) {
+        Dialogs::instance().showMessage(this, QString::fromStdString(text));
         std::filesystem::remove(file, error);
+    };
+    const auto journal = readRecoveryJournal(file);
+    if (!journal || journal->records.empty()) {
+        tellAndRemove(editmsg::unreadableJournal(displayPath(file)));
         return;
     }
     const RecoveryJournalHeader& header = journal->header;
-    const QString question = QString::fromUtf8(editmsg::restoreUnsavedChanges(utf8Name(header.mapPath)));
-    if (!Dialogs::instance().confirm(this, question)) {
+    const std::string mapName = utf8Name(header.mapPath);
+    std::string question;
+    switch (journalFit(header)) {
+    case JournalFit::Matches:
+        question = editmsg::restoreUnsavedChanges(mapName);
+        break;
+    case JournalFit::MapChanged:
+        // Each record names one whole cell, so it still lands on that cell;
+        // whether the cells around fit is for the user to judge.
+        question = editmsg::restoreOntoChangedMap(mapName);
+        break;
+    case JournalFit::MapResized:
+        // The records would land on other cells.
+        tellAndRemove(editmsg::cannotRestoreResizedMap(mapName));
+        return;
+    case JournalFit::MapGone:
+        tellAndRemove(editmsg::cannotRestoreMissingMap(mapName));
+        return;
+    }
+    if (!Dialogs::instance().confirm(this, QString::fromStdString(question))) {
         std::filesystem::remove(file, error);
         return;
     }

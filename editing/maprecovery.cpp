@@ -1,10 +1,13 @@
 #include "editing/maprecovery.h"
 
+#include "editing/editingmessages.h"
 #include "editor/dialogs.h"
+#include "gamefiles/fileio.h"
 
 #include <QString>
 #include <QWidget>
 
+#include <cerrno>
 #include <exception>
 #include <system_error>
 
@@ -34,13 +37,32 @@ const std::filesystem::path& MapRecovery::journalFile()
     // lock of an editor that died is stale and taken over.
     std::error_code made;
     std::filesystem::create_directories(recoveryDirectory(), made);
+    if (made) {
+        unavailable_ = made.message();
+        return journalFile_;
+    }
+    unavailable_.clear();
     for (int slot = 1; slot <= kRecoveryJournalSlots; ++slot) {
         const std::filesystem::path file = recoveryJournalFile(recoveryDirectory(), slot);
         auto lock = std::make_unique<QLockFile>(
             QString::fromStdU16String(file.u16string()) + QStringLiteral(".lock"));
         lock->setStaleLockTime(0);
-        if (!lock->tryLock(0))
+        errno = 0;
+        if (!lock->tryLock(0)) {
+            const int error = errno;
+            switch (lock->error()) {
+            case QLockFile::LockFailedError:
+                unavailable_ = editmsg::AllJournalSlotsHeld;
+                break;
+            case QLockFile::PermissionError:
+                unavailable_ = systemReason(EACCES);
+                break;
+            default:
+                unavailable_ = systemReason(error != 0 ? error : EIO);
+                break;
+            }
             continue;
+        }
         std::error_code error;
         const bool left = std::filesystem::exists(file, error);
         if (!slotLock_ || left) {
@@ -50,6 +72,8 @@ const std::filesystem::path& MapRecovery::journalFile()
         if (left)
             break;
     }
+    if (slotLock_)
+        unavailable_.clear();
     return journalFile_;
 }
 
@@ -95,10 +119,14 @@ void MapRecovery::discard()
 
 void MapRecovery::cellWritten(int x, int y, MapCell cell)
 {
-    if (!writer_ || !writer_->active())
+    if (!writer_ || !writer_->active()) {
+        // A journal that failed was told by its flush.
+        if (!writer_ && !mapPath_.empty() && !unavailable_.empty())
+            reportUnprotected(editmsg::changesUnprotected(unavailable_));
         return;
+    }
     writer_->add(x, y, cell);
-    if (writer_->pendingBytes() >= kFlushBytes)
+    if (!writer_->hasFile() || writer_->pendingBytes() >= kFlushBytes)
         flush();
     else if (!timer_.isActive())
         timer_.start();
@@ -112,11 +140,18 @@ void MapRecovery::flush()
     try {
         writer_->flush();
     } catch (const std::exception& e) {
-        // Called in the middle of a paint or a fill: the box waits until
-        // that has finished.
-        const QString text = QString::fromUtf8(e.what());
-        QTimer::singleShot(0, this, [this, text] {
-            Dialogs::instance().showError(qobject_cast<QWidget*>(parent()), text);
-        });
+        reportUnprotected(e.what());
     }
+}
+
+void MapRecovery::reportUnprotected(const std::string& text)
+{
+    if (reported_)
+        return;
+    reported_ = true;
+    // Called in the middle of a paint or a fill: the box waits until that
+    // has finished.
+    QTimer::singleShot(0, this, [this, message = QString::fromStdString(text)] {
+        Dialogs::instance().showError(qobject_cast<QWidget*>(parent()), message);
+    });
 }

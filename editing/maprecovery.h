@@ -30,19 +30,29 @@ public:
     // to keep): the journal is deleted and nothing more is written.
     void discard();
 
-    // One cell of the loaded map now holds `cell`.
+    // One cell of the loaded map now holds `cell`. The first write after a
+    // load or save makes the journal file at once, so a journal that cannot
+    // be written is told while the user has lost nothing yet.
     void cellWritten(int x, int y, MapCell cell);
-    // Hands the gathered writes to the file now. A failure is shown once in
-    // an error box, after the current handler returned, and ends the journal.
+    // Hands the gathered writes to the file now. A failure ends the journal
+    // until the next load or save.
     void flush();
 
     // This editor's journal file: a slot no other running editor holds,
     // preferring one whose editor ended without giving its journal up. Empty
-    // when there is no data folder or every slot is held.
+    // when there is no data folder or no slot can be had.
     const std::filesystem::path& journalFile();
 
 private:
     void restart();
+    // Tells, in an error box after the current handler returned, that the
+    // changes are not journalled; once per session, however often it fails.
+    void reportUnprotected(const std::string& text);
+
+    // Why journalFile() found no slot (the system's reason); empty when it
+    // found one or there is no data folder.
+    std::string unavailable_;
+    bool reported_ = false;
 
     std::unique_ptr<QLockFile> slotLock_;
     std::filesystem::path journalFile_;

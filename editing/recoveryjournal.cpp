@@ -1,9 +1,10 @@
 #include "editing/recoveryjournal.h"
 
+#include "editing/editingmessages.h"
+#include "gamefiles/filestamp.h"
 #include "gamefiles/fileio.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/littleendian.h"
-#include "gamefiles/messages.h"
 
 #include <cerrno>
 #include <string_view>
@@ -88,15 +89,12 @@ private:
 
 std::optional<MapFileStamp> mapFileStamp(const fs::path& file)
 {
-    std::error_code error;
-    const auto size = fs::file_size(file, error);
-    if (error)
+    // Not which file it is: a journal outlives a restart of the machine, and
+    // device numbers need not.
+    const auto stamp = fileStamp(file);
+    if (!stamp)
         return std::nullopt;
-    const auto time = fs::last_write_time(file, error);
-    if (error)
-        return std::nullopt;
-    return MapFileStamp{static_cast<std::uint64_t>(size),
-                        static_cast<std::int64_t>(time.time_since_epoch().count())};
+    return MapFileStamp{stamp->size, stamp->modified};
 }
 
 std::vector<std::uint8_t> encodeJournalHeader(const RecoveryJournalHeader& header)
@@ -159,9 +157,16 @@ std::optional<RecoveryJournal> readRecoveryJournal(const fs::path& file)
     }
 }
 
-bool journalMatchesMap(const RecoveryJournalHeader& header)
+JournalFit journalFit(const RecoveryJournalHeader& header)
 {
-    return mapFileStamp(header.mapPath) == header.stamp;
+    const auto now = mapFileStamp(header.mapPath);
+    if (!now)
+        return JournalFit::MapGone;
+    if (now->size != header.stamp.size)
+        return JournalFit::MapResized;
+    if (now->modified != header.stamp.modified)
+        return JournalFit::MapChanged;
+    return JournalFit::Matches;
 }
 
 // --- Writer ------------------------------------------------------------------
@@ -216,10 +221,11 @@ void RecoveryJournalWriter::flush()
     }
     pending_.clear();
     if (!out_) {
-        const int error = errno;
+        // A stream may fail without the system naming a reason.
+        const int error = errno != 0 ? errno : EIO;
         header_.reset();
         out_.close();
-        throw GlebeError(msg::unableToWrite(displayPath(file_), systemReason(error)));
+        throw GlebeError(editmsg::changesUnprotected(systemReason(error)));
     }
 }
 

@@ -63,9 +63,15 @@ std::optional<RecoveryJournal> decodeRecoveryJournal(const std::vector<std::uint
 // journal.
 std::optional<RecoveryJournal> readRecoveryJournal(const std::filesystem::path& file);
 
-// True when the map file the journal names is still the one its records were
-// made on: same size and modification time.
-bool journalMatchesMap(const RecoveryJournalHeader& header);
+// How the map file the journal names stands to the file its records were
+// made on.
+enum class JournalFit {
+    Matches,    // same size and modification time: the records apply as made
+    MapChanged, // same size, written since: the cells exist, their neighbours may differ
+    MapResized, // another size: the records would land on other cells
+    MapGone,    // the file is gone or cannot be looked at
+};
+JournalFit journalFit(const RecoveryJournalHeader& header);
 
 // Collects cell writes and appends them to the journal file. The file is
 // made with the first flush after start(), so a map that is loaded and never
@@ -87,14 +93,17 @@ public:
     void discard();
     // True between start() and discard().
     bool active() const { return header_.has_value(); }
+    // True once a flush since start() made the journal file.
+    bool hasFile() const { return out_.is_open(); }
 
     // Keeps one cell write for the next flush; ignored while not active.
     void add(int x, int y, MapCell cell);
     // Bytes kept since the last flush.
     std::size_t pendingBytes() const { return pending_.size(); }
     // Hands the kept writes to the file (a write() of the system, not only a
-    // buffer of the process). Throws GlebeError when the file cannot be
-    // written; the kept writes are then dropped and the journal stops.
+    // buffer of the process). Throws GlebeError "Unsaved changes cannot be
+    // protected against a crash: <reason>" when the file cannot be written;
+    // the kept writes are then dropped and the journal stops.
     void flush();
 
 private:

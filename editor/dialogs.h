@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -45,6 +46,15 @@ public:
     // Folder dialog with a title; an empty text when cancelled.
     virtual QString folderName(QWidget* parent, const QString& title, const QString& dir) = 0;
 
+    // Answers why a chosen file may not be written; an empty text when it may.
+    using FileRefusal = std::function<QString(const QString& chosen)>;
+    // The save dialog that first puts the chosen name to `refusal`: a refused
+    // name is told in an error box, before any question about replacing it,
+    // and the dialog is shown again. By default: saveFileName, then the check.
+    virtual QString checkedSaveFileName(QWidget* parent, const QString& caption,
+                                        const QString& dir, const QString& filter,
+                                        const FileRefusal& refusal);
+
     // The implementation in force (QtDialogs until another is installed).
     static Dialogs& instance();
     // Replaces the implementation in force; returns the previous one.
@@ -67,4 +77,6 @@ public:
     QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
                          const QString& filter) override;
     QString folderName(QWidget* parent, const QString& title, const QString& dir) override;
+    QString checkedSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                const QString& filter, const FileRefusal& refusal) override;
 };

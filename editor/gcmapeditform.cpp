@@ -35,6 +35,9 @@ const QColor kInvalidColour(255, 0, 0);
 
 // Asked before unsaved map changes would be lost.
 const char* const kSaveChangesQuestion = "The map has unsaved changes. Save them?";
+// Asked before "Save" writes over what another program wrote.
+const char* const kOverwriteChangedMapQuestion =
+    "The map file was changed on disk after it was loaded. Save over those changes?";
 
 // Applies a stored value when it is there; a missing or empty value leaves
 // the control as it is.
@@ -354,8 +357,7 @@ bool GCMapEditForm::settleUnsavedChanges()
         return true;
     switch (Dialogs::instance().askYesNoCancel(this, kSaveChangesQuestion)) {
     case Dialogs::Answer::Yes:
-        SaveMap();
-        return true;
+        return SaveMap();
     case Dialogs::Answer::No:
         return true;
     case Dialogs::Answer::Cancel:
@@ -383,10 +385,13 @@ void GCMapEditForm::LoadGameFiles()
     if (!mapPathValid_ || !gamePathValid_)
         return;
     const std::filesystem::path mapPath = toPath(MapEdit->text());
+    // Taken before the read: a write that comes in between makes "Save" ask.
+    auto stamp = fileStamp(mapPath);
     // The previous files stay in use until all five new ones were read.
     auto loaded = std::make_unique<GameFiles>(loadGameFiles(mapPath, toPath(UOPathEdit->text())));
     files_ = std::move(loaded);
     loadedMapPath_ = mapPath;
+    loadedStamp_ = stamp;
     recovery_->mapLoaded(mapPath, toPath(UOPathEdit->text()));
     editing_->mapLoaded();
     watchMapCells();
@@ -414,7 +419,9 @@ void GCMapEditForm::reloadMap()
 {
     if (!files_)
         return;
+    auto stamp = fileStamp(loadedMapPath_);
     files_->map = MapImage::load(loadedMapPath_);
+    loadedStamp_ = stamp;
     recovery_->mapSaved();
     // Undo entries describe the image that was replaced.
     editing_->mapLoaded();
@@ -439,13 +446,20 @@ void GCMapEditForm::btnSaveClick()
     SaveMap();
 }
 
-void GCMapEditForm::SaveMap()
+bool GCMapEditForm::SaveMap()
 {
     if (!files_)
-        return;
-    // The journal holds every change until this write is done, so even a
-    // crash during an in-place write can be repaired by replaying it.
+        return true;
+    if (fileStamp(loadedMapPath_) != loadedStamp_ &&
+        !Dialogs::instance().confirm(this, kOverwriteChangedMapQuestion))
+        return false;
+    // Where the folder takes no temporary file the map is overwritten in
+    // place, and a crash meanwhile leaves it neither old nor new: the journal
+    // must then hold every change, and it goes only once the save is done.
+    recovery_->flush();
     files_->map.save(loadedMapPath_, InPlaceFallback::Allow);
+    loadedStamp_ = fileStamp(loadedMapPath_);
     recovery_->mapSaved();
     modified_ = false;
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gamefiles/filestamp.h"
 #include "gamefiles/gamefiles.h"
 #include "gamefiles/radarcolors.h"
 #include "tilesets/tilegroups.h"
@@ -150,7 +151,10 @@ private:
     void WriteViewSettings();
     void DetectMapVariant();
     void LoadGameFiles();
-    void SaveMap();
+    // Writes the image over the loaded map file. When that file was changed
+    // on disk since it was loaded, asks first; false when the user declined
+    // (nothing is written).
+    bool SaveMap();
     // Reads the loaded map file again in place of the image in memory.
     void reloadMap();
     // Reports every cell write of the image to the grid and the status line.
@@ -198,7 +202,8 @@ private:
     // Hands the new contents of cell (x, y) to the journal.
     void journalCell(int x, int y);
     // At start-up: offers the changes of a journal left by an earlier
-    // session back, or deletes a journal that no longer fits its map.
+    // session back; a journal whose changes cannot be put back is deleted
+    // after the user was told why.
     void offerRecovery();
 
     // Point patches and the coordinates index (patches/gcmapeditform_patches.cpp).
@@ -295,6 +300,8 @@ private:
     // --- State -----------------------------------------------------------
     std::unique_ptr<GameFiles> files_;
     std::filesystem::path loadedMapPath_;
+    // The loaded map file as it was read or last written by "Save".
+    std::optional<FileStamp> loadedStamp_;
     bool MapLoaded = false;
     bool modified_ = false;
     bool mapPathValid_ = false;

@@ -34,4 +34,15 @@ std::string fileBusy(std::string_view path)
            "\". Another program is changing it; try again when it is done.";
 }
 
+std::string fileTooShort(std::string_view path, std::uint64_t size, std::uint64_t needed)
+{
+    return std::string(StreamReadError) + ": \"" + std::string(path) + "\" is too short: it holds " +
+           std::to_string(size) + " bytes, " + std::to_string(needed) + " are needed.";
+}
+
+std::string outputIsInput(std::string_view path)
+{
+    return "The output \"" + std::string(path) + "\" is an input of the command; choose another file.";
+}
+
 } // namespace msg

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,5 +30,11 @@ std::string notValidFileName(std::string_view name);
 std::string unableToWrite(std::string_view path, std::string_view reason);
 // A file that another run is reading, changing and writing back just now.
 std::string fileBusy(std::string_view path);
+// "Stream read error: "%s" is too short: it holds %d bytes, %d are needed."
+// for a file that ends before the part the program must read.
+std::string fileTooShort(std::string_view path, std::uint64_t size, std::uint64_t needed);
+// "The output "%s" is an input of the command; choose another file." with the
+// path of a file that would be written while it is read.
+std::string outputIsInput(std::string_view path);
 
 } // namespace msg

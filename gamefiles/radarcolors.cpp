@@ -12,7 +12,8 @@
 
 void RadarColors::load(const std::filesystem::path& gameDir)
 {
-    BinaryFile file = BinaryFile::openRead(resolveNoCase(gameDir, kRadarColFile));
+    const std::filesystem::path path = resolveNoCase(gameDir, kRadarColFile);
+    BinaryFile file = BinaryFile::openRead(path);
     std::vector<std::uint8_t> bytes(kLoadedEntries * 2);
     const std::size_t got = file.readSome(bytes);
     // Entries are replaced word by word up to the end of a short file.
@@ -20,5 +21,5 @@ void RadarColors::load(const std::filesystem::path& gameDir)
     for (std::size_t i = 0; i < words; ++i)
         table_[i] = readLe16(bytes.data() + 2 * i);
     if (words < kLoadedEntries)
-        throw GlebeError(std::string(msg::StreamReadError));
+        throw GlebeError(msg::fileTooShort(displayPath(path), got, bytes.size()));
 }

@@ -27,8 +27,9 @@ public:
 
     // Replaces entries 0-16382 with the words of `gameDir`/"radarcol.mul".
     // Throws GlebeError "Cannot open file ..." (table unchanged) when the file
-    // cannot be opened, and "Stream read error" when it is shorter than 32766
-    // bytes (the entries read up to there are already replaced).
+    // cannot be opened, and "Stream read error: "<path>" is too short ..." when
+    // it is shorter than 32766 bytes (the entries read up to there are already
+    // replaced).
     void load(const std::filesystem::path& gameDir);
 
 private:

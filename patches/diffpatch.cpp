@@ -6,6 +6,7 @@
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/littleendian.h"
 #include "gamefiles/messages.h"
+#include "gamefiles/outputcheck.h"
 
 #include <algorithm>
 #include <array>
@@ -315,6 +316,10 @@ void GenerateDiffPatch(const fs::path& origStaIdx, const fs::path& origStatics,
                        const fs::path& patchFile, const ProgressFn& progress, DiffParts parts,
                        const DiffHooks& hooks)
 {
+    if (!parts.statics && !parts.map)
+        throw GlebeError(std::string(diffpatch::NoPartChosen));
+    const fs::path inputs[] = {origStaIdx, origStatics, origMap, modStaIdx, modStatics, modMap};
+    refuseOutputThatIsInput(patchFile, inputs);
     // Made before anything is read, so a patch that cannot be written costs no reading.
     StagedFile file;
     file.create(patchFile);

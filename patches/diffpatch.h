@@ -48,6 +48,9 @@ inline constexpr std::string_view PhaseMap = "Generating patch (Map)";
 inline constexpr std::string_view PhaseMapIndex = "Generating patch (Map index)";
 inline constexpr std::string_view DoneText = "Done.";
 inline constexpr std::string_view DoneTitle = "Patch file ...";
+// A generation asked for with neither part.
+inline constexpr std::string_view NoPartChosen =
+    "A diff patch holds the statics, the map or both; neither was chosen.";
 
 } // namespace diffpatch
 
@@ -92,6 +95,8 @@ struct DiffHooks {
 // statics phase reads both indexes (0..100 each), then bx * 100 / 768 after
 // each block column; the map CRC value reports per block column; the other
 // phases report bx * 100 / 768 after each block column. Throws GlebeError:
+// before anything is read or written, NoPartChosen for no part and "The
+// output ... is an input" for a patch file that is one of the six inputs;
 // "Cannot create file ..." before anything is read, "Cannot open file ...",
 // "Read beyond end of file" for a short input, "StaticPointer.Length is not a
 // multiple of SizeOf(TStaticRec)", "Unable to write to ...", and "Range check

@@ -4,6 +4,8 @@
 #include "editor/glebeapplication.h"
 #include "editor/settings.h"
 #include "editor/textconversions.h"
+#include "gamefiles/glebeerror.h"
+#include "gamefiles/outputcheck.h"
 #include "patches/diffpatch.h"
 #include "tools/prform.h"
 
@@ -77,8 +79,10 @@ GCDiffForm::GCDiffForm(QWidget* parent)
 
     for (const PathEdit& path : edits_)
         connect(path.edit, &QLineEdit::textChanged, this, [this, &path] { EditChange(path); });
-    connect(MapCheckBox, &QCheckBox::clicked, this, &GCDiffForm::MapCheckBoxClick);
-    connect(StaticsCheckBox, &QCheckBox::clicked, this, &GCDiffForm::StaticsCheckBoxClick);
+    // On the state, not the click: an assistive tool's toggle or a call from
+    // code must not leave both parts off either.
+    connect(MapCheckBox, &QCheckBox::toggled, this, &GCDiffForm::MapCheckBoxClick);
+    connect(StaticsCheckBox, &QCheckBox::toggled, this, &GCDiffForm::StaticsCheckBoxClick);
     // Runs once the click has returned, as every command that opens a dialog.
     connect(
         GenerateButton, &QPushButton::clicked, this,
@@ -224,15 +228,35 @@ void GCDiffForm::StaticsCheckBoxClick()
         MapCheckBox->setChecked(true);
 }
 
+std::vector<std::filesystem::path> GCDiffForm::inputPaths() const
+{
+    std::vector<std::filesystem::path> inputs;
+    for (const PathEdit& path : edits_)
+        inputs.push_back(toPath(path.edit->text()));
+    return inputs;
+}
+
 void GCDiffForm::GenerateButtonClick()
 {
+    const DiffParts parts{StaticsCheckBox->isChecked(), MapCheckBox->isChecked()};
+    if (!parts.statics && !parts.map)
+        throw GlebeError(std::string(diffpatch::NoPartChosen));
     setEnabled(false);
     const auto enableAgain = qScopeGuard([this] {
         setEnabled(true);
         AllValidTest();
     });
-    const QString patchFile =
-        Dialogs::instance().saveFileName(this, windowTitle(), kProposedName, kPatchFilter);
+    // Refused before the dialog asks whether to replace the file.
+    const auto refusal = [this](const QString& chosen) {
+        try {
+            refuseOutputThatIsInput(toPath(chosen), inputPaths());
+        } catch (const GlebeError& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    };
+    const QString patchFile = Dialogs::instance().checkedSaveFileName(
+        this, windowTitle(), kProposedName, kPatchFilter, refusal);
     if (patchFile.isEmpty())
         return;
 
@@ -242,11 +266,10 @@ void GCDiffForm::GenerateButtonClick()
     DiffHooks hooks;
     hooks.startPhase = [&working](std::string_view text) { working.StartPhase(fromView(text)); };
     hooks.events = [] { QCoreApplication::processEvents(); };
-    GenerateDiffPatch(toPath(edits_[0].edit->text()), toPath(edits_[1].edit->text()),
-                      toPath(edits_[2].edit->text()), toPath(edits_[3].edit->text()),
-                      toPath(edits_[4].edit->text()), toPath(edits_[5].edit->text()),
+    const auto inputs = inputPaths();
+    GenerateDiffPatch(inputs[0], inputs[1], inputs[2], inputs[3], inputs[4], inputs[5],
                       toPath(patchFile), [&working](int percent) { working.SetProgress(percent); },
-                      DiffParts{StaticsCheckBox->isChecked(), MapCheckBox->isChecked()}, hooks);
+                      parts, hooks);
     Dialogs::instance().showTitledMessage(this, fromView(diffpatch::DoneTitle),
                                           fromView(diffpatch::DoneText));
 }

@@ -2,6 +2,9 @@
 
 #include <QDialog>
 
+#include <filesystem>
+#include <vector>
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -45,10 +48,15 @@ private:
     void EditChange(const PathEdit& path);
     // All six green: stores the six texts and enables the parts and "Generate Diff".
     void AllValidTest();
+    // A part switched off while the other is off switches the other on: a
+    // patch holds at least one part.
     void MapCheckBoxClick();
     void StaticsCheckBoxClick();
-    // Asks for the patch file and writes the patch; the window is disabled
-    // meanwhile and enabled again afterwards, also after an error.
+    // The six paths, in the order of the edits.
+    std::vector<std::filesystem::path> inputPaths() const;
+    // Asks for the patch file (one of the six inputs is refused) and writes
+    // the patch; the window is disabled meanwhile and enabled again
+    // afterwards, also after an error.
     void GenerateButtonClick();
 
     PathEdit edits_[6];

@@ -77,7 +77,7 @@ void GCMapEditForm::PatchMapClick()
         return;
     }
     patchFolder = QString::fromStdU16String(programDirectory().u16string());
-    const IniFile file = IniFile::read(std::filesystem::path(name.toStdU16String()));
+    const IniFile file = IniFile::readExisting(std::filesystem::path(name.toStdU16String()));
     const int count = file.entryCount();
     if (count == 0) {
         Dialogs::instance().showMessage(this, toQString(patchmsg::FileEmptyOrCorrupted));

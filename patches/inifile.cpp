@@ -36,6 +36,11 @@ IniFile IniFile::read(const fs::path& path)
     std::error_code ec;
     if (!fs::exists(path, ec))
         return {};
+    return readExisting(path);
+}
+
+IniFile IniFile::readExisting(const fs::path& path)
+{
     const auto bytes = readWholeFile(path);
     return parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

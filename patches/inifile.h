@@ -19,6 +19,9 @@ public:
     // does not exist reads as an empty one. Throws GlebeError when an
     // existing file cannot be read.
     static IniFile read(const std::filesystem::path& path);
+    // The same for a file the user chose: one that does not exist is refused
+    // with "Cannot open file "<path>". No such file or directory".
+    static IniFile readExisting(const std::filesystem::path& path);
     // The text of a file, split into lines and parsed.
     static IniFile parse(std::string_view text);
 

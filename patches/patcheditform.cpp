@@ -205,7 +205,7 @@ void PatchEditForm::TLLoadClick()
     if (name.isEmpty())
         return;
     openFolder_ = QString::fromStdU16String(programDirectory().u16string());
-    const IniFile file = IniFile::read(toPath(name));
+    const IniFile file = IniFile::readExisting(toPath(name));
     const int count = file.entryCount();
     if (count == 0) {
         Dialogs::instance().showMessage(this, toQString(patchmsg::EmptyOrCorrupted));

@@ -83,7 +83,10 @@ std::filesystem::path InfoForm::userGuidePath()
 bool InfoForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Odkaz && event->type() == QEvent::MouseButtonRelease) {
-        OdkazClick();
+        // Runs once the click has returned: the message it may show can see
+        // this box closed and freed under it, which the label's own event
+        // delivery would not survive.
+        QMetaObject::invokeMethod(this, &InfoForm::OdkazClick, Qt::QueuedConnection);
         return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -92,6 +95,7 @@ bool InfoForm::eventFilter(QObject* watched, QEvent* event)
 void InfoForm::OdkazClick()
 {
     const QString guide = QString::fromStdU16String(userGuidePath().u16string());
+    // Nothing of this box is touched after the message: it may be gone.
     if (!openUrl(QUrl::fromLocalFile(guide)))
         Dialogs::instance().showMessage(this, "The user guide could not be opened: " + guide);
 }

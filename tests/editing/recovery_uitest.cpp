@@ -103,7 +103,7 @@ TEST_F(RecoveryJournalWindow, PaintingReachesTheJournalWithinSecondsAndSavingEmp
     paintCells(*form, kPaintedCells);
     ASSERT_TRUE(journalHolds(kPaintedCells.size()));
     EXPECT_EQ(journalRecords(), paintedRecords(kPaintedCells));
-    EXPECT_TRUE(journalMatchesMap(readRecoveryJournal(journal())->header));
+    EXPECT_EQ(journalFit(readRecoveryJournal(journal())->header), JournalFit::Matches);
 
     QTest::mouseClick(form->findChild<QPushButton*>("btnSave"), Qt::LeftButton);
     EXPECT_FALSE(form->mapModified());
@@ -113,7 +113,7 @@ TEST_F(RecoveryJournalWindow, PaintingReachesTheJournalWithinSecondsAndSavingEmp
     paintCells(*form, {{9, 9}});
     ASSERT_TRUE(journalHolds(1));
     EXPECT_EQ(journalRecords(), paintedRecords({{9, 9}}));
-    EXPECT_TRUE(journalMatchesMap(readRecoveryJournal(journal())->header));
+    EXPECT_EQ(journalFit(readRecoveryJournal(journal())->header), JournalFit::Matches);
     EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
 }
 
@@ -188,32 +188,172 @@ TEST_F(RecoveryJournalWindow, NoDeletesTheJournalAndLoadsNothing)
     EXPECT_FALSE(fs::exists(journal()));
 }
 
-// A journal that does not fit its map any more, or is none, goes unasked.
-TEST_F(RecoveryJournalWindow, UnusableJournalIsDeletedWithoutAQuestion)
+// Notes, at each information box, whether the journal is still on disk.
+class JournalWatchingDialogs : public ScriptedDialogs
+{
+public:
+    fs::path journal;
+    QList<bool> journalThereAtMessage;
+    void showMessage(QWidget* parent, const QString& text) override
+    {
+        journalThereAtMessage << fs::exists(journal);
+        ScriptedDialogs::showMessage(parent, text);
+    }
+};
+
+// A journal whose changes cannot be put back is deleted only after the user
+// was told why.
+TEST_F(RecoveryJournalWindow, JournalThatCannotBeRestoredIsToldBeforeItGoes)
 {
     struct Case {
         const char* name;
         std::function<void()> spoil;
+        QString message;
     };
     const fs::path map = mapFile(tmp.path());
+    const QString unreadable = "Unsaved changes from an earlier session could not be read from \"" +
+                               qpath(journal()) + "\" and were removed.";
     const Case cases[] = {
-        {"map written since",
-         [&] { fs::last_write_time(map, fs::last_write_time(map) + std::chrono::seconds(5)); }},
-        {"map gone", [&] { fs::rename(map, tmp / "elsewhere.mul"); }},
-        {"not a journal", [&] { tmp.writeText("userdata/" + journal().filename().string(), "GLJOURN"); }},
-        {"nothing recorded", [&] { leaveJournal({{1, 1, kPainted}}); fs::resize_file(journal(), fs::file_size(journal()) - 7); }},
+        {"map gone", [&] { fs::rename(map, tmp / "elsewhere.mul"); },
+         "Unsaved changes of \"" + qpath(map) +
+             "\" from an earlier session cannot be restored: the map file is gone."},
+        {"map of another size", [&] { fs::resize_file(map, fs::file_size(map) + 196); },
+         "Unsaved changes of \"" + qpath(map) +
+             "\" from an earlier session cannot be restored: the map file is now of another size."},
+        {"not a journal", [&] { tmp.writeText("userdata/" + journal().filename().string(), "GLJOURN"); },
+         unreadable},
+        {"no complete record",
+         [&] { fs::resize_file(journal(), fs::file_size(journal()) - kPaintedCells.size() * 7 + 6); },
+         unreadable},
     };
+    auto owned = std::make_unique<JournalWatchingDialogs>();
+    JournalWatchingDialogs& watching = *owned;
+    watching.journal = journal();
+    auto previous = Dialogs::install(std::move(owned));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        watching.messages.clear();
+        watching.journalThereAtMessage.clear();
         prepareSandbox(tmp.path());
         leaveJournal(paintedRecords(kPaintedCells));
         c.spoil();
         auto form = startEditor();
-        EXPECT_TRUE(dialogs->questions.isEmpty()) << dialogs->questions.join("\n").toStdString();
+        EXPECT_TRUE(watching.questions.isEmpty()) << watching.questions.join("\n").toStdString();
+        EXPECT_EQ(watching.messages, QStringList{c.message});
+        EXPECT_EQ(watching.journalThereAtMessage, QList<bool>{true});
         EXPECT_FALSE(form->mapLoaded());
         EXPECT_FALSE(fs::exists(journal()));
     }
+    EXPECT_TRUE(watching.errors.isEmpty()) << watching.errors.join("\n").toStdString();
+    Dialogs::install(std::move(previous));
+}
+
+// The map was written after the changes, at its size: the user decides
+// whether they go onto the map as it is now.
+TEST_F(RecoveryJournalWindow, ChangesOfAMapWrittenSinceAreOfferedOntoItAsItIsNow)
+{
+    const fs::path map = mapFile(tmp.path());
+    const QString question = "Unsaved changes of \"" + qpath(map) +
+                             "\" from an earlier session were found, but the map file was changed "
+                             "after them. Restore them onto the map as it is now?";
+    constexpr MapCell kOther{0x0003, -5};
+    for (const Dialogs::Answer answer : {Dialogs::Answer::No, Dialogs::Answer::Yes}) {
+        const bool yes = answer == Dialogs::Answer::Yes;
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        prepareSandbox(tmp.path());
+        leaveJournal(paintedRecords(kPaintedCells));
+        // Another program writes a cell the journal does not hold.
+        MapImage written = MapImage::load(map);
+        written.WriteCell(9, 9, kOther);
+        written.save(map);
+        // A file system's clock may be coarser than the two writes are apart.
+        fs::last_write_time(map, fs::last_write_time(map) + std::chrono::seconds(5));
+        dialogs->questions.clear();
+        dialogs->answers = {answer};
+
+        auto form = startEditor();
+        EXPECT_EQ(dialogs->questions, QStringList{question});
+        ASSERT_EQ(form->hasCellAccess(), yes);
+        if (yes) {
+            for (const QPoint& p : kPaintedCells)
+                EXPECT_EQ(form->gameFiles()->map.ReadCell(p.x(), p.y()), kPainted) << p.x() << "," << p.y();
+            EXPECT_EQ(form->gameFiles()->map.ReadCell(9, 9), kOther);
+            EXPECT_TRUE(form->mapModified());
+            // Kept for a second crash, against the file as it is now.
+            EXPECT_EQ(journalRecords(), paintedRecords(kPaintedCells));
+            EXPECT_EQ(journalFit(readRecoveryJournal(journal())->header), JournalFit::Matches);
+        } else {
+            EXPECT_FALSE(fs::exists(journal()));
+        }
+        dialogs->answers = {Dialogs::Answer::No};
+        form.reset();
+        fs::remove(journal());
+    }
     EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
+}
+
+// Where the folder takes no temporary file the map is written in place: the
+// journal must hold every change when the save begins, and a save that fails
+// keeps it.
+TEST_F(RecoveryJournalWindow, SaveThatFailsKeepsEveryChangeInTheJournal)
+{
+    auto form = startEditor();
+    loadMap(*form, tmp.path());
+    paintCells(*form, kPaintedCells);
+    // A folder in the map's place: no one can write there, root neither.
+    const fs::path map = mapFile(tmp.path());
+    fs::remove(map);
+    fs::create_directory(map);
+    // Asked whether to save over the changed file: Yes.
+    QTest::mouseClick(form->findChild<QPushButton*>("btnSave"), Qt::LeftButton);
+    ASSERT_EQ(dialogs->errors.size(), 1);
+    // Read at once, before the journal's timer could have written the cells.
+    EXPECT_EQ(journalRecords(), paintedRecords(kPaintedCells));
+    EXPECT_TRUE(form->mapModified());
+}
+
+// A journal that cannot be written is told once, with the system's reason;
+// later changes, batches and saves say nothing more.
+TEST_F(RecoveryJournalWindow, JournalThatCannotBeWrittenIsToldOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> beforeStart;
+        std::function<void()> afterStart;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"data folder is a file",
+         [&] {
+             fs::remove_all(tmp.userDataDir());
+             tmp.writeText("userdata", "x");
+         },
+         [] {}, "Not a directory"},
+        {"journal's place is a folder", [] {},
+         [&] { tmp.writeText("userdata/" + journal().filename().string() + "/x", "x"); },
+         "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs->errors.clear();
+        c.beforeStart();
+        auto form = startEditor();
+        c.afterStart();
+        loadMap(*form, tmp.path());
+        paintCells(*form, {kPaintedCells[0]});
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs->errors,
+                  QStringList{"Unsaved changes cannot be protected against a crash: " + c.reason});
+        paintCells(*form, {kPaintedCells[1]});
+        QTest::mouseClick(form->findChild<QPushButton*>("btnSave"), Qt::LeftButton);
+        EXPECT_FALSE(form->mapModified());
+        paintCells(*form, {kPaintedCells[2]});
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs->errors.size(), 1) << dialogs->errors.join("\n").toStdString();
+        dialogs->answers = {Dialogs::Answer::No};
+        form.reset();
+        fs::remove_all(tmp.userDataDir());
+    }
 }
 
 // The crash this is for: another editor process paints, is killed without a

@@ -62,7 +62,7 @@ TEST(RecoveryJournal, WriterAppendsBatchesThatReadBackInOrder)
     ASSERT_TRUE(journal);
     expectSameHeader(journal->header, header);
     EXPECT_EQ(journal->records, kRecords);
-    EXPECT_TRUE(journalMatchesMap(journal->header));
+    EXPECT_EQ(journalFit(journal->header), JournalFit::Matches);
 
     // A save starts afresh: the old journal goes at once.
     writer.start(header);
@@ -105,23 +105,31 @@ TEST(RecoveryJournal, CutAtEveryByteKeepsTheCompleteRecordsOnly)
     }
 }
 
-TEST(RecoveryJournal, ChangedOrMissingMapFileMakesTheJournalStale)
+TEST(RecoveryJournal, ChangedOrMissingMapFileIsToldApart)
 {
     struct Case {
         const char* name;
         void (*change)(const fs::path& map);
-        bool matches;
+        JournalFit fit;
     };
     const Case cases[] = {
-        {"untouched", [](const fs::path&) {}, true},
-        {"grown", [](const fs::path& map) { fs::resize_file(map, fs::file_size(map) + 1); }, false},
+        {"untouched", [](const fs::path&) {}, JournalFit::Matches},
+        {"grown", [](const fs::path& map) { fs::resize_file(map, fs::file_size(map) + 1); },
+         JournalFit::MapResized},
+        {"shrunk, same time",
+         [](const fs::path& map) {
+             const auto time = fs::last_write_time(map);
+             fs::resize_file(map, fs::file_size(map) - 1);
+             fs::last_write_time(map, time);
+         },
+         JournalFit::MapResized},
         {"same size, newer",
          [](const fs::path& map) { fs::last_write_time(map, fs::last_write_time(map) + std::chrono::seconds(3)); },
-         false},
+         JournalFit::MapChanged},
         {"same size, older by a nanosecond",
          [](const fs::path& map) { fs::last_write_time(map, fs::last_write_time(map) - std::chrono::nanoseconds(1)); },
-         false},
-        {"gone", [](const fs::path& map) { fs::remove(map); }, false},
+         JournalFit::MapChanged},
+        {"gone", [](const fs::path& map) { fs::remove(map); }, JournalFit::MapGone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,7 +144,7 @@ TEST(RecoveryJournal, ChangedOrMissingMapFileMakesTheJournalStale)
         writer.flush();
         const auto journal = readRecoveryJournal(file);
         ASSERT_TRUE(journal);
-        EXPECT_EQ(journalMatchesMap(journal->header), c.matches);
+        EXPECT_EQ(journalFit(journal->header), c.fit);
     }
 }
 
@@ -186,7 +194,7 @@ TEST(RecoveryJournal, WriteFailureIsReportedAndEndsTheJournal)
         writer.flush();
         FAIL() << "no error";
     } catch (const GlebeError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Unable to write to ", 0), 0u) << e.what();
+        EXPECT_STREQ(e.what(), "Unsaved changes cannot be protected against a crash: Not a directory");
     }
     EXPECT_FALSE(writer.active());
     EXPECT_EQ(writer.pendingBytes(), 0u);

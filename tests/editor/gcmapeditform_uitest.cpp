@@ -366,6 +366,9 @@ TEST_F(MainWindowTest, UnsavedChangesAreAskedAboutBeforeLoadAndClose)
             dialogs->questions.clear();
             dialogs->answers = {Dialogs::Answer::No};
             form.reset();
+            // A window freed with changes leaves their journal, as a crash
+            // does; the next start would offer it.
+            fs::remove_all(tmp.userDataDir());
         }
     }
 }

@@ -61,9 +61,8 @@ TEST(RadarColors, LoadsTheLandTilesOnlyAndReloadsFromAnotherDirectory)
 
 TEST(RadarColors, FailuresKeepWhatWasNotReplaced)
 {
-    TempDir loaded, missing, shortFile;
+    TempDir loaded, missing;
     loaded.write("radarcol.mul", radarFile(32766, 0x1111));
-    shortFile.write("radarcol.mul", radarFile(101, 0x2222)); // 50 words and a byte
 
     RadarColors colors;
     colors.load(loaded.path());
@@ -77,14 +76,36 @@ TEST(RadarColors, FailuresKeepWhatWasNotReplaced)
         EXPECT_NE(text.find("radarcol.mul\". "), std::string::npos) << text;
     }
     EXPECT_EQ(colors[7], 7 ^ 0x1111);
+}
 
-    try {
-        colors.load(shortFile.path());
-        ADD_FAILURE() << "short file loaded";
-    } catch (const GlebeError& e) {
-        EXPECT_STREQ(e.what(), "Stream read error");
+// A damaged file is named, with what is wrong with it.
+TEST(RadarColors, ShortFileIsNamedAndKeepsTheRestOfTheTable)
+{
+    struct Case {
+        std::size_t bytes;
+        std::size_t wordsReplaced;
+    };
+    const Case cases[] = {{0, 0}, {101, 50}, {32765, 16382}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        TempDir loaded, damaged;
+        loaded.write("radarcol.mul", radarFile(32766, 0x1111));
+        damaged.write("RadarCol.mul", radarFile(c.bytes, 0x2222));
+        RadarColors colors;
+        colors.load(loaded.path());
+        try {
+            colors.load(damaged.path());
+            ADD_FAILURE() << "short file loaded";
+        } catch (const GlebeError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Stream read error: \"" + (damaged / "RadarCol.mul").string() +
+                          "\" is too short: it holds " + std::to_string(c.bytes) +
+                          " bytes, 32766 are needed.");
+        }
+        if (c.wordsReplaced > 0) {
+            EXPECT_EQ(colors[c.wordsReplaced - 1], (c.wordsReplaced - 1) ^ 0x2222);
+        }
+        EXPECT_EQ(colors[c.wordsReplaced], c.wordsReplaced ^ 0x1111);
+        EXPECT_EQ(colors[16382], 16382 ^ 0x1111);
     }
-    EXPECT_EQ(colors[49], 49 ^ 0x2222);
-    EXPECT_EQ(colors[50], 50 ^ 0x1111);
-    EXPECT_EQ(colors[16382], 16382 ^ 0x1111);
 }

@@ -500,6 +500,55 @@ TEST(DiffPatch, MissingFilesAndUnwritablePatch)
     EXPECT_EQ(errorOf([&] { generate(p, {false, true}); }).rfind("Cannot create file \"" + p.patch.string() + "\". ", 0), 0u);
 }
 
+// Mended: a patch file that is one of the inputs was written over it, and a
+// patch of no part was written as a bare header.
+TEST(DiffPatch, RefusedBeforeAnythingIsWritten)
+{
+    TempDir dir;
+    FileSet set;
+    set.setStatics(1, 1, recordsOf(3, 9));
+    set.write(dir, "orig");
+    set.write(dir, "mod");
+    const Paths p = pathsIn(dir);
+    fs::create_symlink(p.modData, dir / "link.mul");
+    struct Case {
+        const char* name;
+        fs::path patch;
+        DiffParts parts;
+        std::string expected;
+    };
+    const auto isInput = [](const fs::path& path) {
+        return "The output \"" + path.string() + "\" is an input of the command; choose another file.";
+    };
+    const Case cases[] = {
+        {"original index", p.origIdx, {true, true}, isInput(p.origIdx)},
+        {"original statics", p.origData, {false, true}, isInput(p.origData)},
+        {"original map", p.origMap, {true, false}, isInput(p.origMap)},
+        {"modified index", p.modIdx, {true, true}, isInput(p.modIdx)},
+        {"modified statics, another spelling", dir / "mod/../mod/statics0.mul", {true, true},
+         isInput(dir / "mod/../mod/statics0.mul")},
+        {"modified statics, a link", dir / "link.mul", {true, true}, isInput(dir / "link.mul")},
+        {"modified map", p.modMap, {true, true}, isInput(p.modMap)},
+        {"no part", p.patch, {false, false},
+         "A diff patch holds the statics, the map or both; neither was chosen."},
+    };
+    const Bytes index = readFile(p.origIdx);
+    const Bytes data = readFile(p.origData);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Paths target = p;
+        target.patch = c.patch;
+        EXPECT_EQ(errorOf([&] { generate(target, c.parts); }), c.expected);
+        for (const fs::path& input : {p.origIdx, p.modIdx})
+            EXPECT_EQ(readFile(input), index);
+        for (const fs::path& input : {p.origData, p.modData})
+            EXPECT_EQ(readFile(input), data);
+        for (const fs::path& input : {p.origMap, p.modMap})
+            EXPECT_EQ(fs::file_size(input), kMapBytes);
+        EXPECT_FALSE(fs::exists(p.patch));
+    }
+}
+
 // Mended: a failed generation once left a half-written patch in place of the
 // file chosen, with an older patch of that name already overwritten.
 TEST(DiffPatch, FailureKeepsAnOlderPatchAndLeavesNoTemporaryFile)

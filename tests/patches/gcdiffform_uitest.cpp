@@ -10,6 +10,7 @@
 #include "patches/gcdiffform.h"
 #include "tools/prform.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -138,22 +139,82 @@ TEST_F(DiffWindowTest, SixValidPathsStoreTheirValuesAndEnableGenerate)
     EXPECT_TRUE(isGreen(edit(1)));
 }
 
+// However a box is switched off (a click, a call from code, an assistive
+// tool's toggle), the last part that is on stays on.
 TEST_F(DiffWindowTest, AtLeastOnePartStaysIncluded)
 {
     fillAllValid();
-    struct Case {
+    struct Way {
+        const char* name;
+        void (*switchOff)(QCheckBox* box);
+    };
+    const Way ways[] = {
+        {"click", [](QCheckBox* b) { b->click(); }},
+        {"setChecked", [](QCheckBox* b) { b->setChecked(false); }},
+        {"accessible toggle",
+         [](QCheckBox* b) {
+             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+             ASSERT_NE(a, nullptr);
+             ASSERT_NE(a->actionInterface(), nullptr);
+             a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+         }},
+    };
+    struct Order {
         const char* first;
         const char* second;
     };
-    for (const Case c : {Case{"MapCheckBox", "StaticsCheckBox"}, Case{"StaticsCheckBox", "MapCheckBox"}}) {
-        box("MapCheckBox")->setChecked(true);
-        box("StaticsCheckBox")->setChecked(true);
-        box(c.first)->click();
-        EXPECT_FALSE(box(c.first)->isChecked());
-        box(c.second)->click();
-        EXPECT_FALSE(box(c.second)->isChecked());
-        EXPECT_TRUE(box(c.first)->isChecked()) << c.first << " is checked again";
+    for (const Way& way : ways) {
+        for (const Order c : {Order{"MapCheckBox", "StaticsCheckBox"}, Order{"StaticsCheckBox", "MapCheckBox"}}) {
+            SCOPED_TRACE(std::string(way.name) + ", " + c.first + " first");
+            box("MapCheckBox")->setChecked(true);
+            box("StaticsCheckBox")->setChecked(true);
+            way.switchOff(box(c.first));
+            EXPECT_FALSE(box(c.first)->isChecked());
+            way.switchOff(box(c.second));
+            EXPECT_FALSE(box(c.second)->isChecked());
+            EXPECT_TRUE(box(c.first)->isChecked()) << c.first << " is checked again";
+        }
     }
+}
+
+// Should both boxes be off all the same, "Generate Diff" asks for no file and
+// writes nothing.
+TEST_F(DiffWindowTest, GenerateRefusesAPatchOfNoPart)
+{
+    fillAllValid();
+    {
+        const QSignalBlocker quietMap(box("MapCheckBox"));
+        const QSignalBlocker quietStatics(box("StaticsCheckBox"));
+        box("MapCheckBox")->setChecked(false);
+        box("StaticsCheckBox")->setChecked(false);
+    }
+    dialogs->fileNames.push_back(q(sandbox / "out.ogc"));
+    generate()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->errors,
+              QStringList{"A diff patch holds the statics, the map or both; neither was chosen."});
+    EXPECT_EQ(dialogs->fileNames.size(), 1u) << "the file was asked for";
+    EXPECT_FALSE(fs::exists(sandbox / "out.ogc"));
+    EXPECT_TRUE(form.isEnabled());
+}
+
+// The patch may not be written over one of its own inputs: the name is
+// refused at the dialog, which asks again, so nothing is replaced.
+TEST_F(DiffWindowTest, PatchFileThatIsAnInputIsRefusedAtTheDialog)
+{
+    fillAllValid();
+    const fs::path statics = sandbox / "mod/../mod/statics0.mul";
+    const Bytes before = readFile(statics);
+    const fs::path patch = sandbox / "out.ogc";
+    dialogs->fileNames = {q(statics), q(patch)};
+    generate()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->errors,
+              QStringList{"The output \"" + q(statics) +
+                          "\" is an input of the command; choose another file."});
+    EXPECT_EQ(readFile(statics), before);
+    EXPECT_EQ(dialogs->messages, QStringList{"Done."});
+    EXPECT_TRUE(fs::exists(patch));
 }
 
 // Notes whether the window was enabled when the save dialog was asked for.

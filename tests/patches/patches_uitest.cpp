@@ -292,6 +292,36 @@ TEST_F(PatchWindows, ApplyingAPatchChangesTheMapButNotTheUndoHistory)
     EXPECT_TRUE(child<QAction>("PatchMap")->isEnabled());
 }
 
+// A patch file that is not there is named as missing, not called empty.
+TEST_F(PatchWindows, MissingPatchFileIsNamed)
+{
+    child<QAction>("PatchEditor")->trigger();
+    addInput("1", "1", "1", "");
+    const auto missing = tmp / "gone.ovp";
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"Load of the patch editor",
+         [&] {
+             dialogs->fileNames = {qs(missing)};
+             clickQueued(editorChild<QPushButton>("TLLoad"));
+         }},
+        {"Patch Map from file", [&] { applyPatch(missing); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs->errors.clear();
+        c.open();
+        EXPECT_EQ(dialogs->errors,
+                  QStringList{"Cannot open file \"" + qs(missing) + "\". No such file or directory"});
+        EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join("\n").toStdString();
+        EXPECT_EQ(editorChild<QTableWidget>("Seznam")->rowCount(), 1);
+        EXPECT_FALSE(form->mapModified());
+    }
+}
+
 // Shows every coordinates index through `script`, which returns how the
 // window ended.
 class ModalScript

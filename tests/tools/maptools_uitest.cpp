@@ -16,8 +16,11 @@
 #include "tools/mapviewform.h"
 #include "tools/urlopener.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -363,6 +366,7 @@ TEST_F(MapTools, AboutBoxesAreIndependentAndLinkToTheUserGuide)
         return true;
     });
     QTest::mouseClick(child<QLabel>(*open[0], "Odkaz"), Qt::LeftButton);
+    QCoreApplication::processEvents();
     installUrlOpener(previous);
     EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(q(tmp.programDir() / "README.md"))});
 
@@ -372,6 +376,48 @@ TEST_F(MapTools, AboutBoxesAreIndependentAndLinkToTheUserGuide)
     EXPECT_TRUE(closed.isNull());
     EXPECT_EQ(boxes(), QList<InfoForm*>{open[1]});
     open[1]->close();
+}
+
+// Mended: "Ok" of the About box pressed (by an assistive tool) while the box's
+// message about the user guide was open freed that message twice.
+TEST_F(MapTools, AboutBoxClosedUnderItsOwnMessage)
+{
+    trigger("About1");
+    QPointer<InfoForm> about;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<InfoForm*>(w); box && box->isVisible())
+            about = box;
+    ASSERT_FALSE(about.isNull());
+    const UrlOpener previousOpener = installUrlOpener([](const QUrl&) { return false; });
+    // The real message boxes: the fault lies in how they are owned.
+    auto previousDialogs = Dialogs::install(std::make_unique<QtDialogs>());
+
+    QPointer<QMessageBox> message;
+    bool messageShown = false;
+    int ticks = 0;
+    QTimer play;
+    QObject::connect(&play, &QTimer::timeout, [&] {
+        ++ticks;
+        auto* modal = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (modal && !message && about) {
+            message = modal;
+            messageShown = true;
+            QAccessibleInterface* ok =
+                QAccessible::queryAccessibleInterface(about->findChild<QPushButton*>("TlacitkoOK"));
+            ok->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        } else if (modal && ticks > 500) {
+            modal->reject(); // never left open, whatever went wrong
+        }
+    });
+    play.start(10);
+    QTest::mouseClick(child<QLabel>(*about, "Odkaz"), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return about.isNull(); }, 10000));
+    play.stop();
+    EXPECT_TRUE(messageShown);
+    EXPECT_TRUE(message.isNull()) << "the message went with its box";
+
+    Dialogs::install(std::move(previousDialogs));
+    installUrlOpener(previousOpener);
 }
 
 } // namespace
