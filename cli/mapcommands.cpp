@@ -157,7 +157,7 @@ int runApplyPatch(const CommandLine& line)
     MapImage map = MapImage::load(mapPath);
     if (!map.variant())
         throw GlebeError(std::string(climsg::NoCells));
-    const IniFile file = IniFile::read(patchPath);
+    const IniFile file = IniFile::readExisting(patchPath);
     const int count = file.entryCount();
     if (count == 0)
         throw GlebeError(std::string(patchmsg::FileEmptyOrCorrupted));

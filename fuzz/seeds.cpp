@@ -6,6 +6,7 @@
 #include "editing/bookmarkfile.h"
 #include "editing/cavepatterns.h"
 #include "editing/custombrush.h"
+#include "editing/recoveryjournal.h"
 #include "fuzz/fuzzinput.h"
 #include "gamefiles/fileio.h"
 #include "gamefiles/littleendian.h"
@@ -218,35 +219,94 @@ void listSeeds()
     }
 }
 
+// Descriptions of patches as the diff target lays them out (see its input
+// layout): sound ones of each part, damaged entries, a raw header.
 void diffSeeds()
 {
     using namespace diffpatch;
-    TGCDInfo info;
-    info.StaticsIndexPos = kNone;
+    struct Entry {
+        std::uint8_t kind;
+        std::uint32_t block;
+        std::uint16_t offset;
+        std::uint8_t records;
+    };
+    const auto described = [](std::uint8_t flags, const std::vector<Entry>& entries, std::size_t area) {
+        Bytes input{flags};
+        input.push_back(static_cast<std::uint8_t>(entries.size()));
+        for (const Entry& e : entries) {
+            input.push_back(e.kind);
+            input.push_back(static_cast<std::uint8_t>(e.block));
+            word(input, static_cast<std::uint16_t>(e.block >> 8));
+            word(input, e.offset);
+            input.push_back(e.records);
+            if ((e.kind >> 1 & 3) == 3) {
+                dword(input, kNone);
+                dword(input, 13);
+            }
+        }
+        for (std::size_t i = 0; i < area; ++i)
+            input.push_back(static_cast<std::uint8_t>(i * 11));
+        return input;
+    };
+    // Statics: replaced, emptied, new, explicitly unchanged, the last block.
+    const std::vector<Entry> statics = {
+        {0, 0, 0, 2}, {2, 1, 0, 0}, {0, 5, 14, 1}, {4, 600, 0, 0}, {0, 393215, 21, 3}};
+    const std::vector<Entry> map = {{1, 0, 0, 0}, {1, 3, 196, 0}, {3, 2, 0, 0}};
+    seed("diffapply_fuzz", "statics", described(1, statics, 42));
+    seed("diffapply_fuzz", "map", described(2, map, 392));
+    std::vector<Entry> both = statics;
+    both.insert(both.end(), map.begin(), map.end());
+    seed("diffapply_fuzz", "both", described(3, both, 392));
+    seed("diffapply_fuzz", "damaged-length", described(1, {{6, 7, 0, 0}}, 0));
+    seed("diffapply_fuzz", "past-the-area", described(1, {{0, 9, 40, 9}}, 8));
+    // Header fields from the input: the checks of the original set.
+    Bytes checked{1 | 4 | 16};
+    for (const std::uint32_t v : {0x12345678u, 35u, 0u, kVersion})
+        dword(checked, v);
+    checked.push_back(0);
+    seed("diffapply_fuzz", "header-fields", checked);
     // Raw: a header alone, and one whose map table is cut off.
+    TGCDInfo info;
     const auto raw = [&] {
         const auto header = info.bytes();
-        return cat(Bytes{1}, Bytes(header.begin(), header.end()));
+        return cat(Bytes{32}, Bytes(header.begin(), header.end()));
     };
     seed("diffapply_fuzz", "raw-header", raw());
     info.MapIndexPos = static_cast<std::uint32_t>(kHeaderBytes);
     seed("diffapply_fuzz", "raw-cut", raw());
-    // Built: statics and map tables with a few entries each.
-    for (const std::uint8_t flags : {0x06, 0x02, 0x04, 0x44}) {
-        Bytes input{flags};
-        dword(input, kVersion);
-        for (int i = 0; i < 7; ++i)
-            dword(input, 0);
-        input.push_back(4);
-        const std::uint32_t entries[4][3] = {
-            {0, 0, 14}, {1, kNone, 0}, {2, kNone, kNone}, {393215, 196, 7}};
-        for (const auto& e : entries)
-            for (const std::uint32_t v : e)
-                dword(input, v);
-        Bytes tail(400);
-        for (std::size_t i = 0; i < tail.size(); ++i)
-            tail[i] = static_cast<std::uint8_t>(i);
-        seed("diffapply_fuzz", "built-" + std::to_string(flags), cat(input, tail));
+}
+
+// Journals our writer makes, as they are and cut in a record, and the
+// descriptions the target builds journals from.
+void journalSeeds()
+{
+    const RecoveryJournalHeader header{"/games/Ultima/map0.mul", "/games/Ultima",
+                                       MapFileStamp{89915392, 1700000000123456789}};
+    const std::vector<JournalRecord> records = {
+        {0, 0, MapCell{3, 0}}, {7167, 4095, MapCell{0xFFFF, -128}}, {12, 34, MapCell{0x1D3, 127}}};
+    Bytes journal = encodeJournalHeader(header);
+    for (const JournalRecord& r : records)
+        appendJournalRecord(journal, r);
+    seed("recoveryjournal_fuzz", "journal", journal);
+    seed("recoveryjournal_fuzz", "cut-record", Bytes(journal.begin(), journal.end() - 3));
+    seed("recoveryjournal_fuzz", "header-only", encodeJournalHeader(header));
+
+    for (const std::string& map : {std::string("C:\\UO\\map1.mul"), std::string()}) {
+        Bytes input;
+        part(input, text(map));
+        part(input, text("/games"));
+        dword(input, 6421156);
+        dword(input, 0);
+        dword(input, 0x89ABCDEF);
+        dword(input, 0x01234567);
+        word(input, 10);
+        for (const JournalRecord& r : records) {
+            word(input, static_cast<std::uint16_t>(r.x));
+            word(input, static_cast<std::uint16_t>(r.y));
+            word(input, r.cell.tileId);
+            input.push_back(static_cast<std::uint8_t>(r.cell.altitude));
+        }
+        seed("recoveryjournal_fuzz", map.empty() ? "described-no-map" : "described", input);
     }
 }
 
@@ -268,6 +328,7 @@ int main(int argc, char** argv)
         xmlSeeds();
         listSeeds();
         diffSeeds();
+        journalSeeds();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fuzz_seeds: %s\n", e.what());
         return 1;

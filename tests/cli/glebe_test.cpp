@@ -1,6 +1,8 @@
 // Runs the built command-line program on small maps and compares its files
-// with what the core functions write.
+// with per-cell references and fixed cells, never with the core functions the
+// commands call.
 #include "tests/cli/glebeprocess.h"
+#include "tests/support/cellreference.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/tempdir.h"
 
@@ -8,12 +10,7 @@
 #include "gamefiles/mapimage.h"
 #include "gamefiles/radarcolors.h"
 #include "gamefiles/statics.h"
-#include "patches/diffapply.h"
 #include "sampleworld/sampleworld.h"
-#include "tools/heightmap.h"
-#include "tools/mapcopy.h"
-#include "tools/mapextend.h"
-#include "tools/mapoverview.h"
 
 #include <QImage>
 
@@ -85,15 +82,13 @@ TEST(GlebeCommandLine, InfoNamesVariantSizeAndBlockHeight)
         << r.out;
 }
 
-TEST(GlebeCommandLine, EnlargeWritesTheCoreBytesAndRefusesItsSourceAsTarget)
+TEST(GlebeCommandLine, EnlargeWritesTheCellsInPlaceAndRefusesItsSourceAsTarget)
 {
     TempDir dir;
     const fs::path map = writeMap(dir / "map4.mul", smallVariant());
-    const EnlargeDisplay quiet{[](int) {}, [](int) {}, [](const std::string&) {}, [] {}};
-    enlargeMap(map, smallVariant().sizeText, dir / "core.mul", quiet);
     const RunResult r = glebe(dir, "enlarge " + quoted(map) + " " + quoted(dir / "cli.mul"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_TRUE(readFile(dir / "cli.mul") == readFile(dir / "core.mul"));
+    EXPECT_TRUE(readFile(dir / "cli.mul") == referenceEnlargement(readFile(map), smallVariant()));
 
     const Bytes before = readFile(map);
     const RunResult same = glebe(dir, "enlarge " + quoted(map) + " " + quoted(dir / "." / "map4.mul"));
@@ -102,41 +97,36 @@ TEST(GlebeCommandLine, EnlargeWritesTheCoreBytesAndRefusesItsSourceAsTarget)
     EXPECT_TRUE(readFile(map) == before);
 }
 
-TEST(GlebeCommandLine, CopyWritesTheCoreBytesAndKeepsTheWindowsChecks)
+TEST(GlebeCommandLine, CopyWritesTheCopiedCellsAndKeepsTheWindowsChecks)
 {
     TempDir dir;
     const fs::path source = writeMap(dir / "src" / "map4.mul", smallVariant());
     // A destination that differs from the source, so the copy shows.
-    MapImage blank(Bytes(smallVariant().fileSize, 0), smallVariant());
-    fs::create_directories(dir / "cli");
-    fs::create_directories(dir / "core");
-    blank.save(dir / "cli" / "map4.mul");
-    blank.save(dir / "core" / "map4.mul");
-
-    MapCopyRequest request{source, dir / "core" / "map4.mul", 181, 181, 10, 20, 300, 410, 600, 700};
-    copyMapRectangle(request, [](int) {}, [] {});
-    const std::string args = quoted(source) + " " + quoted(dir / "cli" / "map4.mul");
+    const Bytes blank(smallVariant().fileSize, 0);
+    const fs::path target = dir.write("cli/map4.mul", blank);
+    const std::string args = quoted(source) + " " + quoted(target);
     const RunResult r = glebe(dir, "copy " + args + " 10 20 300 410 600 700");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_TRUE(readFile(dir / "cli" / "map4.mul") == readFile(dir / "core" / "map4.mul"));
+    Bytes expected = blank;
+    referenceCopy(readFile(source), expected, 181, 181, 10, 20, 300, 410, 600, 700);
+    EXPECT_TRUE(readFile(target) == expected);
 
-    // Within one file, as the core copies it.
+    // Within one file, overlapping: a true copy of what was there before.
     const fs::path self = writeMap(dir / "self" / "map4.mul", smallVariant());
-    writeMap(dir / "selfcore" / "map4.mul", smallVariant());
-    copyMapRectangle({dir / "selfcore" / "map4.mul", dir / "selfcore" / "map4.mul", 181, 181, 0, 0,
-                      99, 99, 50, 50},
-                     [](int) {}, [] {});
+    Bytes moved = readFile(self);
+    referenceCopy(moved, moved, 181, 181, 0, 0, 99, 99, 50, 50);
     ASSERT_EQ(glebe(dir, "copy " + quoted(self) + " " + quoted(self) + " 0 0 99 99 50 50").exitCode, 0);
-    EXPECT_TRUE(readFile(self) == readFile(dir / "selfcore" / "map4.mul"));
+    EXPECT_TRUE(readFile(self) == moved);
 
     const fs::path unknown = dir.sparse("other.mul", 1000);
-    const Bytes before = readFile(dir / "cli" / "map4.mul");
+    const Bytes before = readFile(target);
     const struct {
         std::string args;
         std::string message;
     } refused[] = {
         {args + " 0 0 1448 5 0 0", "You entered wrong coordinates!"},
         {args + " 0 0 10 10 1440 0", "You entered wrong coordinates!"},
+        {args + " 0 0 10 10 0 1440", "You entered wrong coordinates!"},
         {quoted(source) + " " + quoted(unknown) + " 0 0 0 0 0 0", "Unknown map!"},
         {args + " 0 0 0 0 5 5", "Coordinates X1,Y1,X2,Y2 cannot be 0!"},
     };
@@ -145,10 +135,10 @@ TEST(GlebeCommandLine, CopyWritesTheCoreBytesAndKeepsTheWindowsChecks)
         EXPECT_EQ(no.exitCode, 1) << c.args;
         EXPECT_EQ(no.err, c.message + "\n") << c.args;
     }
-    EXPECT_TRUE(readFile(dir / "cli" / "map4.mul") == before);
+    EXPECT_TRUE(readFile(target) == before);
 }
 
-TEST(GlebeCommandLine, OverviewHasTheCorePixels)
+TEST(GlebeCommandLine, OverviewShowsTheRadarColourOfCellOneOneOfEachBlock)
 {
     TempDir dir;
     writeGameDirectory(dir / "game");
@@ -159,16 +149,15 @@ TEST(GlebeCommandLine, OverviewHasTheCorePixels)
 
     RadarColors colors;
     colors.load(dir / "game");
-    const OverviewSize size = *overviewSize(smallVariant().sizeText);
-    const std::vector<Rgb> pixels = overviewPixels(readWholeFile(map), size, colors);
+    const MapImage image = MapImage::load(map);
     const QImage picture(QString::fromStdString((dir / "overview.png").string()));
-    ASSERT_EQ(picture.width(), size.width);
-    ASSERT_EQ(picture.height(), size.height);
-    for (int y = 0; y < size.height; ++y)
-        for (int x = 0; x < size.width; ++x) {
-            const Rgb& want = pixels[static_cast<std::size_t>(y * size.width + x)];
-            const QRgb got = picture.pixel(x, y);
-            ASSERT_EQ(Rgb(qRed(got), qGreen(got), qBlue(got)), want) << x << "," << y;
+    ASSERT_EQ(picture.width(), 181);
+    ASSERT_EQ(picture.height(), 181);
+    for (int by = 0; by < 181; ++by)
+        for (int bx = 0; bx < 181; ++bx) {
+            const Rgb want = RadarColorToRgb(colors[image.ReadCell(bx * 8 + 1, by * 8 + 1)->tileId]);
+            const QRgb got = picture.pixel(bx, by);
+            ASSERT_EQ(Rgb(qRed(got), qGreen(got), qBlue(got)), want) << bx << "," << by;
         }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace {
 
@@ -83,6 +84,20 @@ TEST(RandomSource, SameSeedSameNumbers)
     RandomSource b(42);
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(a.uniform(-100, 100), b.uniform(-100, 100));
+}
+
+TEST(RandomSource, DrawsEveryValueOfTheRangeAndNoOther)
+{
+    RandomSource random(7);
+    const std::pair<std::int64_t, std::int64_t> ranges[] = {{-3, 3}, {0, 1}, {5, 5}, {-128, 127}};
+    for (const auto& [lo, hi] : ranges) {
+        std::set<std::int64_t> seen;
+        for (int i = 0; i < 4000; ++i)
+            seen.insert(random.uniform(lo, hi));
+        EXPECT_EQ(*seen.begin(), lo) << lo << ".." << hi;
+        EXPECT_EQ(*seen.rbegin(), hi) << lo << ".." << hi;
+        EXPECT_EQ(seen.size(), static_cast<std::size_t>(hi - lo + 1)) << lo << ".." << hi;
+    }
 }
 
 TEST(ParseBrushLine, Forms)

@@ -1,10 +1,12 @@
 #include "tilesets/tilegroups.h"
 
 #include "tests/support/tempdir.h"
+#include "tilesets/xmlscanner.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
 
 namespace {
 
@@ -69,16 +71,81 @@ TEST(TileGroupFile, PiecesCutAtEveryComma)
     EXPECT_EQ(tileIdPieces(",,"), (Ids{"", "", ""}));
 }
 
+// What an XML reader would refuse in a document without a DOCTYPE, or "" for
+// none: a character XML cannot hold, an "&" that starts no reference, "]]>"
+// outside CDATA, a tag without a name, and elements that do not nest into one
+// root. The project's scanner finds the parts; characters are checked on the
+// raw bytes, since the scanner replaces references.
+std::string xmlFault(const std::string& doc)
+{
+    static const std::regex reference("&(lt|gt|amp|apos|quot|#[0-9]+|#x[0-9A-Fa-f]+);");
+    static const std::regex markup("<[A-Za-z_:/?!]");
+    const auto continuous = std::regex_constants::match_continuous;
+    for (std::size_t i = 0; i < doc.size(); ++i) {
+        const auto c = static_cast<unsigned char>(doc[i]);
+        if (c < 0x20 && c != '\t' && c != '\r' && c != '\n')
+            return "control character at " + std::to_string(i);
+        const auto at = doc.begin() + static_cast<std::ptrdiff_t>(i);
+        if (doc.compare(i, 9, "<![CDATA[") == 0 || doc.compare(i, 4, "<!--") == 0) {
+            const std::size_t end = doc.find(doc[i + 2] == '[' ? "]]>" : "-->", i);
+            if (end == std::string::npos)
+                return "unclosed section at " + std::to_string(i);
+            i = end + 2;
+        } else if (doc.compare(i, 3, "]]>") == 0) {
+            return "]]> at " + std::to_string(i);
+        } else if (c == '&' && !std::regex_search(at, doc.end(), reference, continuous)) {
+            return "bare & at " + std::to_string(i);
+        } else if (c == '<' && !std::regex_search(at, doc.end(), markup, continuous)) {
+            return "bare < at " + std::to_string(i);
+        }
+    }
+    std::vector<std::string> open;
+    int roots = 0;
+    XmlScanner scanner(doc);
+    while (scanner.next()) {
+        const XmlPartKind kind = scanner.kind();
+        const bool tag = kind == XmlPartKind::StartTag || kind == XmlPartKind::EmptyTag ||
+                         kind == XmlPartKind::EndTag;
+        if (tag && !std::regex_match(scanner.name(), std::regex("[A-Za-z_:][-A-Za-z0-9_:.]*")))
+            return "tag name \"" + scanner.name() + "\"";
+        if (kind == XmlPartKind::EndTag) {
+            if (open.empty() || open.back() != scanner.name())
+                return "</" + scanner.name() + "> closes no open element";
+            open.pop_back();
+        } else if (kind == XmlPartKind::StartTag || kind == XmlPartKind::EmptyTag) {
+            if (open.empty() && ++roots > 1)
+                return "second root <" + scanner.name() + ">";
+            if (kind == XmlPartKind::StartTag)
+                open.push_back(scanner.name());
+        } else if ((kind == XmlPartKind::Text || kind == XmlPartKind::CData) && open.empty()) {
+            return "text outside the root";
+        }
+    }
+    if (!open.empty())
+        return "<" + open.back() + "> not closed";
+    return roots == 1 ? "" : "no root";
+}
+
+TEST(TileGroupFile, WellFormednessCheckOfTheTestsRefusesBrokenDocuments)
+{
+    EXPECT_EQ(xmlFault("<?xml version=\"1.0\" ?>\r\n<a x=\"1\"><b>&amp;&#1;&#x1F;</b><c/></a>\r\n"), "");
+    for (const char* broken : {"<a>\x01</a>", "<a>&</a>", "<a>&nbsp;</a>", "<a>]]></a>", "<a>x < y</a>",
+                               "<a><b></a></b>", "<a>", "<a/><b/>", "x<a/>", "", "<a><1/></a>"})
+        EXPECT_NE(xmlFault(broken), "") << broken;
+}
+
 TEST(TileGroupFile, WrittenFileIsWellFormedXml)
 {
-    if (std::system("xmllint --version > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xmllint not installed";
     TempDir dir;
     const std::vector<TileGroupText> awkward = {
         {"a&b<c>\"d'", "<x>&amp;,\"y\""}, {"", ""}, {"x]]>y\x01\x1F", "&#1;,\t]]>\r\n"}};
     WriteTileGroupFile(dir / "tilelist.xml", awkward);
-    const std::string command = "xmllint --noout \"" + (dir / "tilelist.xml").string() + "\"";
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(xmlFault(dir.readText("tilelist.xml")), "");
+    // A second opinion where xmllint is installed.
+    if (std::system("xmllint --version > /dev/null 2>&1") == 0) {
+        const std::string command = "xmllint --noout \"" + (dir / "tilelist.xml").string() + "\"";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
     // What XML can hold comes back unchanged.
     EXPECT_EQ(groupsText(ReadTileGroupFile(dir / "tilelist.xml")),
               "a&b<c>\"d':[<x>&amp;][\"y\"] a&b<c>\"d': x]]>y:[&#1;][]]>] ");

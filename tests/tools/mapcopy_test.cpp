@@ -1,10 +1,10 @@
-// The map copy against a per-cell reference: every cell read and written on
-// its own at the offsets of the block layout, as the copy is defined.
+// The map copy against the per-cell reference of tests/support/cellreference.h.
 
 #include "tools/mapcopy.h"
 
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/mapvariant.h"
+#include "tests/support/cellreference.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/tempdir.h"
 #include "tools/toolmessages.h"
@@ -31,18 +31,10 @@ std::size_t mapBytes(int blockColumns, int blockHeight)
     return static_cast<std::size_t>(blockColumns) * static_cast<std::size_t>(blockHeight) * kBlockBytes;
 }
 
-// The copy as defined: cell by cell, in column order. Reading the whole
-// source first makes it a true copy where the rectangles overlap.
 void referenceCopy(const Bytes& source, Bytes& destination, const MapCopyRequest& r)
 {
-    const Bytes before = source;
-    for (int x = r.x1; x <= r.x2; ++x)
-        for (int y = r.y1; y <= r.y2; ++y) {
-            const auto from = CellOffset(x, y, r.sourceBlockHeight);
-            const auto to = CellOffset(r.x + x - r.x1, r.y + y - r.y1, r.destinationBlockHeight);
-            for (int i = 0; i < 3; ++i)
-                destination[to + i] = before[from + i];
-        }
+    ::referenceCopy(source, destination, r.sourceBlockHeight, r.destinationBlockHeight, r.x1, r.y1,
+                    r.x2, r.y2, r.x, r.y);
 }
 
 struct Recorder {
@@ -128,6 +120,29 @@ TEST(MapCopy, OverlappingRectanglesInOneFileGiveATrueCopy)
         referenceCopy(original, expected, r);
         copyMapRectangle(r, [](int) {}, [] {});
         EXPECT_EQ(readFile(path), expected) << x1 << "," << y1 << " to " << x << "," << y;
+    }
+}
+
+// A block column of a full-height map (512 blocks) is larger than any write
+// buffer, and a move by a block column or more reads source columns that an
+// earlier write of the copy has already reached, unless all were read first.
+TEST(MapCopy, FullHeightMovesWithinOneFileGiveATrueCopy)
+{
+    TempDir dir;
+    const Bytes original = randomBytes(mapBytes(6, 512), 6);
+    const auto path = dir / "map5.mul";
+    struct Move {
+        int x1, y1, x2, y2, x, y;
+    };
+    for (const Move m : {Move{0, 0, 30, 4095, 11, 0},       // right by 11 columns
+                         Move{13, 0, 47, 4095, 0, 0},       // left by 13
+                         Move{2, 100, 30, 3000, 19, 1090}}) { // right by 17 and down
+        dir.write("map5.mul", original);
+        MapCopyRequest r{path, dir / "." / "map5.mul", 512, 512, m.x1, m.y1, m.x2, m.y2, m.x, m.y};
+        Bytes expected = original;
+        referenceCopy(original, expected, r);
+        copyMapRectangle(r, [](int) {}, [] {});
+        EXPECT_TRUE(readFile(path) == expected) << m.x1 << "," << m.y1 << " to " << m.x << "," << m.y;
     }
 }
 

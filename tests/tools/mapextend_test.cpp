@@ -5,6 +5,7 @@
 
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/mapvariant.h"
+#include "tests/support/cellreference.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/mapvariants.h"
 #include "tests/support/tempdir.h"
@@ -29,21 +30,6 @@ Bytes randomBytes(std::size_t size, unsigned seed)
             bytes[i + k] = static_cast<std::uint8_t>(v >> (8 * k));
     }
     return bytes;
-}
-
-// The enlargement as defined: an empty 7168 x 4096 file, then every source
-// cell written on its own at its place.
-Bytes referenceEnlargement(const Bytes& source, const MapVariant& v)
-{
-    Bytes target(kEnlargedFileSize, 0);
-    for (int x = 0; x < v.width; ++x)
-        for (int y = 0; y < v.height; ++y) {
-            const auto from = CellOffset(x, y, v.blockHeight);
-            const auto to = CellOffset(x, y, kEnlargedBlockHeight);
-            for (int i = 0; i < 3; ++i)
-                target[to + i] = source[from + i];
-        }
-    return target;
 }
 
 struct Shown {
