@@ -57,6 +57,8 @@ TEST(GlebeCommandLine, WrongCommandLinesGiveExitCodeTwoAndHelpGivesZero)
         {"heightmap export " + m, 2, "Wrong number of arguments"},
         {"apply-diff --help", 0, ""},
         {"info " + quoted(dir / "missing.mul"), 1, "Cannot open file"},
+        {"apply-patch " + m + " " + quoted(dir / "missing.ovp"), 1,
+         "Cannot open file \"" + (dir / "missing.ovp").string() + "\". No such file or directory\n"},
     };
     for (const auto& c : cases) {
         const RunResult r = glebe(dir, c.args);
