@@ -1,7 +1,10 @@
 #include "editor/programdir.h"
 
+#include "gamefiles/glebeerror.h"
+#include "gamefiles/stagedfile.h"
+
 #include <array>
-#include <fstream>
+#include <random>
 #include <string>
 #include <system_error>
 
@@ -100,15 +103,17 @@ bool canCreateFilesIn(const fs::path& dir)
     std::error_code ec;
     if (dir.empty() || !fs::is_directory(dir, ec))
         return false;
-    // A name no user file has; removed again at once.
-    const fs::path probe = dir / ".orvane-glebecraft-write-probe";
-    bool created = false;
-    {
-        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
-        created = out.good();
+    // The staged writer's own test: a new file of a fresh name, created
+    // without following a link planted there, and removed again at once. Its
+    // target is a name of this run alone, so no link there can point the
+    // test at another folder.
+    StagedFile probe;
+    try {
+        return probe.begin(dir / (".orvane-glebecraft-write-probe-" +
+                                  std::to_string(std::random_device()())));
+    } catch (const GlebeError&) {
+        return false;
     }
-    fs::remove(probe, ec);
-    return created;
 }
 
 fs::path chooseDataDirectory(const fs::path& programDir, const fs::path& userDir)

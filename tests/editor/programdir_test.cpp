@@ -101,6 +101,17 @@ TEST(ProgramFolders, AWritableProgramFolderWithTheDefaultsKeepsTheFilesBesideThe
     EXPECT_EQ(std::distance(fs::directory_iterator(tmp / "prog"), fs::directory_iterator()), 3);
 }
 
+TEST(ProgramFolders, TheWriteProbeFollowsNoLinkPlantedInTheFolder)
+{
+    TempDir tmp;
+    const fs::path victim = tmp.writeText("victim", "kept");
+    fs::create_directories(tmp / "prog");
+    fs::create_symlink(victim, tmp / "prog" / ".orvane-glebecraft-write-probe");
+    EXPECT_TRUE(canCreateFilesIn(tmp / "prog"));
+    EXPECT_EQ(tmp.readText("victim"), "kept");
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp / "prog"), fs::directory_iterator()), 1);
+}
+
 TEST(ProgramFolders, AReadOnlyProgramFolderFillsTheUserFolderAndLaterStartsKeepTheUsersCopies)
 {
     ReadOnlyInstall install;
