@@ -34,14 +34,6 @@ const MapVariant& tokuno()
     return kMapVariants[6];
 }
 
-std::vector<std::string> entriesOf(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 bool contains(const std::string& text, const std::string& part)
 {

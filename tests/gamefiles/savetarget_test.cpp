@@ -1,6 +1,7 @@
 #include "gamefiles/fileio.h"
 #include "gamefiles/stagedfile.h"
 #include "gamefiles/glebeerror.h"
+#include "tests/support/childprocess.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/tempdir.h"
 
@@ -55,64 +56,25 @@ Bytes patterned(std::size_t size, std::uint8_t seed)
 
 // Saves in a forked child, so that neither a dropped user nor a file size
 // limit reaches the test process. Answers "saved", the error text of the save,
-// or what went wrong in the child. The child never returns into the test
-// framework: it leaves through _exit.
+// or what went wrong in the child.
 std::string saveInChild(const fs::path& target, const Bytes& bytes, bool asOrdinaryUser,
                         rlim_t sizeLimit, InPlaceFallback fallback)
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return "no pipe";
-    const pid_t child = fork();
-    if (child < 0)
-        return "no child";
-    if (child == 0) {
-        close(pipeEnds[0]);
-        std::string answer;
+    return answerFromChild([&] {
         // The superuser writes everything; an ordinary user meets the rights.
         if (asOrdinaryUser && geteuid() == 0 &&
             (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
-            answer = "cannot drop privileges";
+            return std::string("cannot drop privileges");
         // Over the limit a write fails with EFBIG instead of ending the process.
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{sizeLimit, sizeLimit};
-        if (answer.empty() && sizeLimit != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            answer = "cannot limit the file size";
-        if (answer.empty()) {
-            try {
-                writeFileAtomically(target, bytes, fallback);
-                answer = "saved";
-            } catch (const GlebeError& e) {
-                answer = e.what();
-            } catch (...) {
-                answer = "unexpected exception";
-            }
-        }
-        const bool sent = write(pipeEnds[1], answer.data(), answer.size()) ==
-                          static_cast<ssize_t>(answer.size());
-        _exit(sent ? 0 : 1);
-    }
-    close(pipeEnds[1]);
-    std::string answer;
-    char buffer[256];
-    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        answer.append(buffer, static_cast<std::size_t>(n));
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "child failed: " + answer;
-    return answer;
+        if (sizeLimit != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return std::string("cannot limit the file size");
+        writeFileAtomically(target, bytes, fallback);
+        return std::string("saved");
+    });
 }
 
-std::vector<std::string> entriesOf(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST(SaveTarget, RefusedOrCutShortSavesKeepTheFileAndLeaveNoTemporaryFile)
 {

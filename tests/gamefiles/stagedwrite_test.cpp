@@ -37,14 +37,6 @@ namespace
 
 #ifndef _WIN32
 
-std::vector<std::string> entriesOf(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // A path that is not a regular file, in a folder of its own.
 struct Odd {

@@ -24,14 +24,6 @@ DiffFileSet setIn(const fs::path& dir)
     return {dir / "staidx0.mul", dir / "statics0.mul", dir / "map0.mul"};
 }
 
-std::vector<std::string> entriesOf(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST(ApplyDiffPatchFile, ABlockedSecondOrThirdOutputLeavesTheOutputFolderAsItWas)
 {

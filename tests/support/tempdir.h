@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 // A fresh folder under the system's temporary folder, removed with its
 // content when the object goes away (also when a test made it read-only).
@@ -33,3 +34,6 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The names in a folder, sorted.
+std::vector<std::string> entriesOf(const std::filesystem::path& folder);
