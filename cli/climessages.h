@@ -24,7 +24,7 @@ std::string wrongArgumentCount(std::string_view command);
 // its value and its range 0 to `largest` (no value fits when it is negative).
 std::string wrongCoordinate(std::string_view field, long long value, long long largest);
 // The same for a field of a side ("source", "destination") whose map is not
-// recognised, where only 0 passes.
+// recognised, which gives the field no range.
 std::string wrongCoordinateOfUnknownMap(std::string_view field, long long value, std::string_view side);
 std::string pictureSizeMismatch(int pictureWidth, int pictureHeight, int mapWidth, int mapHeight);
 std::string cannotReadPicture(std::string_view path);

@@ -66,8 +66,7 @@ std::string climsg::wrongCoordinate(std::string_view field, long long value, lon
 std::string climsg::wrongCoordinateOfUnknownMap(std::string_view field, long long value,
                                                 std::string_view side)
 {
-    return wrongCoordinateStart(field, value) + "the " + std::string(side) +
-           " map is not recognised, so it must be 0.";
+    return wrongCoordinateStart(field, value) + "the " + std::string(side) + " map is not recognised.";
 }
 
 std::string climsg::pictureSizeMismatch(int pictureWidth, int pictureHeight, int mapWidth,

@@ -94,14 +94,16 @@ std::vector<const Command*> commandsOfGroup(const QString& group)
 QString groupHelp(const std::vector<const Command*>& members)
 {
     QString text;
+    QStringList helps;
     for (const Command* command : members) {
         text += text.isEmpty() ? "Usage: glebe " : "       glebe ";
         text += QString::fromLatin1(command->name);
         for (const auto& [name, description] : command->arguments)
             text += ' ' + QString::fromLatin1(name);
         text += '\n';
+        helps << "\"glebe " + QString::fromLatin1(command->name) + " --help\"";
     }
-    return text + "\"glebe COMMAND --help\" describes each of them.\n";
+    return text + helps.join(" and ") + " describe them.\n";
 }
 
 const Command* findCommand(const QStringList& arguments, int& words)

@@ -165,7 +165,7 @@ TEST(GlebeCommandLine, CopyWritesTheCopiedCellsAndKeepsTheWindowsChecks)
         {quoted(wide) + " " + quoted(target) + " 0 0 2000 5 0 0",
          wrong + "X is 0; the copied columns do not fit into the destination map."},
         {quoted(source) + " " + quoted(unknown) + " 0 0 5 5 1 0",
-         wrong + "X is 1; the destination map is not recognised, so it must be 0."},
+         wrong + "X is 1; the destination map is not recognised."},
         {quoted(source) + " " + quoted(unknown) + " 0 0 0 0 0 0", "Unknown map!"},
         {args + " 0 0 0 0 5 5", "Coordinates X1,Y1,X2,Y2 cannot be 0!"},
     };
