@@ -5,6 +5,7 @@
 #include "gamefiles/fileio.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/outputcheck.h"
+#include "tools/toolmessages.h"
 
 #include <cstdio>
 #include <system_error>
@@ -12,14 +13,60 @@
 
 namespace fs = std::filesystem;
 
+std::string climsg::withHelpHint(std::string_view text, std::string_view command)
+{
+    std::string sentence(text);
+    while (!sentence.empty() && sentence.back() == ' ')
+        sentence.pop_back();
+    if (!sentence.empty() && sentence.back() != '.' && sentence.back() != '!' && sentence.back() != '?')
+        sentence += '.';
+    const std::string help = command.empty() ? "glebe --help" : "glebe " + std::string(command) + " --help";
+    return sentence + " Try \"" + help + "\".";
+}
+
 std::string climsg::unknownCommand(std::string_view name)
 {
-    return "Unknown command \"" + std::string(name) + "\". Try \"glebe --help\".";
+    return withHelpHint("Unknown command \"" + std::string(name) + "\"", "");
+}
+
+std::string climsg::unknownOption(std::string_view option)
+{
+    return withHelpHint("Unknown option \"" + std::string(option) + "\"", "");
+}
+
+std::string climsg::groupNeedsCommand(std::string_view group, std::string_view commands)
+{
+    return "\"" + std::string(group) + "\" needs one of its commands: " + std::string(commands) + ".";
 }
 
 std::string climsg::wrongArgumentCount(std::string_view command)
 {
-    return "Wrong number of arguments. Try \"glebe " + std::string(command) + " --help\".";
+    return withHelpHint("Wrong number of arguments", command);
+}
+
+namespace
+{
+
+std::string wrongCoordinateStart(std::string_view field, long long value)
+{
+    return std::string(toolmsg::WrongCoordinates) + " " + std::string(field) + " is " +
+           std::to_string(value) + "; ";
+}
+
+} // namespace
+
+std::string climsg::wrongCoordinate(std::string_view field, long long value, long long largest)
+{
+    if (largest < 0)
+        return wrongCoordinateStart(field, value) + "the copied " +
+               (field.starts_with('X') ? "columns" : "rows") + " do not fit into the destination map.";
+    return wrongCoordinateStart(field, value) + "it must be 0 to " + std::to_string(largest) + ".";
+}
+
+std::string climsg::wrongCoordinateOfUnknownMap(std::string_view field, long long value,
+                                                std::string_view side)
+{
+    return wrongCoordinateStart(field, value) + "the " + std::string(side) + " map is not recognised.";
 }
 
 std::string climsg::pictureSizeMismatch(int pictureWidth, int pictureHeight, int mapWidth,
@@ -40,6 +87,16 @@ std::string climsg::cannotWritePicture(std::string_view path)
     return "Cannot make the picture \"" + std::string(path) + "\".";
 }
 
+std::string climsg::cannotWritePictureToOutput(std::string_view reason)
+{
+    return "Cannot write the picture to standard output. " + std::string(reason);
+}
+
+std::string climsg::notPngName(std::string_view path)
+{
+    return "The picture \"" + std::string(path) + "\" is written as PNG, so its name must end in \".png\".";
+}
+
 std::string shown(const fs::path& path)
 {
     return displayPath(path);
@@ -48,6 +105,26 @@ std::string shown(const fs::path& path)
 void refuseInputAsOutput(const fs::path& output, std::initializer_list<fs::path> inputs)
 {
     refuseOutputThatIsInput(output, std::span<const fs::path>(inputs.begin(), inputs.size()));
+}
+
+fs::path fileArgument(const QString& argument)
+{
+    if (argument == "-")
+        throw UsageError(std::string(climsg::StandardOutputOnlyForPictures));
+    return argumentPath(argument);
+}
+
+std::optional<fs::path> pictureArgument(const QString& argument)
+{
+    if (argument == "-") {
+        if (isatty(STDOUT_FILENO) == 1)
+            throw UsageError(std::string(climsg::StandardOutputIsTerminal));
+        return std::nullopt;
+    }
+    const fs::path path = argumentPath(argument);
+    if (asciiLower(utf8Name(path.extension())) != ".png")
+        throw UsageError(climsg::notPngName(shown(path)));
+    return path;
 }
 
 int integerArgument(const QString& text)
@@ -61,7 +138,8 @@ int integerArgument(const QString& text)
 
 void tellUser(std::string_view text)
 {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(kProgramName.size()), kProgramName.data(),
+                 static_cast<int>(text.size()), text.data());
 }
 
 ProgressBar::ProgressBar(bool quiet) : active_(!quiet && isatty(STDERR_FILENO) == 1) {}
@@ -86,6 +164,13 @@ void ProgressBar::setRange(int maximum)
 void ProgressBar::setPosition(int position)
 {
     position_ = position;
+    draw();
+}
+
+void ProgressBar::show(int position, const std::string& text)
+{
+    position_ = position;
+    text_ = text;
     draw();
 }
 

@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -57,10 +59,23 @@ std::string shown(const std::filesystem::path& path);
 void refuseInputAsOutput(const std::filesystem::path& output,
                          std::initializer_list<std::filesystem::path> inputs);
 
+// A file named on the command line. UsageError for "-": standard output is
+// only ever a picture's output.
+std::filesystem::path fileArgument(const QString& argument);
+
+// A picture output named on the command line: empty for "-" (standard
+// output, refused while it is a terminal), else the file, whose name must end
+// in ".png" in any case. UsageError otherwise.
+std::optional<std::filesystem::path> pictureArgument(const QString& argument);
+
 // An integer argument; UsageError with the editor's integer message otherwise.
 int integerArgument(const QString& text);
 
-// Writes a line of text on standard error.
+// The name every message of the program starts with.
+inline constexpr std::string_view kProgramName = "glebe";
+
+// Writes a message on standard error as a line of its own, after the
+// program's name ("glebe: ..."). Every message of the program goes here.
 void tellUser(std::string_view text);
 
 // A progress bar on standard error while it is a terminal and not quieted.
@@ -75,6 +90,9 @@ public:
     void setText(const std::string& text);
     void setRange(int maximum);
     void setPosition(int position);
+    // Sets position and text together, so no line shows one without the other.
+    void show(int position, const std::string& text);
+    int maximum() const { return maximum_; }
     // A percentage callback for the core functions.
     std::function<void(int)> percent();
     // Ends the bar's line, so a message after it starts on a line of its own.

@@ -1,3 +1,4 @@
+#include "cli/climessages.h"
 #include "cli/commands.h"
 
 #include "gamefiles/fileio.h"
@@ -21,12 +22,12 @@ DiffFileSet setIn(const fs::path& dir)
 
 int runDiff(const CommandLine& line)
 {
-    const DiffFileSet orig = setIn(argumentPath(line.positional.at(0)));
-    const DiffFileSet mod = setIn(argumentPath(line.positional.at(1)));
-    const fs::path out = argumentPath(line.positional.at(2));
+    const DiffFileSet orig = setIn(fileArgument(line.positional.at(0)));
+    const DiffFileSet mod = setIn(fileArgument(line.positional.at(1)));
+    const fs::path out = fileArgument(line.positional.at(2));
     const DiffParts parts{!line.has("no-statics"), !line.has("no-map")};
     if (!parts.statics && !parts.map)
-        throw UsageError("--no-statics and --no-map leave nothing to compare.");
+        throw UsageError(std::string(climsg::NothingToCompare));
     refuseInputAsOutput(out, {orig.staIdx, orig.statics, orig.map, mod.staIdx, mod.statics, mod.map});
     ProgressBar bar(line.quiet);
     DiffHooks hooks;
@@ -41,9 +42,9 @@ int runDiff(const CommandLine& line)
 
 int runApplyDiff(const CommandLine& line)
 {
-    const fs::path patch = argumentPath(line.positional.at(0));
-    const fs::path origDir = argumentPath(line.positional.at(1));
-    const fs::path outDir = argumentPath(line.positional.at(2));
+    const fs::path patch = fileArgument(line.positional.at(0));
+    const fs::path origDir = fileArgument(line.positional.at(1));
+    const fs::path outDir = fileArgument(line.positional.at(2));
     const DiffFileSet orig = setIn(origDir);
     // The modified set takes the names the original files have.
     const DiffFileSet out{outDir / orig.staIdx.filename(), outDir / orig.statics.filename(),

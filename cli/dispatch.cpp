@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <vector>
 
 namespace
 {
@@ -46,11 +47,12 @@ const std::array<Command, 9> kCommands{{
     {"overview", "Writes the overview picture of a map: one pixel per block.",
      {{"MAP", "The map."},
       {"GAME_DIR", "The game folder holding radarcol.mul."},
-      {"OUT.png", "The picture to write."}},
+      {"OUT.png", "The picture to write (\"-\": standard output)."}},
      {},
      &runOverview},
     {"heightmap export", "Writes the altitudes of a map as a 16-bit grey picture.",
-     {{"MAP", "The map."}, {"OUT.png", "The picture to write."}}, {}, &runHeightmapExport},
+     {{"MAP", "The map."}, {"OUT.png", "The picture to write (\"-\": standard output)."}}, {},
+     &runHeightmapExport},
     {"heightmap import", "Sets the altitudes of a map from a grey picture of the map's size.",
      {{"MAP", "The map (changed in place)."}, {"IN.png", "An 8- or 16-bit grey picture."}}, {},
      &runHeightmapImport},
@@ -63,7 +65,8 @@ void print(std::FILE* stream, const QString& text)
 
 QString programHelp()
 {
-    QString text = "Usage: glebe COMMAND [ARGUMENTS] [--quiet]\n\n"
+    QString text = "Usage: glebe COMMAND [ARGUMENTS] [--quiet]\n"
+                   "       glebe --help | --version\n\n"
                    "Runs the map tools of Orvane Glebecraft from a shell.\n\nCommands:\n";
     for (const Command& command : kCommands) {
         QString synopsis = QString::fromLatin1(command.name);
@@ -76,6 +79,31 @@ QString programHelp()
     text += "\n\"glebe COMMAND --help\" describes a command. Exit codes: 0 done, 1 failed, "
             "2 wrong command line.\n";
     return text;
+}
+
+// The commands whose first word is `group` ("heightmap"), when it names a group.
+std::vector<const Command*> commandsOfGroup(const QString& group)
+{
+    std::vector<const Command*> members;
+    for (const Command& command : kCommands)
+        if (QString::fromLatin1(command.name).startsWith(group + ' '))
+            members.push_back(&command);
+    return members;
+}
+
+QString groupHelp(const std::vector<const Command*>& members)
+{
+    QString text;
+    QStringList helps;
+    for (const Command* command : members) {
+        text += text.isEmpty() ? "Usage: glebe " : "       glebe ";
+        text += QString::fromLatin1(command->name);
+        for (const auto& [name, description] : command->arguments)
+            text += ' ' + QString::fromLatin1(name);
+        text += '\n';
+        helps << "\"glebe " + QString::fromLatin1(command->name) + " --help\"";
+    }
+    return text + helps.join(" and ") + " describe them.\n";
 }
 
 const Command* findCommand(const QStringList& arguments, int& words)
@@ -92,9 +120,40 @@ const Command* findCommand(const QStringList& arguments, int& words)
     return nullptr;
 }
 
+bool isHelpRequest(const QString& argument)
+{
+    return argument == "--help" || argument == "-h";
+}
+
+// A value that starts like an option: a negative number, or "-" alone.
+bool isValue(const QString& argument)
+{
+    return argument == "-" || (argument.size() > 1 && argument.at(0) == '-' && argument.at(1).isDigit());
+}
+
+// The command's arguments as the parser is to read them: no option takes a
+// value, so the options can go first and the values after "--", where a
+// negative number or "-" stays a value. Everything after a "--" of the user's
+// is a value as well.
+QStringList parserArguments(const QStringList& arguments)
+{
+    QStringList options{arguments.at(0)};
+    QStringList values;
+    bool onlyValues = false;
+    for (const QString& argument : arguments.mid(1)) {
+        if (!onlyValues && argument == "--")
+            onlyValues = true;
+        else if (!onlyValues && argument.startsWith('-') && !isValue(argument))
+            options << argument;
+        else
+            values << argument;
+    }
+    return options + QStringList{"--"} + values;
+}
+
 int usageError(const std::string& message)
 {
-    std::fprintf(stderr, "%s\n", message.c_str());
+    tellUser(message);
     return kExitUsage;
 }
 
@@ -110,9 +169,8 @@ int runCommand(const Command& command, const QStringList& arguments)
         parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(description)));
     for (const auto& [name, description] : command.arguments)
         parser.addPositionalArgument(QString::fromLatin1(name), QString::fromLatin1(description));
-    if (!parser.parse(arguments))
-        return usageError(parser.errorText().toStdString() + ". Try \"glebe " + command.name +
-                          " --help\".");
+    if (!parser.parse(parserArguments(arguments)))
+        return usageError(climsg::withHelpHint(parser.errorText().toStdString(), command.name));
     if (parser.isSet(help)) {
         QString text = parser.helpText();
         // The parser names the program only; the command's words belong after it.
@@ -135,10 +193,10 @@ int runCommand(const Command& command, const QStringList& arguments)
     try {
         return command.run(line);
     } catch (const UsageError& error) {
-        return usageError(error.what());
+        return usageError(climsg::withHelpHint(error.what(), command.name));
     } catch (const std::exception& error) {
         // GlebeError holds the user's text; any other error is reported the same way.
-        std::fprintf(stderr, "%s\n", error.what());
+        tellUser(error.what());
         return kExitFailed;
     }
 }
@@ -152,13 +210,15 @@ std::span<const Command> allCommands()
 
 int runGlebe(const QStringList& arguments)
 {
-    if (arguments.size() < 2) {
-        print(stderr, programHelp());
-        return kExitUsage;
-    }
+    if (arguments.size() < 2)
+        return usageError(climsg::withHelpHint(climsg::NoCommand, ""));
     const QString first = arguments.at(1);
-    if (first == "--help" || first == "-h" || first == "help") {
+    if (isHelpRequest(first) || first == "help") {
         print(stdout, programHelp());
+        return kExitSuccess;
+    }
+    if (first == "--version") {
+        print(stdout, QStringLiteral("glebe " GLEBE_VERSION "\n"));
         return kExitSuccess;
     }
     int words = 0;
@@ -168,13 +228,24 @@ int runGlebe(const QStringList& arguments)
         rest.prepend(arguments.at(0));
         return runCommand(*command, rest);
     }
-    // "heightmap" alone or with --help: the help of both of its commands.
-    if (first == "heightmap" && (arguments.size() == 2 || arguments.at(2).startsWith('-'))) {
-        const bool asked = arguments.size() > 2 && (arguments.at(2) == "--help" || arguments.at(2) == "-h");
-        print(asked ? stdout : stderr,
-              "Usage: glebe heightmap export MAP OUT.png\n       glebe heightmap import MAP IN.png\n"
-              "\"glebe heightmap export --help\" and \"glebe heightmap import --help\" describe them.\n");
-        return asked ? kExitSuccess : kExitUsage;
+    if (first.startsWith('-'))
+        return usageError(climsg::unknownOption(first.toStdString()));
+    const std::vector<const Command*> members = commandsOfGroup(first);
+    if (members.empty())
+        return usageError(climsg::unknownCommand(first.toStdString()));
+    // A group's word ("heightmap") alone, with --help or with a word that is none of its commands.
+    const QString next = arguments.size() > 2 ? arguments.at(2) : QString();
+    if (isHelpRequest(next)) {
+        print(stdout, groupHelp(members));
+        return kExitSuccess;
     }
-    return usageError(climsg::unknownCommand(first.toStdString()));
+    if (next.isEmpty() || next.startsWith('-')) {
+        std::string names;
+        for (const Command* command : members)
+            names += (names.empty() ? "" : ", ") +
+                     QString::fromLatin1(command->name).section(' ', 1).toStdString();
+        return usageError(climsg::withHelpHint(climsg::groupNeedsCommand(first.toStdString(), names),
+                                               first.toStdString()));
+    }
+    return usageError(climsg::unknownCommand((first + ' ' + next).toStdString()));
 }

@@ -11,9 +11,10 @@ namespace fs = std::filesystem;
 
 int runHeightmapExport(const CommandLine& line)
 {
-    const fs::path mapPath = argumentPath(line.positional.at(0));
-    const fs::path out = argumentPath(line.positional.at(1));
-    refuseInputAsOutput(out, {mapPath});
+    const fs::path mapPath = fileArgument(line.positional.at(0));
+    const std::optional<fs::path> out = pictureArgument(line.positional.at(1));
+    if (out)
+        refuseInputAsOutput(*out, {mapPath});
     const MapImage map = MapImage::load(mapPath);
     if (!map.variant())
         throw GlebeError(std::string(climsg::NoCells));
@@ -23,8 +24,8 @@ int runHeightmapExport(const CommandLine& line)
 
 int runHeightmapImport(const CommandLine& line)
 {
-    const fs::path mapPath = argumentPath(line.positional.at(0));
-    const fs::path in = argumentPath(line.positional.at(1));
+    const fs::path mapPath = fileArgument(line.positional.at(0));
+    const fs::path in = fileArgument(line.positional.at(1));
     refuseInputAsOutput(mapPath, {in});
     const FileLock lock(mapPath);
     MapImage map = MapImage::load(mapPath);

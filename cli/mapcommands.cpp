@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -37,13 +38,58 @@ std::string sizesOfName(std::string_view name)
     return sizes;
 }
 
+// The enlargement's display on the bar line, whose percentage is the bar's
+// own: a caption loses the percentage it carries ("Creating new map file
+// (45%)"), "Done." shows the phase's bar full, and the position set after
+// "Done." waits for the next caption, so that caption and bar never disagree.
+class EnlargeProgress
+{
+public:
+    explicit EnlargeProgress(ProgressBar& bar) : bar_(bar) {}
+
+    EnlargeDisplay display()
+    {
+        EnlargeDisplay display;
+        display.setRange = [this](int maximum) { bar_.setRange(maximum); };
+        display.setPosition = [this](int position) {
+            position_ = position;
+            if (!done_)
+                bar_.setPosition(position);
+        };
+        display.setText = [this](const std::string& text) {
+            done_ = text == toolmsg::Done;
+            bar_.show(done_ ? bar_.maximum() : position_, withoutPercentage(text));
+        };
+        display.letEventsRun = [] {};
+        return display;
+    }
+
+private:
+    static std::string withoutPercentage(const std::string& text)
+    {
+        const std::size_t open = text.rfind(" (");
+        if (open == std::string::npos || !text.ends_with("%)"))
+            return text;
+        const std::string digits = text.substr(open + 2, text.size() - open - 4);
+        const bool number = !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
+        return number ? text.substr(0, open) : text;
+    }
+
+    ProgressBar& bar_;
+    int position_ = 0;
+    bool done_ = false;
+};
+
 } // namespace
 
 int runInfo(const CommandLine& line)
 {
+    // Every name is checked before the first file is described.
+    std::vector<fs::path> paths;
+    for (const QString& argument : line.positional)
+        paths.push_back(fileArgument(argument));
     int result = kExitSuccess;
-    for (const QString& argument : line.positional) {
-        const fs::path path = argumentPath(argument);
+    for (const fs::path& path : paths) {
         std::error_code error;
         const fs::file_status status = fs::status(path, error);
         const bool regular = !error && fs::is_regular_file(status);
@@ -75,26 +121,22 @@ int runInfo(const CommandLine& line)
 
 int runEnlarge(const CommandLine& line)
 {
-    const fs::path source = argumentPath(line.positional.at(0));
-    const fs::path target = argumentPath(line.positional.at(1));
+    const fs::path source = fileArgument(line.positional.at(0));
+    const fs::path target = fileArgument(line.positional.at(1));
     refuseInputAsOutput(target, {source});
     const MapImage map = MapImage::load(source);
     const std::string_view sizeText = map.variant() ? map.variant()->sizeText : kNoVariant;
     ProgressBar bar(line.quiet);
-    EnlargeDisplay display;
-    display.setRange = [&bar](int maximum) { bar.setRange(maximum); };
-    display.setPosition = [&bar](int position) { bar.setPosition(position); };
-    display.setText = [&bar](const std::string& text) { bar.setText(text); };
-    display.letEventsRun = [] {};
-    enlargeMap(source, sizeText, target, display);
+    EnlargeProgress progress(bar);
+    enlargeMap(source, sizeText, target, progress.display());
     return kExitSuccess;
 }
 
 int runCopy(const CommandLine& line)
 {
     MapCopyRequest request;
-    request.source = argumentPath(line.positional.at(0));
-    request.destination = argumentPath(line.positional.at(1));
+    request.source = fileArgument(line.positional.at(0));
+    request.destination = fileArgument(line.positional.at(1));
     request.x1 = integerArgument(line.positional.at(2));
     request.y1 = integerArgument(line.positional.at(3));
     request.x2 = integerArgument(line.positional.at(4));
@@ -114,12 +156,30 @@ int runCopy(const CommandLine& line)
     const int sy = source ? source->largestY : 0;
     const int dx = destination ? destination->largestX : 0;
     const int dy = destination ? destination->largestY : 0;
-    const bool valid = sourceCoordinateValid(request.x1, sx) && sourceCoordinateValid(request.y1, sy) &&
-                       sourceCoordinateValid(request.x2, sx) && sourceCoordinateValid(request.y2, sy) &&
-                       destinationCoordinateValid(request.x, request.x1, request.x2, dx) &&
-                       destinationCoordinateValid(request.y, request.y1, request.y2, dy);
-    if (!valid)
-        throw GlebeError(std::string(toolmsg::WrongCoordinates));
+    // The first field out of its range is named with the range it has.
+    const struct {
+        const char* name;
+        int value;
+        bool valid;
+        long long largest; // of the field's range, which starts at 0
+        const char* side;
+        bool known; // the side's map is recognised
+    } fields[] = {
+        {"X1", request.x1, sourceCoordinateValid(request.x1, sx), sx, "source", source.has_value()},
+        {"Y1", request.y1, sourceCoordinateValid(request.y1, sy), sy, "source", source.has_value()},
+        {"X2", request.x2, sourceCoordinateValid(request.x2, sx), sx, "source", source.has_value()},
+        {"Y2", request.y2, sourceCoordinateValid(request.y2, sy), sy, "source", source.has_value()},
+        {"X", request.x, destinationCoordinateValid(request.x, request.x1, request.x2, dx),
+         destinationCoordinateLargest(request.x1, request.x2, dx), "destination", destination.has_value()},
+        {"Y", request.y, destinationCoordinateValid(request.y, request.y1, request.y2, dy),
+         destinationCoordinateLargest(request.y1, request.y2, dy), "destination", destination.has_value()},
+    };
+    for (const auto& field : fields) {
+        if (field.valid)
+            continue;
+        throw GlebeError(field.known ? climsg::wrongCoordinate(field.name, field.value, field.largest)
+                                     : climsg::wrongCoordinateOfUnknownMap(field.name, field.value, field.side));
+    }
     if (!source || !destination)
         throw GlebeError(std::string(toolmsg::UnknownMap));
     if (request.x1 == 0 && request.y1 == 0 && request.x2 == 0 && request.y2 == 0)
@@ -134,10 +194,11 @@ int runCopy(const CommandLine& line)
 
 int runOverview(const CommandLine& line)
 {
-    const fs::path mapPath = argumentPath(line.positional.at(0));
-    const fs::path gameDir = argumentPath(line.positional.at(1));
-    const fs::path out = argumentPath(line.positional.at(2));
-    refuseInputAsOutput(out, {mapPath, resolveNoCase(gameDir, "radarcol.mul")});
+    const fs::path mapPath = fileArgument(line.positional.at(0));
+    const fs::path gameDir = fileArgument(line.positional.at(1));
+    const std::optional<fs::path> out = pictureArgument(line.positional.at(2));
+    if (out)
+        refuseInputAsOutput(*out, {mapPath, resolveNoCase(gameDir, "radarcol.mul")});
     const MapImage map = MapImage::load(mapPath);
     const auto size = map.variant() ? overviewSize(map.variant()->sizeText) : std::nullopt;
     if (!size)
@@ -150,8 +211,8 @@ int runOverview(const CommandLine& line)
 
 int runApplyPatch(const CommandLine& line)
 {
-    const fs::path mapPath = argumentPath(line.positional.at(0));
-    const fs::path patchPath = argumentPath(line.positional.at(1));
+    const fs::path mapPath = fileArgument(line.positional.at(0));
+    const fs::path patchPath = fileArgument(line.positional.at(1));
     refuseInputAsOutput(mapPath, {patchPath});
     const FileLock lock(mapPath);
     MapImage map = MapImage::load(mapPath);

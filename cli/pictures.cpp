@@ -9,27 +9,43 @@
 #include <QImage>
 #include <QString>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace fs = std::filesystem;
 
 namespace
 {
 
-void writePng(const fs::path& path, const QImage& image)
+void writePng(const PictureTarget& target, const QImage& image)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG"))
-        throw GlebeError(climsg::cannotWritePicture(displayPath(path)));
-    writeFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                        static_cast<std::size_t>(bytes.size())));
+        throw GlebeError(climsg::cannotWritePicture(target ? displayPath(*target) : "-"));
+    const std::span data(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                         static_cast<std::size_t>(bytes.size()));
+    if (target) {
+        writeFileAtomically(*target, data);
+        return;
+    }
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    errno = 0;
+    if (std::fwrite(data.data(), 1, data.size(), stdout) != data.size() || std::fflush(stdout) != 0)
+        throw GlebeError(climsg::cannotWritePictureToOutput(systemReason(errno)));
 }
 
 } // namespace
 
-void writeRgbPng(const fs::path& path, const std::vector<Rgb>& pixels, int width, int height)
+void writeRgbPng(const PictureTarget& target, const std::vector<Rgb>& pixels, int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB888);
     for (int y = 0; y < height; ++y) {
@@ -41,17 +57,17 @@ void writeRgbPng(const fs::path& path, const std::vector<Rgb>& pixels, int width
             row[3 * x + 2] = c.b;
         }
     }
-    writePng(path, image);
+    writePng(target, image);
 }
 
-void writeGrey16Png(const fs::path& path, const std::vector<std::uint16_t>& pixels, int width,
+void writeGrey16Png(const PictureTarget& target, const std::vector<std::uint16_t>& pixels, int width,
                     int height)
 {
     QImage image(width, height, QImage::Format_Grayscale16);
     for (int y = 0; y < height; ++y)
         std::memcpy(image.scanLine(y), pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
                     static_cast<std::size_t>(width) * sizeof(std::uint16_t));
-    writePng(path, image);
+    writePng(target, image);
 }
 
 GreyPicture readGreyPicture(const fs::path& path)

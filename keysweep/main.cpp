@@ -4,8 +4,8 @@
 #include <iostream>
 #include <thread>
 
-int main()
+int main(int argc, char* argv[])
 {
-    return runKeysweep(std::cout,
-                       [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
+    return keysweepMain(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr,
+                        [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
 }

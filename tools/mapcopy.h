@@ -52,13 +52,21 @@ constexpr bool sourceCoordinateValid(long long value, int largest)
     return value >= 0 && value <= largest;
 }
 
+// The largest value of a destination field that receives source coordinate
+// `first` when the copy reaches on to `second`: both ends of the copy stay at
+// or below the destination's largest value. Negative when no value fits.
+constexpr long long destinationCoordinateLargest(long long first, long long second, int largest)
+{
+    return second > first ? largest - (second - first) : largest;
+}
+
 // A destination field `value` receives source coordinate `first`; the copy
-// reaches to value + (second - first). Valid when it is not negative and both
-// ends stay at or below the destination's largest value.
+// reaches to value + (second - first). Valid from 0 to
+// destinationCoordinateLargest.
 constexpr bool destinationCoordinateValid(long long value, long long first, long long second,
                                           int largest)
 {
-    return value >= 0 && value <= largest && value + (second - first) <= largest;
+    return value >= 0 && value <= destinationCoordinateLargest(first, second, largest);
 }
 
 // What to copy: source cells (x1..x2, y1..y2), both corners inclusive, go to

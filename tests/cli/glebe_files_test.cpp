@@ -117,11 +117,15 @@ protected:
     }
 
     // A target of `command` in a folder of its own: a map where the command
-    // reads it first; for apply-diff the map of its output folder.
+    // reads it first; for apply-diff the map of its output folder; a PNG
+    // name for a picture.
     fs::path targetFor(const WritingCommand& command, const std::string& folder) const
     {
+        const std::string name = command.name;
         const fs::path target =
-            dir_ / folder / command.name / (command.name == std::string("apply-diff") ? "map0.mul" : "map4.mul");
+            dir_ / folder / name /
+            (name == "apply-diff" ? "map0.mul"
+                                  : (name == "overview" || name == "heightmap export" ? "x.png" : "map4.mul"));
         fs::create_directories(target.parent_path());
         return target;
     }
@@ -143,11 +147,15 @@ TEST_F(GlebeFiles, TargetsThatAreNotRegularFilesAreRefusedAndLeftAsTheyAre)
         const fs::path link = targetFor(command, "link");
         fs::create_symlink(fifo, link);
         // A device of the test's own as the superuser, who could otherwise
-        // replace the system's; an ordinary user cannot replace /dev/null.
+        // replace the system's; an ordinary user cannot replace /dev/null,
+        // which a picture reaches through a link of a PNG name.
         fs::path device = "/dev/null";
         if (geteuid() == 0) {
             device = targetFor(command, "device");
             ASSERT_EQ(mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        } else if (const fs::path named = targetFor(command, "device"); named.extension() == ".png") {
+            fs::create_symlink("/dev/null", named);
+            device = named;
         }
         for (const fs::path& target : {fifo, folder, link, device}) {
             SCOPED_TRACE(std::string(command.name) + " onto " + target.string());
@@ -201,7 +209,7 @@ TEST_F(GlebeFiles, InputsThatAreNotRegularFilesAreRefusedAtOnce)
         SCOPED_TRACE(c.args);
         const RunResult r = glebe(dir_, c.args, "", 20);
         EXPECT_EQ(r.exitCode, 1) << r.err;
-        EXPECT_EQ(r.err, msg::cannotOpenFile(c.refused.string(), msg::NotARegularFile) + "\n");
+        EXPECT_EQ(r.err, "glebe: " + msg::cannotOpenFile(c.refused.string(), msg::NotARegularFile) + "\n");
         EXPECT_TRUE(fs::is_empty(dir_ / "out"));
     }
     EXPECT_EQ(readFile(source_), map4);
@@ -267,7 +275,7 @@ TEST_F(GlebeFiles, AFolderThatTakesNoNewFileRefusesInPlaceChangesAndChangesNothi
         const RunResult r = glebe(dir_, command.args(target), asOrdinaryUser());
         fs::permissions(target.parent_path(), fs::perms::owner_all, fs::perm_options::add);
         EXPECT_EQ(r.exitCode, 1) << r.err;
-        EXPECT_EQ(r.err, msg::cannotCreateFile(target.string(), "Permission denied") + "\n");
+        EXPECT_EQ(r.err, "glebe: " + msg::cannotCreateFile(target.string(), "Permission denied") + "\n");
         EXPECT_EQ(entriesOf(target.parent_path()), std::vector<std::string>{"map4.mul"});
         EXPECT_EQ(readFile(target), readFile(source_));
     }
@@ -292,7 +300,7 @@ TEST_F(GlebeFiles, ACopyIntoAMapAnotherRunIsChangingWaitsThenFailsWithAMessage)
     const FileLock held(destination);
     const RunResult r = glebe(dir_, "copy " + quoted(source_) + " " + quoted(destination) + " 0 0 10 10 100 100");
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, msg::fileBusy(destination.string()) + "\n");
+    EXPECT_EQ(r.err, "glebe: " + msg::fileBusy(destination.string()) + "\n");
     EXPECT_EQ(readFile(destination), before);
 }
 
@@ -325,7 +333,7 @@ TEST_F(GlebeFiles, TwoCopiesIntoOneMapAtOnceEachLandOrFailWithAMessage)
             if (rc == "0\n") {
                 EXPECT_TRUE(landed) << name << " said it copied, but its cells are not there";
             } else {
-                EXPECT_EQ(dir_.readText(name + ".err"), msg::fileBusy(destination.string()) + "\n");
+                EXPECT_EQ(dir_.readText(name + ".err"), "glebe: " + msg::fileBusy(destination.string()) + "\n");
                 EXPECT_FALSE(landed) << name << " failed, but its cells are there";
             }
         }

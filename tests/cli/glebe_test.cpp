@@ -21,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -33,41 +34,68 @@ const MapVariant& smallVariant()
     return kMapVariants[6];
 }
 
+// Every message on standard error is a line that names the program, and no
+// sentence ends twice; help and version go to standard output.
 TEST(GlebeCommandLine, WrongCommandLinesGiveExitCodeTwoAndHelpGivesZero)
 {
     TempDir dir;
     const fs::path map = writeMap(dir / "map4.mul", smallVariant());
     const std::string m = quoted(map);
+    writeGameDirectory(dir / "game");
+    const std::string game = quoted(dir / "game");
+    const std::string notStandardOutput = "glebe: \"-\" stands for standard output, which only";
     const struct {
         std::string args;
         int exitCode;
-        std::string message;
+        std::string message; // on standard error, or on standard output for exit code 0
     } cases[] = {
-        {"", 2, "Usage: glebe COMMAND"},
-        {"--help", 0, ""},
-        {"nosuch", 2, "Unknown command \"nosuch\""},
-        {"info", 2, "Wrong number of arguments"},
+        {"", 2, "glebe: No command given. Try \"glebe --help\".\n"},
+        {"--help", 0, "Usage: glebe COMMAND"},
+        {"--version", 0, "glebe " GLEBE_VERSION "\n"},
+        {"--bogus", 2, "glebe: Unknown option \"--bogus\". Try \"glebe --help\".\n"},
+        {"nosuch", 2, "glebe: Unknown command \"nosuch\". Try \"glebe --help\".\n"},
+        {"heightmap frobnicate " + m, 2, "Unknown command \"heightmap frobnicate\""},
+        {"info", 2, "glebe: Wrong number of arguments. Try \"glebe info --help\".\n"},
         {"enlarge " + m, 2, "Wrong number of arguments"},
-        {"enlarge --bogus " + m + " x", 2, "Unknown option 'bogus'"},
+        {"enlarge --bogus " + m + " x", 2, "Unknown option 'bogus'. Try \"glebe enlarge --help\"."},
         {"copy " + m + " " + m + " 1 2 3", 2, "Wrong number of arguments"},
-        {"copy " + m + " " + m + " 1 x 3 4 5 6", 2, "''x'' is not a valid integer value"},
+        {"copy " + m + " " + m + " 1 x 3 4 5 6", 2,
+         "glebe: ''x'' is not a valid integer value. Try \"glebe copy --help\".\n"},
+        // Negative numbers are values that reach the coordinate checks.
+        {"copy " + m + " " + m + " 0 0 5 5 -1 0", 1, "X is -1;"},
+        {"copy -q " + m + " " + m + " 0 -2 5 5 0 0", 1, "Y1 is -2;"},
         {"diff a b c --no-statics --no-map", 2, "leave nothing"},
-        {"heightmap", 2, "glebe heightmap export"},
-        {"heightmap --help", 0, ""},
+        // "-" is standard output for a picture and nothing else.
+        {"heightmap export " + m + " -", 0, "\x89PNG\r\n\x1a\n"},
+        {"enlarge " + m + " -", 2, notStandardOutput},
+        {"copy " + m + " - 0 0 1 1 0 0", 2, notStandardOutput},
+        {"overview " + m + " " + game + " " + quoted(dir / "x.jpg"), 2,
+         "\"" + (dir / "x.jpg").string() + "\" is written as PNG, so its name must end in \".png\"."},
+        {"heightmap export " + m + " " + quoted(dir / "x.jpg"), 2, "must end in \".png\""},
+        {"heightmap", 2, "\"heightmap\" needs one of its commands: export, import."},
+        {"heightmap --help", 0, "Usage: glebe heightmap export MAP OUT.png"},
         {"heightmap export " + m, 2, "Wrong number of arguments"},
-        {"apply-diff --help", 0, ""},
-        {"info " + quoted(dir / "missing.mul"), 1, "Cannot open file"},
+        {"apply-diff --help", 0, "Usage:"},
+        {"info " + quoted(dir / "missing.mul"), 1, "glebe: Cannot open file"},
         {"apply-patch " + m + " " + quoted(dir / "missing.ovp"), 1,
-         "Cannot open file \"" + (dir / "missing.ovp").string() + "\". No such file or directory\n"},
+         "glebe: Cannot open file \"" + (dir / "missing.ovp").string() + "\". No such file or directory\n"},
     };
     for (const auto& c : cases) {
         const RunResult r = glebe(dir, c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.err;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
         if (c.exitCode == 0) {
-            EXPECT_NE(r.out.find("Usage:"), std::string::npos) << c.args;
+            EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+            EXPECT_EQ(r.err, "") << c.args;
+            continue;
+        }
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+        std::istringstream lines(r.err);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_TRUE(line.starts_with("glebe: ")) << c.args << "\n" << line;
+            EXPECT_FALSE(line.ends_with("..")) << c.args << "\n" << line;
         }
     }
+    EXPECT_FALSE(fs::exists(dir / "x.jpg"));
 }
 
 TEST(GlebeCommandLine, InfoNamesVariantSizeAndBlockHeight)
@@ -121,21 +149,30 @@ TEST(GlebeCommandLine, CopyWritesTheCopiedCellsAndKeepsTheWindowsChecks)
     EXPECT_TRUE(readFile(self) == moved);
 
     const fs::path unknown = dir.sparse("other.mul", 1000);
+    // Ilshenar, 2304 x 1600 cells: wider than the destination.
+    const fs::path wide = dir.sparse("wide/map2.mul", kMapVariants[4].fileSize);
     const Bytes before = readFile(target);
+    const std::string wrong = "You entered wrong coordinates! ";
     const struct {
         std::string args;
         std::string message;
     } refused[] = {
-        {args + " 0 0 1448 5 0 0", "You entered wrong coordinates!"},
-        {args + " 0 0 10 10 1440 0", "You entered wrong coordinates!"},
-        {args + " 0 0 10 10 0 1440", "You entered wrong coordinates!"},
+        {args + " 0 0 1448 5 0 0", wrong + "X2 is 1448; it must be 0 to 1447."},
+        {args + " 0 -1 5 5 0 0", wrong + "Y1 is -1; it must be 0 to 1447."},
+        {args + " 0 0 10 10 1440 0", wrong + "X is 1440; it must be 0 to 1437."},
+        {args + " 0 0 5 5 -1 0", wrong + "X is -1; it must be 0 to 1442."},
+        {args + " 0 0 10 10 0 1440", wrong + "Y is 1440; it must be 0 to 1437."},
+        {quoted(wide) + " " + quoted(target) + " 0 0 2000 5 0 0",
+         wrong + "X is 0; the copied columns do not fit into the destination map."},
+        {quoted(source) + " " + quoted(unknown) + " 0 0 5 5 1 0",
+         wrong + "X is 1; the destination map is not recognised."},
         {quoted(source) + " " + quoted(unknown) + " 0 0 0 0 0 0", "Unknown map!"},
         {args + " 0 0 0 0 5 5", "Coordinates X1,Y1,X2,Y2 cannot be 0!"},
     };
     for (const auto& c : refused) {
         const RunResult no = glebe(dir, "copy " + c.args);
         EXPECT_EQ(no.exitCode, 1) << c.args;
-        EXPECT_EQ(no.err, c.message + "\n") << c.args;
+        EXPECT_EQ(no.err, "glebe: " + c.message + "\n") << c.args;
     }
     EXPECT_TRUE(readFile(target) == before);
 }
@@ -148,6 +185,10 @@ TEST(GlebeCommandLine, OverviewShowsTheRadarColourOfCellOneOneOfEachBlock)
     const RunResult r = glebe(dir, "overview " + quoted(map) + " " + quoted(dir / "game") + " " +
                                        quoted(dir / "overview.png"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
+    // "-": the same picture on standard output.
+    const RunResult piped = glebe(dir, "overview " + quoted(map) + " " + quoted(dir / "game") + " -");
+    ASSERT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_TRUE(piped.out == dir.readText("overview.png"));
 
     RadarColors colors;
     colors.load(dir / "game");
@@ -168,7 +209,7 @@ TEST(GlebeCommandLine, HeightmapExportThenImportKeepsTheMapAndAPictureSetsOnlyAl
     TempDir dir;
     const fs::path map = writeMap(dir / "map4.mul", smallVariant());
     const Bytes original = readFile(map);
-    const fs::path png = dir / "heights.png";
+    const fs::path png = dir / "heights.PNG"; // the extension in any case
     ASSERT_EQ(glebe(dir, "heightmap export " + quoted(map) + " " + quoted(png)).exitCode, 0);
 
     const QImage picture(QString::fromStdString(png.string()));
@@ -237,7 +278,75 @@ TEST(GlebeCommandLine, ApplyPatchSetsCellsSkipsOutsideOnesAndSavesNothingOnABadE
 
     const RunResult empty = glebe(dir, "apply-patch " + quoted(map) + " " + quoted(dir.writeText("e.ovp", "")));
     EXPECT_EQ(empty.exitCode, 1);
-    EXPECT_EQ(empty.err, "File is empty or corupted!\n");
+    EXPECT_EQ(empty.err, "glebe: File is empty or corupted!\n");
+}
+
+// The lines a progress bar drew on a terminal: its percentage and caption.
+struct BarLine {
+    int percent;
+    std::string caption;
+};
+
+std::vector<BarLine> barLines(const std::string& terminal)
+{
+    std::vector<BarLine> lines;
+    std::string segment;
+    std::istringstream in(terminal);
+    while (std::getline(in, segment, '\r')) {
+        if (!segment.starts_with('['))
+            continue;
+        const std::size_t close = segment.find("] ");
+        const std::size_t sign = segment.find("% ", close);
+        std::string caption = segment.substr(sign + 2);
+        caption.erase(caption.find_last_not_of(" \n") + 1);
+        lines.push_back({std::stoi(segment.substr(close + 2, sign - close - 2)), caption});
+    }
+    return lines;
+}
+
+TEST(GlebeCommandLine, OnATerminalTheProgressLineAgreesWithItsCaptionAndEndsItsLine)
+{
+    TempDir dir;
+    const fs::path map = writeMap(dir / "map4.mul", smallVariant());
+    const std::string m = quoted(map);
+
+    // The enlargement's captions carry their own percentage in the window;
+    // on the bar line there is one percentage, and a finished phase is full.
+    const RunResult enlarged = glebeOnTerminal(dir, "enlarge " + m + " " + quoted(dir / "big.mul"));
+    ASSERT_EQ(enlarged.exitCode, 0) << enlarged.err;
+    const std::vector<BarLine> lines = barLines(enlarged.err);
+    ASSERT_FALSE(lines.empty()) << enlarged.err;
+    for (const BarLine& line : lines) {
+        const std::size_t own = line.caption.rfind(" (");
+        if (own != std::string::npos && line.caption.ends_with("%)")) {
+            EXPECT_EQ(line.caption.substr(own), " (" + std::to_string(line.percent) + "%)") << line.caption;
+        }
+        if (line.caption == "Done.") {
+            EXPECT_EQ(line.percent, 100) << "Done.";
+        }
+    }
+    EXPECT_EQ(lines.back().caption, "Done.");
+    EXPECT_TRUE(enlarged.err.ends_with("\n"));
+    fs::remove(dir / "big.mul");
+
+    const RunResult copied = glebeOnTerminal(dir, "copy " + m + " " + m + " 0 0 9 9 20 20");
+    ASSERT_EQ(copied.exitCode, 0) << copied.err;
+    EXPECT_EQ(barLines(copied.err).back().percent, 100);
+    EXPECT_TRUE(copied.err.ends_with("\n")) << copied.err;
+
+    // A failure after the bar was drawn: the message starts a line of its own.
+    const fs::path bad = dir.writeText("bad.ovp", "[0]\r\nX=1\r\nY=1\r\nZ=3\r\n[1]\r\nX=2\r\nY=2\r\nZ=abc\r\n");
+    const RunResult failed = glebeOnTerminal(dir, "apply-patch " + m + " " + quoted(bad));
+    EXPECT_EQ(failed.exitCode, 1);
+    ASSERT_FALSE(barLines(failed.err).empty()) << failed.err;
+    EXPECT_NE(failed.err.find("\nglebe: ''abc''"), std::string::npos) << failed.err;
+    EXPECT_TRUE(failed.err.ends_with("\n")) << failed.err;
+
+    // A picture is not written onto the terminal.
+    const RunResult shown = glebeOnTerminal(dir, "heightmap export " + m + " -", true);
+    EXPECT_EQ(shown.exitCode, 2);
+    EXPECT_EQ(shown.err.find("PNG\r\n"), std::string::npos);
+    EXPECT_NE(shown.err.find("glebe: Standard output is a terminal"), std::string::npos) << shown.err;
 }
 
 // The sample world's diff sets (full size: 768 x 512 blocks), written once.

@@ -1,5 +1,6 @@
 #include "editor/settings.h"
 #include "keysweep/keysweep.h"
+#include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,11 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
+#include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -72,6 +77,47 @@ TEST_F(KeysweepTest, RemovesNestedGroupsAndLeavesOtherFilesAlone)
     EXPECT_EQ(sweep(pauses), std::string(kHeader) + "Items deleted.\n");
     EXPECT_FALSE(QFile::exists(storeFile));
     EXPECT_TRUE(QFile::exists(neighbour));
+}
+
+// The built program with a store of the test's own: only a run without
+// arguments removes it.
+TEST(KeysweepProgram, HelpAndVersionPrintAndAnyOtherArgumentIsRefusedAndTheStoreStays)
+{
+    TempDir dir;
+    const std::string store = dir.writeText("store.ini", "[General]\nUOPath=/game\n").string();
+    const auto run = [&](const std::string& args) {
+        const std::string command = "ORVANE_GLEBECRAFT_SETTINGS='" + store + "' '" KEYSWEEP_PROGRAM "' " +
+                                    args + " >'" + (dir / "out").string() + "' 2>'" +
+                                    (dir / "err").string() + "'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const struct {
+        std::string args;
+        int exitCode;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {"--help", 0, "Usage: keysweep [--help | --version]", ""},
+        {"-h", 0, "Usage: keysweep", ""},
+        {"--bogus --help", 0, "Usage: keysweep", ""},
+        {"--version", 0, "keysweep " GLEBE_VERSION "\n", ""},
+        {"--bogus", 2, "", "keysweep: Unknown argument \"--bogus\"; nothing was removed.\nUsage: keysweep"},
+        {"now", 2, "", "Unknown argument \"now\""},
+        {"--version now", 2, "", "Unknown argument \"now\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.args), c.exitCode) << c.args;
+        const std::string out = dir.readText("out");
+        const std::string err = dir.readText("err");
+        EXPECT_TRUE(c.out.empty() ? out.empty() : out.starts_with(c.out)) << c.args << "\n" << out;
+        EXPECT_TRUE(c.err.empty() ? err.empty() : err.find(c.err) != std::string::npos) << c.args << "\n" << err;
+        EXPECT_EQ(dir.readText("store.ini"), "[General]\nUOPath=/game\n") << c.args;
+    }
+    // Without arguments the same store goes.
+    EXPECT_EQ(run(""), 0);
+    EXPECT_EQ(dir.readText("out"), std::string(kHeader) + "Items deleted.\n");
+    EXPECT_FALSE(std::filesystem::exists(store));
 }
 
 TEST_F(KeysweepTest, ReadingAMissingStoreNeverCreatesIt)
