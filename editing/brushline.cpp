@@ -23,7 +23,8 @@ std::optional<StampCellSpec> ParseBrushLine(std::string_view line)
         const int column = StrToInt(line.substr(0, firstComma));
         const int row = StrToInt(line.substr(firstComma + 1, secondComma - firstComma - 1));
         const int tile = StrToInt(tileText);
-        if (tile < 0 || tile > 0xFFFF)
+        const auto inPattern = [](int offset) { return offset >= 0 && offset < kBrushMaxSize; };
+        if (!inPattern(column) || !inPattern(row) || tile < 0 || tile > 0xFFFF)
             return std::nullopt;
         return StampCellSpec{column, row, static_cast<std::uint16_t>(tile)};
     } catch (const GlebeError&) {

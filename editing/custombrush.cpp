@@ -108,8 +108,7 @@ BrushPattern brushPatternFromLines(const std::vector<std::string>& lines)
     pattern.rows = 1;
     for (const std::string& line : lines) {
         const auto cell = ParseBrushLine(line);
-        if (!cell || cell->column < 0 || cell->row < 0 || cell->column >= BrushPattern::MaxSize ||
-            cell->row >= BrushPattern::MaxSize)
+        if (!cell)
             continue;
         pattern.setCell(cell->column, cell->row, cell->tileId);
         pattern.columns = std::max(pattern.columns, cell->column + 1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editing/brushline.h"
+
 #include <array>
 #include <filesystem>
 #include <string>
@@ -41,7 +43,7 @@ void writeBrush(std::string_view name, const std::vector<std::string>& lines);
 // NoDraw (the map cell under it stays as it is). Cells outside the current
 // column and row counts keep their value but belong to no brush.
 struct BrushPattern {
-    static constexpr int MaxSize = 10;
+    static constexpr int MaxSize = kBrushMaxSize;
     static constexpr int NoDraw = -1;
 
     int columns = 5;
@@ -78,7 +80,6 @@ int brushCellTile(std::string_view text);
 std::vector<std::string> brushLinesFromPattern(const BrushPattern& pattern);
 
 // The pattern of a brush file's lines: as large as its largest column and row
-// need, at least 1 x 1, the other cells NoDraw. A line that is not three
-// numbers, whose column or row lies outside 0 ... 9, or whose tile lies
-// outside 0 ... 65535 is skipped.
+// need, at least 1 x 1, the other cells NoDraw. A line ParseBrushLine gives
+// nothing for is skipped, as stamping skips it.
 BrushPattern brushPatternFromLines(const std::vector<std::string>& lines);

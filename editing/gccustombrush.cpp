@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -34,8 +35,12 @@ namespace
 
 constexpr int kCellSize = 44;
 const QColor kFrameColour(255, 0, 0);
+// The name field's colour tells whether OK has a name to save under; its
+// text stays readable on either colour.
 const QColor kNameGiven(0, 128, 0);
+const QColor kNameGivenText(255, 255, 255);
 const QColor kNameMissing(255, 0, 0);
+const QColor kNameMissingText(0, 0, 0);
 const QString kNoDrawLabel = QStringLiteral("nodraw");
 
 QString noDrawText()
@@ -68,10 +73,11 @@ QLabel* labelFor(QWidget* parent, const QString& text, QWidget* buddy)
     return label;
 }
 
-void setBackground(QLineEdit* edit, const QColor& colour)
+void setColours(QLineEdit* edit, const QColor& background, const QColor& text)
 {
     QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Base, background);
+    palette.setColor(QPalette::Text, text);
     edit->setPalette(palette);
 }
 
@@ -88,7 +94,7 @@ GCCustomBrush::GCCustomBrush(const TileArt* art, QWidget* parent) : QDialog(pare
     cbCustomBrushes->setEditable(true);
     cbCustomBrushes->setInsertPolicy(QComboBox::NoInsert);
     edBrushName = named(new QLineEdit(this), "edBrushName", QStringLiteral("Brush Name"));
-    setBackground(edBrushName, kNameMissing);
+    setColours(edBrushName, kNameMissing, kNameMissingText);
 
     BrushGrid = named(new GridControl(this), "BrushGrid", QStringLiteral("Brush pattern"));
     BrushGrid->setColumnCount(5);
@@ -105,6 +111,7 @@ GCCustomBrush::GCCustomBrush(const TileArt* art, QWidget* parent) : QDialog(pare
     edRows->setFixedWidth(28);
     udRows = upDown(this, "udRows", QStringLiteral("Rows"));
     edCols = named(new QLineEdit(QStringLiteral("5"), this), "edCols", QStringLiteral("Cols"));
+    edCols->setReadOnly(true);
     edCols->setFixedWidth(28);
     udCols = upDown(this, "udCols", QStringLiteral("Cols"));
 
@@ -218,12 +225,14 @@ void GCCustomBrush::FormCreate()
             BrushGrid->setCellText(c, r, noDrawText());
 
     smallDrawGrid->setCellText(0, 0, noDrawText());
-    const std::vector<std::string> ids =
-        readTextureListTexts(textureListPath(progfiles::DefaultTextureList));
-    smallDrawGrid->setRowCount(static_cast<int>(ids.size()) + 1);
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        smallDrawGrid->setCellText(0, static_cast<int>(i) + 1, QString::fromStdString(ids[i]));
-    smallDrawGrid->updateGrid();
+    const std::vector<std::string> lines =
+        readTextureListLines(textureListPath(progfiles::DefaultTextureList));
+    smallDrawGrid->setRowCount(static_cast<int>(lines.size()) + 1);
+    // A bad line is reported; the tiles read before it stay to pick from.
+    const auto repaint = qScopeGuard([this] { smallDrawGrid->updateGrid(); });
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        smallDrawGrid->setCellText(0, static_cast<int>(i) + 1,
+                                   QString::fromStdString(textureIdHex(textureLineId(lines[i]))));
 }
 
 void GCCustomBrush::setBrushNames(const QStringList& names)
@@ -335,7 +344,10 @@ void GCCustomBrush::btnFindClick()
 
 void GCCustomBrush::edBrushNameChange()
 {
-    setBackground(edBrushName, edBrushName->text().isEmpty() ? kNameMissing : kNameGiven);
+    if (edBrushName->text().isEmpty())
+        setColours(edBrushName, kNameMissing, kNameMissingText);
+    else
+        setColours(edBrushName, kNameGiven, kNameGivenText);
 }
 
 void GCCustomBrush::clearPattern(const QString& name)

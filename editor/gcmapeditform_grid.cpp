@@ -4,6 +4,7 @@
 #include "editor/gcmapeditform.h"
 
 #include "editing/navigation.h"
+#include "editor/boxtitle.h"
 #include "editor/altitudecolors.h"
 #include "editor/gridcontrol.h"
 #include "editor/radiogroup.h"
@@ -124,7 +125,7 @@ void GCMapEditForm::applyZoom(int level)
 
 void GCMapEditForm::updateZoomCaption()
 {
-    ZoomBox->setTitle(QString(" Zoom (%1)").arg(zoomLevel_));
+    setBoxTitle(ZoomBox, QString(" Zoom (%1)").arg(zoomLevel_));
 }
 
 void GCMapEditForm::ZoomInClick()

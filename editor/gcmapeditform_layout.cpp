@@ -4,6 +4,8 @@
 #include "editor/gcmapeditform.h"
 
 #include "editing/cavepatterns.h"
+#include "editor/accessibleinterfaces.h"
+#include "editor/boxtitle.h"
 #include "editor/gridcontrol.h"
 #include "editor/radiogroup.h"
 #include "editor/statusline.h"
@@ -174,6 +176,7 @@ std::vector<std::string> longestStatusTexts(std::size_t panel)
 
 void GCMapEditForm::buildLayout()
 {
+    installAccessibleInterfaces();
     setObjectName("GCMapEditForm");
     setWindowTitle("Orvane Glebecraft 1.4.1");
     buildMenu();
@@ -299,7 +302,7 @@ QWidget* GCMapEditForm::buildLeftPanel()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
 
-    BrushSizeBox = named(new QGroupBox(" Brush Size ", panel), "BrushSizeBox");
+    BrushSizeBox = named(titledBox(" Brush Size ", panel), "BrushSizeBox");
     auto* brush = new QGridLayout(BrushSizeBox);
     brush->setContentsMargins(4, 2, 4, 2);
     BrushSizeEdt = named(new QLineEdit("1", BrushSizeBox), "BrushSizeEdt");
@@ -322,7 +325,7 @@ QWidget* GCMapEditForm::buildLeftPanel()
     brush->addWidget(udRValue, 2, 2);
     column->addWidget(BrushSizeBox);
 
-    ZoomBox = named(new QGroupBox(" Zoom (50)", panel), "ZoomBox");
+    ZoomBox = named(titledBox(" Zoom (50)", panel), "ZoomBox");
     auto* zoom = new QHBoxLayout(ZoomBox);
     zoom->setContentsMargins(4, 2, 4, 2);
     ZoomOut = toolButton(ZoomBox, "ZoomOut", "-", "Zoom out");
@@ -333,7 +336,7 @@ QWidget* GCMapEditForm::buildLeftPanel()
     zoom->addWidget(TLZoomLevel);
     column->addWidget(ZoomBox);
 
-    auto* coords = named(new QGroupBox(" Coords ", panel), "CoordsBox");
+    auto* coords = named(titledBox(" Coords ", panel), "CoordsBox");
     auto* coordGrid = new QGridLayout(coords);
     coordGrid->setContentsMargins(4, 2, 4, 2);
     QFont bold = font();
@@ -449,7 +452,7 @@ QWidget* GCMapEditForm::buildFilePanel()
     grid->addWidget(btnLoad, 0, 3);
     grid->addWidget(btnSave, 1, 3);
 
-    auto* info = named(new QGroupBox(" Map file information ", panel), "MapInfoBox");
+    auto* info = named(titledBox(" Map file information ", panel), "MapInfoBox");
     auto* infoColumn = new QVBoxLayout(info);
     infoColumn->setContentsMargins(4, 2, 4, 2);
     MapInfo = named(new QLabel("None", info), "MapInfo");

@@ -1,5 +1,6 @@
 #include "editor/gridcontrol.h"
 
+#include "editor/accessibleinterfaces.h"
 #include "editor/gridaccessible.h"
 
 #include <QAccessible>
@@ -22,7 +23,7 @@ constexpr int autoScrollIntervalMs = 60;
 
 GridControl::GridControl(QWidget* parent) : QAbstractScrollArea(parent)
 {
-    GridAccessible::install();
+    installAccessibleInterfaces();
     m_background = palette().color(QPalette::Base);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
@@ -285,6 +286,14 @@ bool GridControl::moveCurrent(int col, int row, bool raiseEvenIfSame)
         if (QAccessible::isActive()) {
             QAccessibleValueChangeEvent changed(this, valueText());
             QAccessible::updateAccessibility(&changed);
+            // A reader follows the keyboard from cell to cell.
+            if (hasFocus())
+                if (auto* grid =
+                        dynamic_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(this)))
+                    if (QAccessibleInterface* cell = grid->cellInterface(col, row)) {
+                        QAccessibleEvent focus(cell, QAccessible::Focus);
+                        QAccessible::updateAccessibility(&focus);
+                    }
         }
         emit currentCellChanged(col, row);
     } else if (allowed) {
@@ -299,9 +308,14 @@ QString GridControl::valueText() const
 {
     if (m_colCount == 0 || m_rowCount == 0)
         return QString();
+    return cellValueText(m_curCol, m_curRow);
+}
+
+QString GridControl::cellValueText(int col, int row) const
+{
     if (m_valueText)
-        return m_valueText(m_curCol, m_curRow);
-    return QStringLiteral("Column %1, row %2").arg(m_curCol).arg(m_curRow);
+        return m_valueText(col, row);
+    return QStringLiteral("Column %1, row %2").arg(col).arg(row);
 }
 
 // --- Drawing ------------------------------------------------------------

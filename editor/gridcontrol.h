@@ -186,9 +186,11 @@ public:
     // The owner's words for a cell; without them a cell is told as
     // "Column c, row r".
     void setValueTextFunction(ValueTextFn text) { m_valueText = std::move(text); }
-    // What assistive tools read as the grid's value: the text of the current
+    // What assistive tools read as the grid's value: the words of the current
     // cell; empty while the grid has no cells.
     QString valueText() const;
+    // The words of cell (col, row), as assistive tools read the cell.
+    QString cellValueText(int col, int row) const;
 
 signals:
     // Any mouse button pressed in the view, after the grid's own handling of

@@ -1,5 +1,7 @@
 #include "editor/radiogroup.h"
 
+#include "editor/boxtitle.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -9,8 +11,9 @@
 
 RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int columns,
                        QWidget* parent)
-    : QGroupBox(caption, parent), buttons_(new QButtonGroup(this))
+    : QGroupBox(parent), buttons_(new QButtonGroup(this))
 {
+    setBoxTitle(this, caption);
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setSpacing(2);

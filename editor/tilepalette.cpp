@@ -18,6 +18,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -132,6 +133,8 @@ TilePalette::TilePalette(QWidget* parent) : QWidget(parent)
             [this] { runGuarded([this] { TextureDrawGridClick(); }); });
     connect(SortedTextureGrid, &GridControl::clicked, this,
             [this] { runGuarded([this] { SortedTextureGridClick(); }); });
+    pickByKeyboard(TextureDrawGrid, &TilePalette::TextureDrawGridClick);
+    pickByKeyboard(SortedTextureGrid, &TilePalette::SortedTextureGridClick);
     connect(btnFind, &QPushButton::clicked, this,
             [this] { runGuarded([this] { btnFindClick(); }); });
     connect(edFindID, &QLineEdit::returnPressed, this,
@@ -223,7 +226,21 @@ void TilePalette::SortedTextureGridDrawCell(QPainter& painter, int, int row, con
 
 void TilePalette::pickTile(int id)
 {
-    selectedTileId_ = id;
+    pickedTileId_ = id;
+}
+
+void TilePalette::pickByKeyboard(GridControl* grid, void (TilePalette::*click)())
+{
+    grid->setKeyHook([this, grid, click](QKeyEvent* event) {
+        const int key = event->key();
+        const bool pickKey = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+        if (!pickKey || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        // An empty palette has no row to pick, as a click finds no cell.
+        if (grid->rowCount() > 0)
+            runGuarded([this, click] { (this->*click)(); });
+        return true;
+    });
 }
 
 void TilePalette::TextureDrawGridClick()
@@ -260,13 +277,13 @@ void TilePalette::ShowTileInPalette(int id)
         if (row < 0)
             return;
         SortedTextureGrid->updateGrid();
-        selectedTileId_ = id;
+        pickTile(id);
         SortedTextureGrid->setTopRow(row);
         SortedTextureGrid->drawTransientFrame(0, row, FrameColour);
         return;
     }
     TextureDrawGrid->updateGrid();
-    selectedTileId_ = id;
+    pickTile(id);
     TextureDrawGrid->setTopRow(id);
     if (id >= 0 && id < FullRowCount)
         TextureDrawGrid->drawTransientFrame(0, id, FrameColour);

@@ -25,9 +25,9 @@ struct GridCellState;
 // The tile palette of the main window's right-hand panel: the full palette
 // (one row per tile id 0-16381), the sorted palette (one row per entry of
 // the texture list in use, shown while "Sorted" is checked), the find field
-// with "Go", and the menu of texture lists. Picking a tile makes it the
-// selected tile that painting uses and switches the drawing mode to
-// "Selected tile from list".
+// with "Go", and the menu of texture lists. Picking a tile (a click, or Enter
+// or Space on a palette) makes it the selected tile that painting uses and
+// switches the drawing mode to "Selected tile from list".
 class TilePalette : public QWidget
 {
     Q_OBJECT
@@ -50,8 +50,10 @@ public:
         updateStatusLine_ = std::move(update);
     }
 
-    // The tile that painting in the mode "Selected tile from list" writes.
-    int SelectedTileId() const { return selectedTileId_; }
+    // The tile that painting in the mode "Selected tile from list" writes:
+    // the tile last picked or found; until then the tile the palette
+    // highlights, which the status line names (statusTileId).
+    int SelectedTileId() const { return pickedTileId_.value_or(statusTileId()); }
     // The tile the status line shows: the sorted palette's current row id
     // while "Sorted" is checked (0 for a row without id), otherwise the full
     // palette's current row.
@@ -95,6 +97,8 @@ private:
     void TextureDrawGridClick();
     void SortedTextureGridClick();
     void pickTile(int id);
+    // Lets Enter and Space on `grid` do what a click does.
+    void pickByKeyboard(GridControl* grid, void (TilePalette::*click)());
     void drawTile(QPainter& painter, int id, const QRect& rect, bool current, bool blackWhenNone);
     void TextureDrawGridDrawCell(QPainter& painter, int col, int row, const QRect& rect,
                                  GridCellState state);
@@ -117,7 +121,7 @@ private:
     QActionGroup* listGroup_ = nullptr;
 
     QString listInUse_;
-    int selectedTileId_ = 0;
+    std::optional<int> pickedTileId_;
     bool showIds_ = true;
     QComboBox* drawingModes_ = nullptr;
     std::function<const TileArt*()> artSource_;

@@ -1,5 +1,6 @@
 #include "patches/gcdiffform.h"
 
+#include "editor/boxtitle.h"
 #include "editor/dialogs.h"
 #include "editor/glebeapplication.h"
 #include "editor/settings.h"
@@ -113,7 +114,7 @@ void GCDiffForm::buildLayout()
 {
     auto* top = new QHBoxLayout;
 
-    auto* partsBox = new QGroupBox(" Generate diff for ", this);
+    auto* partsBox = titledBox(" Generate diff for ", this);
     partsBox->setObjectName("PartsGroupBox");
     auto* parts = new QVBoxLayout(partsBox);
     StaticsCheckBox = new QCheckBox("StaIdx0.mul + Statics0.mul", partsBox);
@@ -129,7 +130,7 @@ void GCDiffForm::buildLayout()
     }
     top->addWidget(partsBox);
 
-    auto* actionBox = new QGroupBox(" Select an action ", this);
+    auto* actionBox = titledBox(" Select an action ", this);
     actionBox->setObjectName("ActionGroupBox");
     auto* action = new QVBoxLayout(actionBox);
     GenerateButton = new QPushButton("Generate Diff", actionBox);

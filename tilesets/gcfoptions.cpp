@@ -1,5 +1,6 @@
 #include "tilesets/gcfoptions.h"
 
+#include "editor/accessibleinterfaces.h"
 #include "editor/dialogs.h"
 #include "editor/dlgselectmode.h"
 #include "editor/gcfaddtile.h"
@@ -21,11 +22,15 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace
 {
@@ -44,6 +49,10 @@ const char* const DeleteItemQuestion = "Delete selected Item?";
 const char* const AddListCaption = "Add List";
 const char* const AddListPrompt = "Add new Item list";
 const char* const AddListProposal = ".lst";
+
+// The group list's columns at their narrowest.
+constexpr int kCaptionColumnWidth = 200;
+constexpr int kItemsColumnWidth = 149;
 
 template <typename W> W* named(W* widget, const char* name, const QString& accessibleName)
 {
@@ -118,6 +127,7 @@ void GCFOptions::runGuarded(const std::function<void()>& handler)
 
 void GCFOptions::buildLayout()
 {
+    installAccessibleInterfaces();
     setObjectName(QStringLiteral("GCFOptions"));
     setWindowTitle(QStringLiteral("Options"));
 
@@ -131,8 +141,11 @@ void GCFOptions::buildLayout()
                           QStringLiteral("Select modes"));
     lvSelectModes->setColumnCount(2);
     lvSelectModes->setHeaderLabels({QStringLiteral("Caption"), QStringLiteral("Items")});
-    lvSelectModes->setColumnWidth(0, 200);
-    lvSelectModes->setColumnWidth(1, 149);
+    lvSelectModes->setColumnWidth(0, kCaptionColumnWidth);
+    lvSelectModes->setColumnWidth(1, kItemsColumnWidth);
+    // The ids are read whole (fitItemsColumn), never by scrolling sideways.
+    lvSelectModes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lvSelectModes->header()->setStretchLastSection(true);
     lvSelectModes->setRootIsDecorated(false);
     lvSelectModes->setItemsExpandable(false);
     lvSelectModes->setAllColumnsShowFocus(true);
@@ -181,6 +194,8 @@ void GCFOptions::buildLayout()
     cbTextureLists = named(new QComboBox(listsPage), "cbTextureLists",
                            QStringLiteral("Texture Lists"));
     cbTextureLists->setEditable(true);
+    // As wide as the longest list name, also one added in this opening.
+    cbTextureLists->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // Names are taken as typed: no completion, and Enter adds no choice.
     cbTextureLists->setCompleter(nullptr);
     cbTextureLists->setInsertPolicy(QComboBox::NoInsert);
@@ -263,8 +278,26 @@ void GCFOptions::buildLayout()
         runGuarded([this, text] { showTextureList(text, NameSource::Picked); });
     });
 
+    // Every change of a row (added, edited, moved) may need a wider column.
+    QAbstractItemModel* groups = lvSelectModes->model();
+    connect(groups, &QAbstractItemModel::rowsInserted, this, &GCFOptions::fitItemsColumn);
+    connect(groups, &QAbstractItemModel::dataChanged, this, &GCFOptions::fitItemsColumn);
+
     lvSelectModesSelectItem();
     updateTextureButtons();
+}
+
+void GCFOptions::fitItemsColumn()
+{
+    const QAbstractItemView* view = lvSelectModes;
+    const int items = std::max(kItemsColumnWidth, view->sizeHintForColumn(1));
+    int width = lvSelectModes->columnWidth(0) + items + 2 * lvSelectModes->frameWidth() +
+                lvSelectModes->verticalScrollBar()->sizeHint().width();
+    // A group of very many ids is cut at the screen's edge rather than
+    // making a window larger than the screen.
+    if (const QScreen* screen = this->screen())
+        width = std::min(width, screen->availableGeometry().width() * 3 / 4);
+    lvSelectModes->setMinimumWidth(width);
 }
 
 void GCFOptions::FormCreate()

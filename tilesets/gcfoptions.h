@@ -58,6 +58,8 @@ private:
     enum class NameSource { Opening, Typed, Picked };
 
     void buildLayout();
+    // Widens the group list so the "Items" column shows its longest ids.
+    void fitItemsColumn();
     void FormCreate();
 
     void lvSelectModesSelectItem();

@@ -1,5 +1,6 @@
 #include "tools/mapcopyform.h"
 
+#include "editor/boxtitle.h"
 #include "editor/dialogs.h"
 #include "editor/glebeapplication.h"
 #include "editor/textconversions.h"
@@ -110,7 +111,7 @@ void MapCopyForm::buildLayout()
 
     auto infoBox = [&](const QString& title, const char* infoName, const char* sizeName,
                        QLabel*& info, QLabel*& size) {
-        auto* box = new QGroupBox(title, this);
+        auto* box = titledBox(title, this);
         auto* rows = new QVBoxLayout(box);
         info = new QLabel(qtext(kUnknownCopyMap), box);
         info->setObjectName(infoName);

@@ -1,5 +1,6 @@
 #include "tools/mapextendform.h"
 
+#include "editor/boxtitle.h"
 #include "editor/dialogs.h"
 #include "editor/glebeapplication.h"
 #include "editor/textconversions.h"
@@ -59,7 +60,7 @@ void MapExtendForm::buildLayout()
     column->addWidget(caption);
     column->addLayout(pathRow);
 
-    auto* box = new QGroupBox(" Map file information ", this);
+    auto* box = titledBox(" Map file information ", this);
     box->setObjectName("MapInfoBox");
     auto* rows = new QVBoxLayout(box);
     MapInfo = new QLabel(qtext(kNoVariant), box);

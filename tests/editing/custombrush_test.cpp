@@ -98,7 +98,9 @@ TEST_F(CustomBrush, AllNoDrawBrushIsAnEmptyFileAndStampsNothing)
     EXPECT_TRUE(stamp(p, readBrushLines("blank"), 3, 3).empty());
 }
 
-TEST_F(CustomBrush, LinesThatCannotBelongToAPatternAreSkipped)
+// The dialog and the "Brush" tool follow one rule: a line the dialog skips
+// is not stamped either.
+TEST_F(CustomBrush, LinesThatCannotBelongToAPatternAreSkippedByDialogAndStampAlike)
 {
     struct Case {
         const char* line;
@@ -119,6 +121,8 @@ TEST_F(CustomBrush, LinesThatCannotBelongToAPatternAreSkipped)
         if (!c.kept) {
             EXPECT_EQ(std::pair(p.columns, p.rows), std::pair(1, 1)) << c.line;
         }
+        PaintSession session(1);
+        EXPECT_EQ(stamp(session, {c.line}, 1, 1).size(), c.kept ? 1u : 0u) << c.line;
     }
     // A skipped line leaves the lines around it in place.
     const BrushPattern p = brushPatternFromLines({"1,0,$0003", "12,3,$0004", "0,2,$0005"});

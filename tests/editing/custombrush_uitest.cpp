@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
@@ -42,6 +44,23 @@ template <typename W> W* child(QWidget& parent, const char* name)
 QColor background(QWidget& parent, const char* name)
 {
     return child<QLineEdit>(parent, name)->palette().color(QPalette::Base);
+}
+
+// Whether a field's text stands out from its background as well as normal
+// text must (a contrast ratio of at least 4.5 : 1 in relative luminance).
+bool readable(QWidget& parent, const char* name)
+{
+    const QPalette palette = child<QLineEdit>(parent, name)->palette();
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double a = luminance(palette.color(QPalette::Base));
+    const double b = luminance(palette.color(QPalette::Text));
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= 4.5;
 }
 
 // Presses the left button on a grid cell, scrolling it into view first.
@@ -118,8 +137,11 @@ TEST_F(CustomBrushWindow, DialogStartsEmptyAndDrawsWithThePicker)
     auto d = dialog();
     EXPECT_EQ(d->windowTitle(), "Custom Brushes");
     EXPECT_EQ(background(*d, "edBrushName"), kRed);
-    EXPECT_EQ(child<QLineEdit>(*d, "edRows")->text(), "5");
-    EXPECT_TRUE(child<QLineEdit>(*d, "edRows")->isReadOnly());
+    EXPECT_TRUE(readable(*d, "edBrushName"));
+    for (const char* size : {"edRows", "edCols"}) {
+        EXPECT_EQ(child<QLineEdit>(*d, size)->text(), "5") << size;
+        EXPECT_TRUE(child<QLineEdit>(*d, size)->isReadOnly()) << size;
+    }
     EXPECT_EQ(child<QSpinBox>(*d, "udCols")->value(), 5);
     EXPECT_TRUE(child<QCheckBox>(*d, "cbShowID")->isChecked());
     EXPECT_TRUE(child<QPushButton>(*d, "BitBtn1")->isDefault());
@@ -170,6 +192,23 @@ TEST_F(CustomBrushWindow, DialogStartsEmptyAndDrawsWithThePicker)
     EXPECT_EQ(brushLinesFromPattern(d->pattern()), std::vector<std::string>{"2,0,$01D4"});
 }
 
+// The picker keeps what it read before a bad line of the texture list, as
+// the group editor's strip does; the bad line is reported once.
+TEST_F(CustomBrushWindow, PickerKeepsTheTilesBeforeABadListLine)
+{
+    tmp.writeText("prog/textures/tileids.lst",
+                  "textureid=$0003\r\ntextureid=$01DB\r\ntextureid=zz\r\ntextureid=$0005\r\n");
+    auto d = dialog();
+    EXPECT_EQ(dialogs->errors, QStringList{"''zz'' is not a valid integer value"});
+    auto* picker = child<GridControl>(*d, "smallDrawGrid");
+    EXPECT_EQ(picker->rowCount(), 5);
+    const QStringList rows = {"NODRAW", "0003", "01DB", "", ""};
+    for (int row = 0; row < rows.size(); ++row)
+        EXPECT_EQ(picker->cellText(0, row), rows[row]) << row;
+    clickCell(picker, 0, 2);
+    EXPECT_EQ(d->currentTile(), 0x1DB);
+}
+
 TEST_F(CustomBrushWindow, DialogLoadsABrushAndSavesItUnderItsName)
 {
     tmp.writeText("prog/brushes/ridge.brs", "0,0,$01DB\r\n2,1,$01D4\r\n");
@@ -182,6 +221,7 @@ TEST_F(CustomBrushWindow, DialogLoadsABrushAndSavesItUnderItsName)
     names->setCurrentIndex(0);
     EXPECT_EQ(child<QLineEdit>(*d, "edBrushName")->text(), "ridge");
     EXPECT_EQ(background(*d, "edBrushName"), kGreen);
+    EXPECT_TRUE(readable(*d, "edBrushName"));
     EXPECT_EQ(patternCells(*d), (std::vector<int>{0x1DB, N, N, N, N, 0x1D4}));
     EXPECT_EQ(child<QSpinBox>(*d, "udRows")->value(), 2);
     EXPECT_EQ(child<QSpinBox>(*d, "udCols")->value(), 3);

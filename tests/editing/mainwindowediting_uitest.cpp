@@ -4,6 +4,7 @@
 #include "../support/scripteddialogs.h"
 #include "editing/mapeditcontroller.h"
 #include "editor/gridcontrol.h"
+#include "editor/tools.h"
 #include "gamefiles/mapimage.h"
 #include "gamefiles/textfile.h"
 #include "sampleworld/sampleworld.h"
@@ -224,6 +225,23 @@ TEST_F(LoadedWindow, SelectedTileOutsideSixteenBitsIsRefusedWhenPainting)
             EXPECT_EQ(map.ReadCell(3, 2)->tileId, 0x1A2);
         }
     }
+    dialogs->answers = {Dialogs::Answer::No};
+}
+
+// Before any palette pick, "Selected tile from list" paints the tile the
+// status line names: the one the palette highlights.
+TEST_F(LoadedWindow, FirstPaintWritesTheTileTheStatusLineNames)
+{
+    child<QComboBox>("SelectDrawingModeComboBox")->setCurrentIndex(1);
+    clickCell(4, 4);
+    const auto painted = form->gameFiles()->map.ReadCell(4, 4);
+    ASSERT_TRUE(painted);
+    const QString status = form->statusPanelText(1);
+    EXPECT_TRUE(status.endsWith(
+        QString::fromStdString(" - Selected tile=" + IntToSpacedHex(painted->tileId, 2))))
+        << status.toStdString();
+    EXPECT_EQ(painted->tileId, 3); // the first entry of the shipped list
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
     dialogs->answers = {Dialogs::Answer::No};
 }
 

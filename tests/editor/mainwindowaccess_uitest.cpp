@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -169,10 +170,23 @@ TEST_F(MainWindowAccessTest, EveryControlHasASpokenName)
     // The grids, answered by their own interface, speak their names; so do
     // the edits, the buttons and the boxes.
     for (const char* object : {"MainDrawGrid", "SortedTextureGrid", "MapEdit", "ExitButton",
-                               "cbAddRAl", "XValueUpDown"})
+                               "cbAddRAl", "XValueUpDown", "SelectDrawingModeComboBox",
+                               "cbCustomBrushes"})
         EXPECT_EQ(spokenName(child<QWidget>(*form, object)),
                   givenName(child<QWidget>(*form, object)))
             << object;
+    // Boxes are spoken by their titles' words, without the padding.
+    const std::pair<const char*, const char*> boxes[] = {
+        {"BrushSizeBox", "Brush Size"},
+        {"AltitudeRadioGroup", "Modify the altitude"},
+        {"MapInfoBox", "Map file information"},
+    };
+    for (const auto& [object, name] : boxes)
+        EXPECT_EQ(spokenName(child<QWidget>(*form, object)), name) << object;
+    QTest::mouseClick(child<QToolButton>(*form, "ZoomOut"), Qt::LeftButton);
+    auto* zoom = child<QGroupBox>(*form, "ZoomBox");
+    EXPECT_NE(zoom->title(), " Zoom (50)");
+    EXPECT_EQ(spokenName(zoom), zoom->title().trimmed());
     // The icon buttons tell the same words as their hint.
     EXPECT_EQ(child<QToolButton>(*form, "btnHoehle5")->toolTip(), "Cave: whole set");
 }
@@ -251,6 +265,31 @@ TEST_F(MainWindowAccessTest, GridsTellTheirCurrentCellAndPathsTheirValidity)
     auto* sorted = child<GridControl>(*form, "SortedTextureGrid");
     sorted->setCurrentCell(0, 1);
     EXPECT_EQ(value(sorted), "Tile 00 04");
+
+    // The cells in view are told one by one: a palette as a list of tile
+    // ids, the current row selected; the map as a table of cells.
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(sorted);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    ASSERT_EQ(list->childCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        QAccessibleInterface* cell = list->child(row);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->role(), QAccessible::ListItem);
+        EXPECT_EQ(cell->text(QAccessible::Name), row == 0 ? "Tile 00 03" : "Tile 00 04");
+        EXPECT_EQ(cell->state().selected, row == 1);
+        EXPECT_EQ(cell->parent(), list);
+        EXPECT_EQ(list->indexOfChild(cell), row);
+        EXPECT_EQ(list->child(row), cell);
+    }
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(map);
+    EXPECT_EQ(table->role(), QAccessible::Table);
+    ASSERT_GT(table->childCount(), 1);
+    const MapCell topLeft = sampleTerrainCell(map->leftColumn(), map->topRow());
+    EXPECT_EQ(table->child(0)->role(), QAccessible::Cell);
+    EXPECT_EQ(table->child(0)->text(QAccessible::Name).toStdString(),
+              "X=" + std::to_string(map->leftColumn()) + " - Y=" + std::to_string(map->topRow()) +
+                  " - Altitude=" + std::to_string(topLeft.altitude) +
+                  " - Tile=" + IntToSpacedHex(topLeft.tileId, 2));
 
     // The validity the colour shows is told in words as well.
     auto* path = child<QLineEdit>(*form, "MapEdit");

@@ -10,6 +10,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -456,6 +459,52 @@ TEST_F(OptionsFromMainWindowTest, OkLeavesAListThatCouldNotBeReadWholeAsItWas)
     // The steps before the palette were done.
     EXPECT_NE(tmp.readText("prog/tilelist.xml").find("<TileId id=\"0\">$0003</TileId>"),
               std::string::npos);
+}
+
+// The group list shows each id text whole without scrolling sideways, also
+// after an edit made it longer; the list-name drop-down shows each name
+// whole, also one added later.
+TEST_F(OptionsDialogTest, IdsAndListNamesAreShownWhole)
+{
+    tmp.writeText("prog/tilelist.xml",
+                  "<TileList><Tile><Name>Cave floor</Name><TileId>$0245</TileId><TileId>$0246"
+                  "</TileId><TileId>$0247</TileId><TileId>$0248</TileId><TileId>$0249</TileId>"
+                  "</Tile></TileList>\r\n");
+    tmp.writeText("prog/textures/cave floors and forest paths.lst", "textureid=$0245\r\n");
+    GCFOptions dialog(nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* groups = child<QTreeWidget>(dialog, "lvSelectModes");
+    auto idsWhole = [groups] {
+        QCoreApplication::processEvents(); // the window takes its new size
+        const QHeaderView* header = groups->header();
+        const QAbstractItemView* view = groups;
+        return header->sectionSize(1) >= view->sizeHintForColumn(1) &&
+               header->sectionPosition(1) + header->sectionSize(1) <= groups->viewport()->width() &&
+               !groups->horizontalScrollBar()->isVisible();
+    };
+    EXPECT_TRUE(idsWhole());
+    groups->setCurrentItem(groups->topLevelItem(0));
+    script.then<DlgSelectMode>([](DlgSelectMode& d) {
+        d.setTileListText(d.tileListText() + ",$024A,$024B,$024C");
+    });
+    click(dialog, "btnEdit");
+    EXPECT_TRUE(idsWhole());
+
+    child<QTabWidget>(dialog, "PageControl1")->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    // A list added in this opening may have the longest name.
+    dialogs->inputs.push_back("forest paths between the cave floors.lst");
+    click(dialog, "btnAddList");
+    QCoreApplication::processEvents();
+    auto* lists = child<QComboBox>(dialog, "cbTextureLists");
+    ASSERT_EQ(lists->count(), 4);
+    const QLineEdit* field = lists->lineEdit();
+    for (int i = 0; i < lists->count(); ++i)
+        EXPECT_LE(field->fontMetrics().horizontalAdvance(lists->itemText(i)),
+                  field->contentsRect().width() - 4) // the field's own margins
+            << lists->itemText(i).toStdString();
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join('\n').toStdString();
 }
 
 TEST_F(OptionsDialogTest, EveryControlHasANameAndAnAccessibleName)

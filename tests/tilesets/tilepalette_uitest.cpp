@@ -132,6 +132,55 @@ TEST_F(TilePaletteTest, ClickSelectsTheTileAndTheDrawingMode)
     EXPECT_EQ(statusUpdates, 2);
 }
 
+// Enter and Space pick the current row of the palette shown, as a click does.
+TEST_F(TilePaletteTest, EnterAndSpacePickTheCurrentRow)
+{
+    struct Case {
+        const char* name;
+        bool sortedShown;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int row;
+        int tile;
+    };
+    const Case cases[] = {
+        {"Return on the sorted palette", true, Qt::Key_Return, Qt::NoModifier, 1, 0x1A2},
+        {"Enter of the keypad on the full palette", false, Qt::Key_Enter, Qt::KeypadModifier, 500,
+         500},
+        {"Space on the full palette", false, Qt::Key_Space, Qt::NoModifier, 7, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        modes.setCurrentIndex(0);
+        if (child<QCheckBox>("cbSortet")->isChecked() != c.sortedShown)
+            QTest::mouseClick(child<QCheckBox>("cbSortet"), Qt::LeftButton);
+        GridControl* grid = c.sortedShown ? sorted() : full();
+        grid->setCurrentCell(0, c.row);
+        const int updates = statusUpdates;
+        QTest::keyClick(grid, Qt::Key(c.key), c.modifiers);
+        EXPECT_EQ(palette.SelectedTileId(), c.tile);
+        EXPECT_EQ(modes.currentIndex(), 1);
+        EXPECT_EQ(statusUpdates, updates + 1);
+    }
+    // Moving on picks nothing.
+    QTest::keyClick(full(), Qt::Key_Down);
+    EXPECT_EQ(full()->currentRow(), 8);
+    EXPECT_EQ(palette.SelectedTileId(), 7);
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
+}
+
+// Until a tile is picked, painting uses the tile the palette highlights,
+// the one the status line names.
+TEST_F(TilePaletteTest, BeforeAnyPickTheHighlightedTileIsTheSelectedOne)
+{
+    EXPECT_EQ(palette.SelectedTileId(), 3);
+    QTest::keyClick(sorted(), Qt::Key_Down);
+    EXPECT_EQ(palette.SelectedTileId(), 0x1A2);
+    QTest::mouseClick(child<QCheckBox>("cbSortet"), Qt::LeftButton);
+    EXPECT_EQ(palette.SelectedTileId(), 0);
+    EXPECT_EQ(palette.SelectedTileId(), palette.statusTileId());
+}
+
 TEST_F(TilePaletteTest, ListMenuSwitchesListsAndFailuresChangeNothing)
 {
     const QList<QAction*> entries = child<QMenu>("pmCustomTextures")->actions();
