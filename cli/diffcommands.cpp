@@ -31,10 +31,7 @@ int runDiff(const CommandLine& line)
     refuseInputAsOutput(out, {orig.staIdx, orig.statics, orig.map, mod.staIdx, mod.statics, mod.map});
     ProgressBar bar(line.quiet);
     DiffHooks hooks;
-    hooks.startPhase = [&bar](std::string_view text) {
-        bar.setText(std::string(text));
-        bar.setPosition(0);
-    };
+    hooks.startPhase = [&bar](std::string_view text) { bar.show(0, std::string(text)); };
     GenerateDiffPatch(orig.staIdx, orig.statics, orig.map, mod.staIdx, mod.statics, mod.map, out,
                       bar.percent(), parts, hooks);
     return kExitSuccess;

@@ -228,9 +228,10 @@ int runApplyPatch(const CommandLine& line)
     // keeps its content.
     const int skipped = applyPointPatch(file, map, [&bar](int index, std::optional<std::pair<int, int>> cell) {
         if (cell)
-            bar.setText("Patching (X, Y): " + std::to_string(cell->first) + ", " +
-                        std::to_string(cell->second));
-        bar.setPosition(index + 1);
+            bar.show(index + 1, "Patching (X, Y): " + std::to_string(cell->first) + ", " +
+                                    std::to_string(cell->second));
+        else
+            bar.setPosition(index + 1);
     });
     map.save(mapPath);
     bar.finish();
