@@ -214,14 +214,14 @@ void GCMapEditForm::buildLayout()
 void GCMapEditForm::buildMenu()
 {
     QMenuBar* bar = menuBar();
-    QMenu* file = named(bar->addMenu("&File"), "File1");
-    eXit1 = menuEntry(file, "eXit1", "E&xit");
+    File1 = named(bar->addMenu("&File"), "File1");
+    eXit1 = menuEntry(File1, "eXit1", "E&xit");
 
-    QMenu* edit = named(bar->addMenu("Edit"), "Edit1");
-    // The shortcut is only told in the caption; Ctrl+Z is handled by the grid.
+    QMenu* edit = named(bar->addMenu("&Edit"), "Edit1");
+    // The caption tells the key; the window binds it (createFileCommands).
     TlUndo = menuEntry(edit, "TlUndo", "Undo          CTRL+Z");
 
-    QMenu* extra = named(bar->addMenu("&Extra"), "Extra1");
+    QMenu* extra = named(bar->addMenu("E&xtra"), "Extra1");
     ShowTextureID1 = checkEntry(extra, "ShowTextureID1", "Show Texture ID", true);
     extra->addSeparator();
     coloredAltitude = checkEntry(extra, "coloredAltitude", "Colored Altitude", false);
@@ -286,7 +286,7 @@ QWidget* GCMapEditForm::buildTopBar()
     cbCustomBrushes->setEditable(true);
     cbCustomBrushes->setMinimumWidth(90);
     row->addWidget(cbCustomBrushes);
-    SpeedButton6 = toolButton(bar, "SpeedButton6", "Edit", QString());
+    SpeedButton6 = toolButton(bar, "SpeedButton6", "E&dit", QString());
     row->addWidget(SpeedButton6);
     row->addStretch(1);
     return bar;
@@ -327,7 +327,7 @@ QWidget* GCMapEditForm::buildLeftPanel()
     zoom->setContentsMargins(4, 2, 4, 2);
     ZoomOut = toolButton(ZoomBox, "ZoomOut", "-", "Zoom out");
     ZoomIn = toolButton(ZoomBox, "ZoomIn", "+", "Zoom in");
-    TLZoomLevel = named(new QPushButton("Default", ZoomBox), "TLZoomLevel");
+    TLZoomLevel = named(new QPushButton("Def&ault", ZoomBox), "TLZoomLevel");
     zoom->addWidget(ZoomOut);
     zoom->addWidget(ZoomIn);
     zoom->addWidget(TLZoomLevel);
@@ -348,7 +348,7 @@ QWidget* GCMapEditForm::buildLeftPanel()
     YJumpEdit->setFixedWidth(48);
     CoordGoBtn = toolButton(coords, "CoordGoBtn", QString(), "Go to X and Y");
     CoordGoBtn->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
-    List = named(new QPushButton("List", coords), "List");
+    List = named(new QPushButton("Lis&t", coords), "List");
     coordGrid->addWidget(xLabel, 0, 0);
     coordGrid->addWidget(XJumpEdit, 0, 1);
     coordGrid->addWidget(CoordGoBtn, 0, 2, 2, 1);
@@ -443,8 +443,8 @@ QWidget* GCMapEditForm::buildFilePanel()
     TlSelectDir = toolButton(panel, "TlSelectDir", "...", "Select Ultima Online directory");
     grid->addWidget(TlSelectDir, 1, 2);
 
-    btnLoad = named(new QPushButton("Load", panel), "btnLoad");
-    btnSave = named(new QPushButton("Save", panel), "btnSave");
+    btnLoad = named(new QPushButton("&Load", panel), "btnLoad");
+    btnSave = named(new QPushButton("&Save", panel), "btnSave");
     btnSave->setEnabled(false);
     grid->addWidget(btnLoad, 0, 3);
     grid->addWidget(btnSave, 1, 3);

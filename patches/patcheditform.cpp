@@ -60,22 +60,23 @@ PatchEditForm::PatchEditForm(QWidget* mainWindow)
     Seznam->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     auto* fields = new QGridLayout;
+    // `label` holds the mnemonic ("&X"); the spoken name goes without it.
     const auto field = [&](const char* name, const QString& label, const QString& initial, int col) {
-        auto* edit = named(new QLineEdit(initial, this), name, label);
+        auto* edit = named(new QLineEdit(initial, this), name, QString(label).remove('&'));
         auto* caption = new QLabel(label + ':', this);
         caption->setBuddy(edit);
         fields->addWidget(caption, 0, col * 2);
         fields->addWidget(edit, 0, col * 2 + 1);
         return edit;
     };
-    PridatX = field("PridatX", QStringLiteral("X"), QStringLiteral("0"), 0);
-    PridatY = field("PridatY", QStringLiteral("Y"), QStringLiteral("0"), 1);
-    PridatZ = field("PridatZ", QStringLiteral("Z"), QStringLiteral("0"), 2);
-    PridatID = field("PridatID", QStringLiteral("ID"), QStringLiteral("00 00"), 3);
+    PridatX = field("PridatX", QStringLiteral("&X"), QStringLiteral("0"), 0);
+    PridatY = field("PridatY", QStringLiteral("&Y"), QStringLiteral("0"), 1);
+    PridatZ = field("PridatZ", QStringLiteral("&Z"), QStringLiteral("0"), 2);
+    PridatID = field("PridatID", QStringLiteral("&ID"), QStringLiteral("00 00"), 3);
 
     auto* buttons = new QHBoxLayout;
     const auto button = [&](const char* name, const QString& caption, void (PatchEditForm::*handler)()) {
-        auto* b = named(new QPushButton(caption, this), name, caption);
+        auto* b = named(new QPushButton(caption, this), name, QString(caption).remove('&'));
         b->setAutoDefault(false);
         buttons->addWidget(b);
         // Commands that may ask run once the click has returned.
@@ -83,13 +84,13 @@ PatchEditForm::PatchEditForm(QWidget* mainWindow)
                 Qt::QueuedConnection);
         return b;
     };
-    TLLoad = button("TLLoad", QStringLiteral("Load"), &PatchEditForm::TLLoadClick);
-    TLSave = button("TLSave", QStringLiteral("Save"), &PatchEditForm::TLSaveClick);
-    TLAdd = button("TLAdd", QStringLiteral("Add"), &PatchEditForm::TLAddClick);
-    TlEdit = button("TlEdit", QStringLiteral("Edit"), &PatchEditForm::TlEditClick);
-    TLRemove = button("TLRemove", QStringLiteral("Remove"), &PatchEditForm::TLRemoveClick);
-    TlClear = button("TlClear", QStringLiteral("Clear"), &PatchEditForm::TlClearClick);
-    TlClose = named(new QPushButton(QStringLiteral("Close"), this), "TlClose", QStringLiteral("Close"));
+    TLLoad = button("TLLoad", QStringLiteral("&Load"), &PatchEditForm::TLLoadClick);
+    TLSave = button("TLSave", QStringLiteral("&Save"), &PatchEditForm::TLSaveClick);
+    TLAdd = button("TLAdd", QStringLiteral("&Add"), &PatchEditForm::TLAddClick);
+    TlEdit = button("TlEdit", QStringLiteral("&Edit"), &PatchEditForm::TlEditClick);
+    TLRemove = button("TLRemove", QStringLiteral("&Remove"), &PatchEditForm::TLRemoveClick);
+    TlClear = button("TlClear", QStringLiteral("&Clear"), &PatchEditForm::TlClearClick);
+    TlClose = named(new QPushButton(QStringLiteral("Cl&ose"), this), "TlClose", QStringLiteral("Close"));
     TlClose->setAutoDefault(false);
     buttons->addWidget(TlClose);
     connect(TlClose, &QPushButton::clicked, this, &QWidget::hide);
