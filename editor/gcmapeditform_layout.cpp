@@ -17,8 +17,6 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +25,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
@@ -170,12 +170,30 @@ std::vector<std::string> longestStatusTexts(std::size_t panel)
     return texts;
 }
 
+// Holds `panel` at its full width and lets it scroll upright when the
+// window is shorter than the panel, so the window can shrink below the
+// panel's height (a screen at a large scaling) while the map grid and the
+// palette give up their room first.
+QScrollArea* scrollingUpright(QWidget* panel, QWidget* parent)
+{
+    auto* area = named(new QScrollArea(parent), "LeftPanelScroll");
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    // Only a holder: its controls take the focus, and it scrolls to them.
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidget(panel);
+    area->setMinimumWidth(panel->sizeHint().width() + area->verticalScrollBar()->sizeHint().width());
+    area->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+    return area;
+}
+
 } // namespace
 
 void GCMapEditForm::buildLayout()
 {
     setObjectName("GCMapEditForm");
-    setWindowTitle("Orvane Glebecraft 1.4.1");
+    setWindowTitle("Orvane Glebecraft " GLEBE_VERSION);
     buildMenu();
 
     auto* central = new QWidget(this);
@@ -186,7 +204,7 @@ void GCMapEditForm::buildLayout()
 
     auto* middle = new QHBoxLayout;
     middle->setSpacing(2);
-    middle->addWidget(buildLeftPanel());
+    middle->addWidget(scrollingUpright(buildLeftPanel(), central));
     MainDrawGrid = named(new GridControl(central), "MainDrawGrid");
     MainDrawGrid->setAccessibleName("Map");
     MainDrawGrid->setValueTextFunction([this](int x, int y) { return cellStatusText(x, y); });
@@ -204,11 +222,9 @@ void GCMapEditForm::buildLayout()
     buildStatusBar();
 
     // The classic client size, unless the controls need more to show their
-    // texts whole.
+    // texts whole. The program fits it into the screen when it opens.
     resize(QSize(701, 553 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height())
                .expandedTo(minimumSizeHint()));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 }
 
 void GCMapEditForm::buildMenu()

@@ -5,6 +5,7 @@
 #include "editor/programdir.h"
 #include "editor/textconversions.h"
 #include "editor/tools.h"
+#include "editor/windowplacement.h"
 #include "patches/inifile.h"
 #include "patches/jumpfields.h"
 #include "patches/patchmessages.h"
@@ -122,6 +123,17 @@ PatchEditForm* PatchEditForm::shared()
 void PatchEditForm::guarded(void (PatchEditForm::*handler)())
 {
     runReportingErrors([this, handler] { (this->*handler)(); });
+}
+
+void PatchEditForm::showEvent(QShowEvent* event)
+{
+    // Beside the main window, which it works with; later showings keep the
+    // place the user gave it.
+    if (!placed_ && mainWindow_) {
+        placed_ = true;
+        placeBeside(*this, *mainWindow_);
+    }
+    QWidget::showEvent(event);
 }
 
 void PatchEditForm::keyPressEvent(QKeyEvent* event)
