@@ -105,8 +105,10 @@ TEST(CommandLine, MapGivenOnTheCommandLineOrDroppedIsLoadedAsLoadDoes)
 
     // Drops `path` on `target`, a part of the window.
     const auto drop = [](QWidget* target, const QString& path) {
+        // As file managers drag a file: its address, also as text.
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(path)});
+        data.setText(QUrl::fromLocalFile(path).toString());
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &enter);
         EXPECT_TRUE(enter.isAccepted());
