@@ -128,7 +128,7 @@ GCCustomBrush::GCCustomBrush(const TileArt* art, QWidget* parent) : QDialog(pare
 
     edFindID = named(new QLineEdit(this), "edFindID", QStringLiteral("Tile ID"));
     edFindID->setFixedWidth(60);
-    btnFind = named(new QPushButton(QStringLiteral("Go"), this), "btnFind", QStringLiteral("Go"));
+    btnFind = named(new QPushButton(QStringLiteral("&Go"), this), "btnFind", QStringLiteral("Go"));
     btnFind->setAutoDefault(false);
     cbShowID = named(new QCheckBox(QStringLiteral("show ID"), this), "cbShowID",
                      QStringLiteral("show ID"));

@@ -63,7 +63,7 @@ DlgSelectMode::DlgSelectMode(const TileArt* art, QWidget* parent) : QDialog(pare
     edFindID = named(new QLineEdit(this), "edFindID", QStringLiteral("Tile ID"));
     findLabel->setBuddy(edFindID);
     edFindID->setMaximumWidth(60);
-    btnFind = named(new QPushButton(QStringLiteral("Go"), this), "btnFind", QStringLiteral("Go"));
+    btnFind = named(new QPushButton(QStringLiteral("&Go"), this), "btnFind", QStringLiteral("Go"));
     btnFind->setAutoDefault(false);
     btnFind->setMaximumWidth(40);
     cbShowID = named(new QCheckBox(QStringLiteral("show ID"), this), "cbShowID",

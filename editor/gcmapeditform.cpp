@@ -63,6 +63,7 @@ GCMapEditForm::GCMapEditForm(QWidget* parent)
     setupMapGrid();
     createPalette();
     createDiffCommand();
+    createFileCommands();
 
     auto guarded = [this](void (GCMapEditForm::*handler)()) {
         return [this, handler] { runHandler([this, handler] { (this->*handler)(); }); };
@@ -400,6 +401,7 @@ void GCMapEditForm::LoadGameFiles()
     MapLoaded = true;
     showVariant(files_->map.variant());
     btnSave->setEnabled(true);
+    rememberLoadedMap();
 }
 
 void GCMapEditForm::watchMapCells()
@@ -436,9 +438,10 @@ void GCMapEditForm::btnSaveClick()
 {
     btnSave->setEnabled(false);
     btnLoad->setEnabled(false);
+    const QString caption = btnSave->text();
     btnSave->setText("Saving ...");
-    const auto restore = qScopeGuard([this] {
-        btnSave->setText("Save");
+    const auto restore = qScopeGuard([this, caption] {
+        btnSave->setText(caption);
         btnSave->setEnabled(true);
         btnLoad->setEnabled(true);
     });

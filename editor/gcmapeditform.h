@@ -26,6 +26,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPainter;
 class QPushButton;
 class QSpinBox;
@@ -97,6 +98,11 @@ public:
     // Moves the map view as the user would: writes x and y into the jump
     // fields and presses the jump button.
     void jumpTo(int x, int y);
+    // Puts `path` in the map field and loads it as "Load" does, with its
+    // questions: a map named on the command line, dropped on the window or
+    // chosen among the recent maps.
+    void openMap(const QString& path);
+
     // A file tool wrote these map files. When one is the loaded map, the map
     // is read again; unsaved changes are only given up when the user agrees.
     void mapFilesWritten(const std::vector<std::filesystem::path>& paths);
@@ -169,6 +175,17 @@ private:
     // Runs a handler that was started by the user; its error is shown and
     // the window goes on.
     void runHandler(const std::function<void()>& handler);
+
+    // The "File" menu's commands and recent maps, dropped files and the
+    // window's Ctrl+Z (gcmapeditform_file.cpp).
+    void createFileCommands();
+    // Lists the stored recent maps in the "File" menu.
+    void fillRecentMaps();
+    // A recent map that still exists is opened; a missing one is said and
+    // taken off the list.
+    void openRecentMap(const QString& path);
+    // The map of the map field was loaded: it becomes the first recent map.
+    void rememberLoadedMap();
 
     // Palette, drawing-mode list and texture list menu (gcmapeditform_palette.cpp).
     void createPalette();
@@ -283,6 +300,11 @@ private:
     QLabel* MapSize = nullptr;
     std::array<QLabel*, 2> statusPanels_{};
 
+    QMenu* File1 = nullptr;
+    QAction* OpenMap1 = nullptr;
+    QAction* Save1 = nullptr;
+    QAction* recentSeparator_ = nullptr;
+    QList<QAction*> recentMaps_;
     QAction* eXit1 = nullptr;
     QAction* TlUndo = nullptr;
     QAction* ShowTextureID1 = nullptr;

@@ -19,8 +19,6 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +27,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
@@ -172,13 +172,31 @@ std::vector<std::string> longestStatusTexts(std::size_t panel)
     return texts;
 }
 
+// Holds `panel` at its full width and lets it scroll upright when the
+// window is shorter than the panel, so the window can shrink below the
+// panel's height (a screen at a large scaling) while the map grid and the
+// palette give up their room first.
+QScrollArea* scrollingUpright(QWidget* panel, QWidget* parent)
+{
+    auto* area = named(new QScrollArea(parent), "LeftPanelScroll");
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    // Only a holder: its controls take the focus, and it scrolls to them.
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidget(panel);
+    area->setMinimumWidth(panel->sizeHint().width() + area->verticalScrollBar()->sizeHint().width());
+    area->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+    return area;
+}
+
 } // namespace
 
 void GCMapEditForm::buildLayout()
 {
     installAccessibleInterfaces();
     setObjectName("GCMapEditForm");
-    setWindowTitle("Orvane Glebecraft 1.4.1");
+    setWindowTitle("Orvane Glebecraft " GLEBE_VERSION);
     buildMenu();
 
     auto* central = new QWidget(this);
@@ -189,7 +207,7 @@ void GCMapEditForm::buildLayout()
 
     auto* middle = new QHBoxLayout;
     middle->setSpacing(2);
-    middle->addWidget(buildLeftPanel());
+    middle->addWidget(scrollingUpright(buildLeftPanel(), central));
     MainDrawGrid = named(new GridControl(central), "MainDrawGrid");
     MainDrawGrid->setAccessibleName("Map");
     MainDrawGrid->setValueTextFunction([this](int x, int y) { return cellStatusText(x, y); });
@@ -207,24 +225,22 @@ void GCMapEditForm::buildLayout()
     buildStatusBar();
 
     // The classic client size, unless the controls need more to show their
-    // texts whole.
+    // texts whole. The program fits it into the screen when it opens.
     resize(QSize(701, 553 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height())
                .expandedTo(minimumSizeHint()));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 }
 
 void GCMapEditForm::buildMenu()
 {
     QMenuBar* bar = menuBar();
-    QMenu* file = named(bar->addMenu("&File"), "File1");
-    eXit1 = menuEntry(file, "eXit1", "E&xit");
+    File1 = named(bar->addMenu("&File"), "File1");
+    eXit1 = menuEntry(File1, "eXit1", "E&xit");
 
-    QMenu* edit = named(bar->addMenu("Edit"), "Edit1");
-    // The shortcut is only told in the caption; Ctrl+Z is handled by the grid.
+    QMenu* edit = named(bar->addMenu("&Edit"), "Edit1");
+    // The caption tells the key; the window binds it (createFileCommands).
     TlUndo = menuEntry(edit, "TlUndo", "Undo          CTRL+Z");
 
-    QMenu* extra = named(bar->addMenu("&Extra"), "Extra1");
+    QMenu* extra = named(bar->addMenu("E&xtra"), "Extra1");
     ShowTextureID1 = checkEntry(extra, "ShowTextureID1", "Show Texture ID", true);
     extra->addSeparator();
     coloredAltitude = checkEntry(extra, "coloredAltitude", "Colored Altitude", false);
@@ -289,7 +305,7 @@ QWidget* GCMapEditForm::buildTopBar()
     cbCustomBrushes->setEditable(true);
     cbCustomBrushes->setMinimumWidth(90);
     row->addWidget(cbCustomBrushes);
-    SpeedButton6 = toolButton(bar, "SpeedButton6", "Edit", QString());
+    SpeedButton6 = toolButton(bar, "SpeedButton6", "E&dit", QString());
     row->addWidget(SpeedButton6);
     row->addStretch(1);
     return bar;
@@ -330,7 +346,7 @@ QWidget* GCMapEditForm::buildLeftPanel()
     zoom->setContentsMargins(4, 2, 4, 2);
     ZoomOut = toolButton(ZoomBox, "ZoomOut", "-", "Zoom out");
     ZoomIn = toolButton(ZoomBox, "ZoomIn", "+", "Zoom in");
-    TLZoomLevel = named(new QPushButton("Default", ZoomBox), "TLZoomLevel");
+    TLZoomLevel = named(new QPushButton("Def&ault", ZoomBox), "TLZoomLevel");
     zoom->addWidget(ZoomOut);
     zoom->addWidget(ZoomIn);
     zoom->addWidget(TLZoomLevel);
@@ -351,7 +367,7 @@ QWidget* GCMapEditForm::buildLeftPanel()
     YJumpEdit->setFixedWidth(48);
     CoordGoBtn = toolButton(coords, "CoordGoBtn", QString(), "Go to X and Y");
     CoordGoBtn->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
-    List = named(new QPushButton("List", coords), "List");
+    List = named(new QPushButton("Lis&t", coords), "List");
     coordGrid->addWidget(xLabel, 0, 0);
     coordGrid->addWidget(XJumpEdit, 0, 1);
     coordGrid->addWidget(CoordGoBtn, 0, 2, 2, 1);
@@ -446,8 +462,8 @@ QWidget* GCMapEditForm::buildFilePanel()
     TlSelectDir = toolButton(panel, "TlSelectDir", "...", "Select Ultima Online directory");
     grid->addWidget(TlSelectDir, 1, 2);
 
-    btnLoad = named(new QPushButton("Load", panel), "btnLoad");
-    btnSave = named(new QPushButton("Save", panel), "btnSave");
+    btnLoad = named(new QPushButton("&Load", panel), "btnLoad");
+    btnSave = named(new QPushButton("&Save", panel), "btnSave");
     btnSave->setEnabled(false);
     grid->addWidget(btnLoad, 0, 3);
     grid->addWidget(btnSave, 1, 3);

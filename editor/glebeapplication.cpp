@@ -6,7 +6,6 @@
 
 GlebeApplication::GlebeApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
-    setApplicationName("Orvane Glebecraft");
 }
 
 bool GlebeApplication::notify(QObject* receiver, QEvent* event)

@@ -59,11 +59,17 @@ QString SettingsStore::read(const SettingName& value)
 
 void SettingsStore::write(const SettingName& value, const QString& text)
 {
+    write({{value, text}});
+}
+
+void SettingsStore::write(const std::vector<std::pair<SettingName, QString>>& values)
+{
     const QString ini = iniPath();
     if (!ini.isEmpty())
         QDir().mkpath(QFileInfo(ini).absolutePath());
     auto store = open();
-    store->setValue(value.name, text);
+    for (const auto& [value, text] : values)
+        store->setValue(value.name, text);
     store->sync();
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QSettings;
 
@@ -31,6 +33,11 @@ inline constexpr SettingName OrigMap{"Orig-map0.mul", ""};
 inline constexpr SettingName ModStaIdx{"Mod-staidx0.mul", ""};
 inline constexpr SettingName ModStatics{"Mod-statics0.mul", ""};
 inline constexpr SettingName ModMap{"Mod-map0.mul", ""};
+// The maps of the "File" menu, most recent first; an unused one is empty.
+inline constexpr SettingName RecentMaps[] = {
+    {"RecentMap1", ""}, {"RecentMap2", ""}, {"RecentMap3", ""}, {"RecentMap4", ""},
+    {"RecentMap5", ""}, {"RecentMap6", ""}, {"RecentMap7", ""}, {"RecentMap8", ""},
+};
 } // namespace setting
 
 // The per-user settings store of the editor. On Windows it is the registry key
@@ -47,6 +54,9 @@ public:
 
     // Stores the text, creating the store when needed.
     static void write(const SettingName& value, const QString& text);
+
+    // Stores several texts at once (one write of the store).
+    static void write(const std::vector<std::pair<SettingName, QString>>& values);
 
     // True when the store holds anything.
     static bool exists();

@@ -80,7 +80,7 @@ TilePalette::TilePalette(QWidget* parent) : QWidget(parent)
     edFindID->setAccessibleName(findLabel->text());
     edFindID->setMaximumWidth(60);
     findRow->addWidget(edFindID);
-    btnFind = named(new QPushButton(QStringLiteral("Go"), this), "btnFind");
+    btnFind = named(new QPushButton(QStringLiteral("&Go"), this), "btnFind");
     btnFind->setMaximumWidth(32);
     findRow->addWidget(btnFind);
     findRow->addStretch(1);

@@ -5,6 +5,7 @@
 #include "editor/programdir.h"
 #include "editor/textconversions.h"
 #include "editor/tools.h"
+#include "editor/windowplacement.h"
 #include "patches/inifile.h"
 #include "patches/jumpfields.h"
 #include "patches/patchmessages.h"
@@ -60,22 +61,23 @@ PatchEditForm::PatchEditForm(QWidget* mainWindow)
     Seznam->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     auto* fields = new QGridLayout;
+    // `label` holds the mnemonic ("&X"); the spoken name goes without it.
     const auto field = [&](const char* name, const QString& label, const QString& initial, int col) {
-        auto* edit = named(new QLineEdit(initial, this), name, label);
+        auto* edit = named(new QLineEdit(initial, this), name, QString(label).remove('&'));
         auto* caption = new QLabel(label + ':', this);
         caption->setBuddy(edit);
         fields->addWidget(caption, 0, col * 2);
         fields->addWidget(edit, 0, col * 2 + 1);
         return edit;
     };
-    PridatX = field("PridatX", QStringLiteral("X"), QStringLiteral("0"), 0);
-    PridatY = field("PridatY", QStringLiteral("Y"), QStringLiteral("0"), 1);
-    PridatZ = field("PridatZ", QStringLiteral("Z"), QStringLiteral("0"), 2);
-    PridatID = field("PridatID", QStringLiteral("ID"), QStringLiteral("00 00"), 3);
+    PridatX = field("PridatX", QStringLiteral("&X"), QStringLiteral("0"), 0);
+    PridatY = field("PridatY", QStringLiteral("&Y"), QStringLiteral("0"), 1);
+    PridatZ = field("PridatZ", QStringLiteral("&Z"), QStringLiteral("0"), 2);
+    PridatID = field("PridatID", QStringLiteral("&ID"), QStringLiteral("00 00"), 3);
 
     auto* buttons = new QHBoxLayout;
     const auto button = [&](const char* name, const QString& caption, void (PatchEditForm::*handler)()) {
-        auto* b = named(new QPushButton(caption, this), name, caption);
+        auto* b = named(new QPushButton(caption, this), name, QString(caption).remove('&'));
         b->setAutoDefault(false);
         buttons->addWidget(b);
         // Commands that may ask run once the click has returned.
@@ -83,13 +85,13 @@ PatchEditForm::PatchEditForm(QWidget* mainWindow)
                 Qt::QueuedConnection);
         return b;
     };
-    TLLoad = button("TLLoad", QStringLiteral("Load"), &PatchEditForm::TLLoadClick);
-    TLSave = button("TLSave", QStringLiteral("Save"), &PatchEditForm::TLSaveClick);
-    TLAdd = button("TLAdd", QStringLiteral("Add"), &PatchEditForm::TLAddClick);
-    TlEdit = button("TlEdit", QStringLiteral("Edit"), &PatchEditForm::TlEditClick);
-    TLRemove = button("TLRemove", QStringLiteral("Remove"), &PatchEditForm::TLRemoveClick);
-    TlClear = button("TlClear", QStringLiteral("Clear"), &PatchEditForm::TlClearClick);
-    TlClose = named(new QPushButton(QStringLiteral("Close"), this), "TlClose", QStringLiteral("Close"));
+    TLLoad = button("TLLoad", QStringLiteral("&Load"), &PatchEditForm::TLLoadClick);
+    TLSave = button("TLSave", QStringLiteral("&Save"), &PatchEditForm::TLSaveClick);
+    TLAdd = button("TLAdd", QStringLiteral("&Add"), &PatchEditForm::TLAddClick);
+    TlEdit = button("TlEdit", QStringLiteral("&Edit"), &PatchEditForm::TlEditClick);
+    TLRemove = button("TLRemove", QStringLiteral("&Remove"), &PatchEditForm::TLRemoveClick);
+    TlClear = button("TlClear", QStringLiteral("&Clear"), &PatchEditForm::TlClearClick);
+    TlClose = named(new QPushButton(QStringLiteral("Cl&ose"), this), "TlClose", QStringLiteral("Close"));
     TlClose->setAutoDefault(false);
     buttons->addWidget(TlClose);
     connect(TlClose, &QPushButton::clicked, this, &QWidget::hide);
@@ -121,6 +123,17 @@ PatchEditForm* PatchEditForm::shared()
 void PatchEditForm::guarded(void (PatchEditForm::*handler)())
 {
     runReportingErrors([this, handler] { (this->*handler)(); });
+}
+
+void PatchEditForm::showEvent(QShowEvent* event)
+{
+    // Beside the main window, which it works with; later showings keep the
+    // place the user gave it.
+    if (!placed_ && mainWindow_) {
+        placed_ = true;
+        placeBeside(*this, *mainWindow_);
+    }
+    QWidget::showEvent(event);
 }
 
 void PatchEditForm::keyPressEvent(QKeyEvent* event)

@@ -35,6 +35,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The first showing opens beside the main window.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void TLLoadClick();
@@ -71,4 +73,5 @@ private:
     QPushButton* TlClose = nullptr;
     // Where the open dialog starts; the program folder after the first load.
     QString openFolder_;
+    bool placed_ = false;
 };

@@ -151,7 +151,7 @@ void GCFOptions::buildLayout()
     lvSelectModes->setAllColumnsShowFocus(true);
     lvSelectModes->setSelectionMode(QAbstractItemView::SingleSelection);
     btnAdd = button(groupsPage, "btnAdd", QStringLiteral("Add"), QStringLiteral("Add group"));
-    btnEdit = button(groupsPage, "btnEdit", QStringLiteral("Edit"), QStringLiteral("Edit group"));
+    btnEdit = button(groupsPage, "btnEdit", QStringLiteral("&Edit"), QStringLiteral("Edit group"));
     btnDelete =
         button(groupsPage, "btnDelete", QStringLiteral("Delete"), QStringLiteral("Delete group"));
     btnUp = arrowButton(groupsPage, "btnUp", Qt::UpArrow, QStringLiteral("Move group up"));
@@ -177,7 +177,7 @@ void GCFOptions::buildLayout()
     lbTexture->setSelectionMode(QAbstractItemView::SingleSelection);
     btnAddTexture = button(listsPage, "btnAddTexture", QStringLiteral("Add"),
                            QStringLiteral("Add item"));
-    btnEditTexture = button(listsPage, "btnEditTexture", QStringLiteral("Edit"),
+    btnEditTexture = button(listsPage, "btnEditTexture", QStringLiteral("&Edit"),
                             QStringLiteral("Edit item"));
     btnDeleteTexture = button(listsPage, "btnDeleteTexture", QStringLiteral("Delete"),
                               QStringLiteral("Delete item"));

@@ -4,9 +4,9 @@
 #include "editor/programdir.h"
 #include "tools/urlopener.h"
 
-#include <QEvent>
 #include <QFont>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -34,6 +34,9 @@ InfoForm::InfoForm(QWidget* parent) : QDialog(parent)
     TextCopy = new QLabel("Orvane Glebecraft", this);
     TextCopy->setObjectName("TextCopy");
     QFont title("Arial Black");
+    // Where that face is missing, the heaviest one at hand stands in, not a
+    // regular one.
+    title.setWeight(QFont::Black);
     title.setPixelSize(43);
     TextCopy->setFont(title);
     TextCopy->setAlignment(Qt::AlignCenter);
@@ -53,14 +56,17 @@ InfoForm::InfoForm(QWidget* parent) : QDialog(parent)
     column->addWidget(Podekovani, 0, Qt::AlignHCenter);
 
     auto* bottom = new QHBoxLayout;
-    Odkaz = new QLabel("<u>User guide</u>", this);
+    // A link: a click opens it, Tab gives it the focus (a line drawn around
+    // it shows so) and Enter or Space open it.
+    Odkaz = new QLabel("<a href=\"guide\">User guide</a>", this);
     Odkaz->setObjectName("Odkaz");
     Odkaz->setAccessibleName("User guide");
     Odkaz->setToolTip(QString::fromStdU16String(userGuidePath().u16string()));
-    Odkaz->setCursor(Qt::PointingHandCursor);
-    QPalette linkColour = Odkaz->palette();
-    linkColour.setColor(QPalette::WindowText, linkColour.color(QPalette::Link));
-    Odkaz->setPalette(linkColour);
+    Odkaz->setTextFormat(Qt::RichText);
+    Odkaz->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    Odkaz->setFocusPolicy(Qt::StrongFocus);
+    Odkaz->setFrameStyle(QFrame::Box | QFrame::Plain);
+    showLinkFocus(false);
     Odkaz->installEventFilter(this);
     bottom->addWidget(Odkaz);
     bottom->addStretch(1);
@@ -73,6 +79,10 @@ InfoForm::InfoForm(QWidget* parent) : QDialog(parent)
     column->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(TlacitkoOK, &QPushButton::clicked, this, &InfoForm::TlacitkoOKClick);
+    // Runs once the click or key has returned: the message it may show can
+    // see this box closed and freed under it, which the label's own event
+    // delivery would not survive.
+    connect(Odkaz, &QLabel::linkActivated, this, &InfoForm::OdkazClick, Qt::QueuedConnection);
 }
 
 std::filesystem::path InfoForm::userGuidePath()
@@ -82,14 +92,39 @@ std::filesystem::path InfoForm::userGuidePath()
 
 bool InfoForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Odkaz && event->type() == QEvent::MouseButtonRelease) {
-        // Runs once the click has returned: the message it may show can see
-        // this box closed and freed under it, which the label's own event
-        // delivery would not survive.
-        QMetaObject::invokeMethod(this, &InfoForm::OdkazClick, Qt::QueuedConnection);
-        return true;
+    if (watched != Odkaz)
+        return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            // Taken here, so Enter does not press the default "Ok" as well.
+            QMetaObject::invokeMethod(this, &InfoForm::OdkazClick, Qt::QueuedConnection);
+            return true;
+        default:
+            break;
+        }
+        break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        showLinkFocus(event->type() == QEvent::FocusIn);
+        break;
+    default:
+        break;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void InfoForm::showLinkFocus(bool focused)
+{
+    // The frame is always there, so the box keeps its size; only its colour
+    // tells the focus.
+    QPalette palette = Odkaz->palette();
+    palette.setColor(QPalette::WindowText,
+                     focused ? palette.color(QPalette::Highlight) : QColor(Qt::transparent));
+    Odkaz->setPalette(palette);
 }
 
 void InfoForm::OdkazClick()

@@ -11,6 +11,7 @@ class QPushButton;
 // The About box: the program's name, a notice, acknowledgements and a link
 // to the user guide that ships beside the program. Made without owner and
 // shown without blocking, so several may be open; "Ok" closes and frees it.
+// The link takes the keyboard focus with Tab and opens with Enter or a click.
 class InfoForm : public QDialog
 {
     Q_OBJECT
@@ -25,6 +26,8 @@ protected:
 
 private:
     void OdkazClick();
+    // Draws or hides the line around the link that tells it has the focus.
+    void showLinkFocus(bool focused);
     void TlacitkoOKClick();
 
     QLabel* TextCopy = nullptr;

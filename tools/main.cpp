@@ -5,13 +5,18 @@
 
 int main(int argc, char** argv)
 {
+    if (const auto done = answerInformationOptions(argc, argv))
+        return *done;
     reportFileSizeLimitAsError();
     GlebeApplication app(argc, argv);
     nameApplication(app);
+    const EditorArguments arguments = readEditorArguments(QCoreApplication::arguments());
+    if (arguments.exitCode)
+        return *arguments.exitCode;
     chooseEditorFolders();
     EditorWindows windows = createEditorWindows();
     if (!windows.mainWindow)
         return 1;
-    windows.mainWindow->show();
+    showMainWindow(*windows.mainWindow, arguments.mapPath);
     return app.exec();
 }

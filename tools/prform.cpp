@@ -1,5 +1,7 @@
 #include "tools/prform.h"
 
+#include "editor/windowplacement.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
@@ -59,6 +61,8 @@ void PrForm::showWorking()
 {
     ProgressLabel->setText(kWorkingText);
     ProgressBar->setValue(0);
+    if (!isVisible() && parentWidget())
+        centreOver(*this, *parentWidget());
     show();
 }
 

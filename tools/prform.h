@@ -18,7 +18,7 @@ public:
     static PrForm& shared();
 
     // Shows the window with "Working, please wait..." and an empty bar, as on
-    // every showing.
+    // every showing; it opens centred over its owner, the main window.
     void showWorking();
     // The label shows `text` and the bar starts again at 0.
     void StartPhase(const QString& text);

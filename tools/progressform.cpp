@@ -19,6 +19,8 @@ ProgressForm::ProgressForm(QWidget* parent)
     PBar->setFixedSize(313, 25);
     PBarText = new QLabel("Patching ...", this);
     PBarText->setObjectName("PBarText");
+    // The bar runs from edge to edge; the text keeps clear of the frame.
+    PBarText->setContentsMargins(6, 0, 6, 0);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 2);
     layout->setSpacing(2);

@@ -276,7 +276,7 @@ TEST_F(MainWindowTest, SaveWritesLoadedFileAndShowsItsCaption)
     save->click();
     EXPECT_EQ(captionDuring, "Saving ...");
     EXPECT_FALSE(loadEnabledDuring);
-    EXPECT_EQ(save->text(), "Save");
+    EXPECT_EQ(save->text(), "&Save");
     EXPECT_TRUE(save->isEnabled() && loadButton->isEnabled());
     EXPECT_FALSE(form->mapModified());
 
@@ -300,7 +300,7 @@ TEST_F(MainWindowTest, FailedSaveReportsAndRestoresButtons)
     fs::create_directories(map / "blocker");
     QTest::mouseClick(child<QPushButton>(*form, "btnSave"), Qt::LeftButton);
     ASSERT_EQ(dialogs->errors.size(), 1);
-    EXPECT_EQ(child<QPushButton>(*form, "btnSave")->text(), "Save");
+    EXPECT_EQ(child<QPushButton>(*form, "btnSave")->text(), "&Save");
     EXPECT_TRUE(child<QPushButton>(*form, "btnSave")->isEnabled());
     EXPECT_TRUE(child<QPushButton>(*form, "btnLoad")->isEnabled());
     EXPECT_TRUE(form->mapModified());

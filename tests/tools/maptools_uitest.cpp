@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -376,6 +378,35 @@ TEST_F(MapTools, AboutBoxesAreIndependentAndLinkToTheUserGuide)
     EXPECT_TRUE(closed.isNull());
     EXPECT_EQ(boxes(), QList<InfoForm*>{open[1]});
     open[1]->close();
+}
+
+// The link is reached with Tab and opened with Enter, which does not press
+// the default "Ok"; the title stays heavy where its own face is missing.
+TEST_F(MapTools, AboutBoxLinkOpensFromTheKeyboardAndItsTitleStaysHeavy)
+{
+    // Made as the menu command makes it: freed when it closes.
+    QPointer<InfoForm> about = new InfoForm;
+    const auto close = qScopeGuard([&] { delete about.data(); });
+    about->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+    QWidget* link = child<QLabel>(*about, "Odkaz");
+    for (int step = 0; step < 4 && QApplication::focusWidget() != link; ++step)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : about.data(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), link);
+
+    QList<QUrl> opened;
+    const UrlOpener previous = installUrlOpener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    QTest::keyClick(link, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    installUrlOpener(previous);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(q(tmp.programDir() / "README.md"))});
+    ASSERT_FALSE(about.isNull()) << "Enter pressed \"Ok\" as well";
+    EXPECT_TRUE(about->isVisible());
+
+    EXPECT_GE(QFontInfo(child<QLabel>(*about, "TextCopy")->font()).weight(), QFont::Bold);
 }
 
 // Mended: "Ok" of the About box pressed (by an assistive tool) while the box's
