@@ -46,3 +46,5 @@ add_custom_command(
 add_custom_target(changelog_gz ALL DEPENDS ${changelog_gz})
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright ${changelog_gz}
         DESTINATION ${GLEBE_INSTALL_DOCDIR})
+
+add_subdirectory(man)
