@@ -48,3 +48,9 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright ${changelog_gz}
         DESTINATION ${GLEBE_INSTALL_DOCDIR})
 
 add_subdirectory(man)
+
+# AppStream metadata: what software centres list. Its launchable is the
+# desktop entry below.
+configure_file(metainfo.xml.in ${GLEBE_APPSTREAM_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${GLEBE_APPSTREAM_ID}.metainfo.xml
+        DESTINATION share/metainfo)
