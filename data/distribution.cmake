@@ -54,3 +54,6 @@ add_subdirectory(man)
 configure_file(metainfo.xml.in ${GLEBE_APPSTREAM_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${GLEBE_APPSTREAM_ID}.metainfo.xml
         DESTINATION share/metainfo)
+
+# Loaded by bash-completion when "glebe" is first completed.
+install(FILES completion/glebe DESTINATION share/bash-completion/completions)
