@@ -4,11 +4,11 @@ set(CPACK_PACKAGE_NAME ${GLEBE_PACKAGE})
 set(CPACK_PACKAGE_VENDOR "Orvane Glebecraft")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${GLEBE_SUMMARY}")
 # Wrapped for the 80 columns of package managers; an empty line parts
-# paragraphs.
+# paragraphs. No double quotes: CPack does not carry them through.
 set(CPACK_PACKAGE_DESCRIPTION
 "Orvane Glebecraft is a desktop editor for the land maps of Ultima Online
-(\"map0.mul\" to \"map5.mul\"). It shows a map as a zoomable grid of the
-tile pictures of the game folder, paints tiles and altitudes with brushes,
+(map0.mul to map5.mul). It shows a map as a zoomable grid of the tile
+pictures of the game folder, paints tiles and altitudes with brushes,
 fills, cave patterns and random tile groups, with undo, and saves the map
 back without ever leaving a half-written file.
 

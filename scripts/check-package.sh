@@ -48,6 +48,11 @@ lintian --pedantic --display-info --show-overrides --fail-on error,warning "$deb
     >"$scratch/lintian" 2>&1 || lintian_status=$?
 grep -v "running with root privileges" "$scratch/lintian" || true
 [[ $lintian_status -eq 0 ]] || fail "lintian found errors or warnings (above)"
+# Notes lintian gives as information only, which the package must not earn
+# all the same: unhardened programs, the compiler's .comment section,
+# documentation outside /usr/share/doc.
+! grep -E "hardening-no-|binary-has-unneeded-section|documentation-outside-usr-share-doc" \
+    "$scratch/lintian" >/dev/null || fail "lintian found the notes above on hardening or documentation"
 
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
@@ -65,6 +70,10 @@ for file in usr/bin/orvane_glebecraft usr/bin/glebe usr/bin/keysweep \
             usr/share/icons/hicolor/scalable/apps/orvane-glebecraft.svg \
             usr/share/icons/hicolor/48x48/apps/orvane-glebecraft.png; do
     [[ -f "$root/$file" ]] || fail "missing $file"
+done
+# lintian does not look for the stack protector.
+for program in orvane_glebecraft glebe keysweep; do
+    [[ "$(nm -D "$root/usr/bin/$program")" == *" __stack_chk_fail"* ]] || fail "$program has no stack protector"
 done
 appstreamcli validate --no-net "$metainfo"
 desktop-file-validate "$root/usr/share/applications/orvane-glebecraft.desktop"
@@ -123,8 +132,9 @@ glebe diff --no|--no-map --no-statics
 glebe apply-patch a.mul |c.ovp maps 
 glebe overview a.mul |maps 
 glebe copy a.mul a.mul | "
-commands=$(head -n 1 <<<"$completions")
-[[ "$commands" == "glebe |"*" apply-patch "*" heightmap "*" info "* && "$(tail -n +2 <<<"$completions")" == "$expected" ]] \
+commands=" $(head -n 1 <<<"$completions" | cut -d'|' -f 2)"
+[[ "$commands" == *" apply-patch "* && "$commands" == *" heightmap "* && "$commands" == *" info "* &&
+   "$(tail -n +2 <<<"$completions")" == "$expected" ]] \
     || fail "bash completion of glebe gave (line|words):
 $completions
 expected the commands, then:
