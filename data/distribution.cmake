@@ -31,6 +31,7 @@ set(GLEBE_RELEASE_DATE ${year}-${month}-${day})
 # the changelog compressed. The user guide is installed there by tools/.
 file(READ ${CMAKE_SOURCE_DIR}/LICENSE GLEBE_LICENSE_TEXT)
 string(STRIP "${GLEBE_LICENSE_TEXT}" GLEBE_LICENSE_TEXT)
+# Twice: a match takes the line end that a following empty line starts with.
 string(REGEX REPLACE "\n[ \t]*\n" "\n.\n" GLEBE_LICENSE_TEXT "${GLEBE_LICENSE_TEXT}")
 string(REGEX REPLACE "\n[ \t]*\n" "\n.\n" GLEBE_LICENSE_TEXT "${GLEBE_LICENSE_TEXT}")
 string(REPLACE "\n" "\n " GLEBE_LICENSE_TEXT " ${GLEBE_LICENSE_TEXT}")
