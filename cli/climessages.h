@@ -39,5 +39,7 @@ inline constexpr std::string_view StandardOutputIsTerminal =
     "Standard output is a terminal; send the picture to a file or a pipe.";
 // A picture output whose name does not end in ".png".
 std::string notPngName(std::string_view path);
+// A conversion whose names give no map number, with the two paths.
+std::string convertNeedsMapNumber(std::string_view input, std::string_view output);
 
 } // namespace climsg

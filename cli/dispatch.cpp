@@ -12,7 +12,7 @@
 namespace
 {
 
-const std::array<Command, 9> kCommands{{
+const std::array<Command, 10> kCommands{{
     {"info", "Shows the map variant, size and block height of map files.",
      {{"MAP...", "Map files (\"map0.mul\" ... \"map5.mul\")."}}, {}, &runInfo},
     {"enlarge", "Writes a 7168x4096 map with the source map in its top-left corner.",
@@ -50,6 +50,11 @@ const std::array<Command, 9> kCommands{{
       {"OUT.png", "The picture to write (\"-\": standard output)."}},
      {},
      &runOverview},
+    {"convert", "Turns a map container (.uop) into a plain map file, or a plain map into a container.",
+     {{"IN", "The map: a container (\"map0LegacyMUL.uop\" ...) or a plain file (\"map0.mul\" ...)."},
+      {"OUT", "The file to write: a container when its name ends in \".uop\", else a plain map."}},
+     {},
+     &runConvert},
     {"heightmap export", "Writes the altitudes of a map as a 16-bit grey picture.",
      {{"MAP", "The map."}, {"OUT.png", "The picture to write (\"-\": standard output)."}}, {},
      &runHeightmapExport},

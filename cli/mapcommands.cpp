@@ -5,6 +5,7 @@
 #include "gamefiles/fileio.h"
 #include "gamefiles/filelock.h"
 #include "gamefiles/glebeerror.h"
+#include "gamefiles/mapcontainer.h"
 #include "gamefiles/mapimage.h"
 #include "gamefiles/mapvariant.h"
 #include "gamefiles/messages.h"
@@ -101,6 +102,15 @@ int runInfo(const CommandLine& line)
             continue;
         }
         const std::string name = utf8Name(path.filename());
+        if (isContainerName(name)) {
+            try {
+                describeContainer(path);
+            } catch (const GlebeError& error) {
+                tellUser(error.what());
+                result = kExitFailed;
+            }
+            continue;
+        }
         const auto variant = findMapVariant(name, size);
         if (variant) {
             std::printf("%s: %.*s, %.*s\n  %d x %d cells, block height %d, size exact (%ju bytes)\n",

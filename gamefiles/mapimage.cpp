@@ -1,6 +1,7 @@
 #include "gamefiles/mapimage.h"
 
 #include "gamefiles/fileio.h"
+#include "gamefiles/mapcontainer.h"
 #include "gamefiles/stagedfile.h"
 
 MapImage::MapImage(const std::vector<std::uint8_t>& bytes, std::optional<MapVariant> variant)
@@ -18,14 +19,25 @@ MapImage::MapImage(ByteBuffer bytes, std::optional<MapVariant> variant)
 
 MapImage MapImage::load(const std::filesystem::path& path)
 {
+    const std::string name = utf8Name(path.filename());
+    if (isContainerName(name)) {
+        // The container's map is recognised as the plain file of its number.
+        ByteBuffer bytes = readMapFromContainer(path);
+        const std::string plainName = "map" + std::to_string(*containerMapNumber(name)) + ".mul";
+        auto variant = findMapVariant(plainName, bytes.size());
+        return MapImage(std::move(bytes), variant);
+    }
     ByteBuffer bytes = readWholeGameFile(path);
-    auto variant = findMapVariant(utf8Name(path.filename()), bytes.size());
+    auto variant = findMapVariant(name, bytes.size());
     return MapImage(std::move(bytes), variant);
 }
 
 void MapImage::save(const std::filesystem::path& path, InPlaceFallback fallback) const
 {
-    writeFileAtomically(path, bytes_, fallback);
+    if (isContainerName(utf8Name(path.filename())))
+        writeMapIntoContainer(path, bytes_, fallback);
+    else
+        writeFileAtomically(path, bytes_, fallback);
 }
 
 bool MapImage::WriteCell(int x, int y, MapCell cell)

@@ -45,4 +45,40 @@ std::string outputIsInput(std::string_view path)
     return "The output \"" + std::string(path) + "\" is an input of the command; choose another file.";
 }
 
+std::string containerDamaged(std::string_view path, std::string_view fault)
+{
+    return "The map container \"" + std::string(path) + "\" is damaged: " + std::string(fault) + ".";
+}
+
+std::string containerWithoutMap(std::string_view path, int mapNumber)
+{
+    return "The map container \"" + std::string(path) + "\" holds no entry of map " +
+           std::to_string(mapNumber) + ".";
+}
+
+std::string containerCompressed(std::string_view path)
+{
+    return "The map container \"" + std::string(path) +
+           "\" holds its map compressed, which this program does not read.";
+}
+
+std::string containerNameWithoutNumber(std::string_view path)
+{
+    return "The name of the map container \"" + std::string(path) +
+           "\" does not say which map it holds (map0LegacyMUL.uop ... map5LegacyMUL.uop).";
+}
+
+std::string containerMapSize(std::string_view path, std::uint64_t held, std::uint64_t written)
+{
+    return "The map container \"" + std::string(path) + "\" holds a map of " + std::to_string(held) +
+           " bytes, not " + std::to_string(written) + " as the map to be written.";
+}
+
+std::string containerNotReadHere(std::string_view path)
+{
+    return "\"" + std::string(path) +
+           "\" is a map container, which this tool does not read; turn it into a plain map file "
+           "first (glebe convert).";
+}
+
 } // namespace msg

@@ -36,5 +36,17 @@ std::string fileTooShort(std::string_view path, std::uint64_t size, std::uint64_
 // "The output "%s" is an input of the command; choose another file." with the
 // path of a file that would be written while it is read.
 std::string outputIsInput(std::string_view path);
+// "The map container "%s" is damaged: %s." with the fault found.
+std::string containerDamaged(std::string_view path, std::string_view fault);
+// A container without entries of the map it is asked for.
+std::string containerWithoutMap(std::string_view path, int mapNumber);
+// A container whose map entries are compressed.
+std::string containerCompressed(std::string_view path);
+// A container whose name gives no map number.
+std::string containerNameWithoutNumber(std::string_view path);
+// A container whose map entries together differ in size from the map to be written.
+std::string containerMapSize(std::string_view path, std::uint64_t held, std::uint64_t written);
+// A container given to a tool that reads plain map files only.
+std::string containerNotReadHere(std::string_view path);
 
 } // namespace msg

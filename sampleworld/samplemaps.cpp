@@ -8,6 +8,7 @@
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/messages.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace sampleworld
@@ -132,4 +133,11 @@ std::string sampleMapFolderName(const MapVariant& variant)
 std::filesystem::path sampleMapPath(const std::filesystem::path& dir, const MapVariant& variant)
 {
     return dir / "maps" / sampleMapFolderName(variant) / std::string(variant.fileName);
+}
+
+std::filesystem::path sampleContainerPath(const std::filesystem::path& dir)
+{
+    const MapVariant& map4 = *std::find_if(kMapVariants.begin(), kMapVariants.end(),
+                                           [](const MapVariant& v) { return v.fileName == "map4.mul"; });
+    return sampleMapPath(dir, map4).parent_path() / "map4LegacyMUL.uop";
 }

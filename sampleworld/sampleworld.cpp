@@ -2,6 +2,9 @@
 
 #include "sampleworld/diffsets.h"
 #include "sampleworld/samplemaps.h"
+#include "sampleworld/outputfile.h"
+
+#include "gamefiles/mapcontainer.h"
 
 #include <algorithm>
 
@@ -25,6 +28,10 @@ void writeSampleWorld(const std::filesystem::path& dir)
         else
             writeMap(file, variant);
     }
+    // The container holds the bytes of the plain file beside it.
+    const std::filesystem::path container = sampleContainerPath(dir);
+    const ByteBuffer tokuno = readWholeGameFile(container.parent_path() / "map4.mul");
+    writeFileParts(container, {buildMapContainer(tokuno, 4)});
     if (largest.blockHeight == kDiffBlockRows && largest.width / 8 >= kDiffBlockColumns)
         writeDiffSetsFrom(dir / "diff", largestMap);
     else

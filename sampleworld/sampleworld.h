@@ -52,7 +52,7 @@ MapCell sampleTerrainCell(int x, int y);
 
 // The whole world below `dir`: the game directory (the five files of
 // writeGameDirectory), a map of each variant at sampleMapPath(dir, variant),
-// and the diff sets of writeDiffSets in dir/"diff". Throws GlebeError.
+// the container at sampleContainerPath(dir), and the diff sets of writeDiffSets in dir/"diff". Throws GlebeError.
 void writeSampleWorld(const std::filesystem::path& dir);
 
 // "artidx.mul", "art.mul", "texidx.mul", "texmaps.mul" and "radarcol.mul" in
@@ -73,6 +73,10 @@ std::filesystem::path writeSparseMap(const std::filesystem::path& file, std::uin
 std::string sampleMapFolderName(const MapVariant& variant);
 // dir/"maps"/sampleMapFolderName(variant)/variant.fileName.
 std::filesystem::path sampleMapPath(const std::filesystem::path& dir, const MapVariant& variant);
+// The one map of the world also held in a map container, as current clients
+// ship maps: dir/"maps"/"tokuno"/"map4LegacyMUL.uop", the same map as the
+// plain "map4.mul" beside it.
+std::filesystem::path sampleContainerPath(const std::filesystem::path& dir);
 
 // ---- Diff sets: an original and a modified "map0.mul", "staidx0.mul",
 // "statics0.mul" (a 6144 x 4096 map, 768 x 512 blocks) that differ in known blocks.

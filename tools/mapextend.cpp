@@ -4,7 +4,9 @@
 #include "gamefiles/fileio.h"
 #include "gamefiles/stagedfile.h"
 #include "gamefiles/glebeerror.h"
+#include "gamefiles/mapcontainer.h"
 #include "gamefiles/mapvariant.h"
+#include "gamefiles/messages.h"
 #include "tools/toolmessages.h"
 
 #include <algorithm>
@@ -38,6 +40,9 @@ void enlargeMap(const fs::path& source, std::string_view sizeText, const fs::pat
     std::error_code ec;
     if (fs::equivalent(source, target, ec))
         throw GlebeError(std::string(toolmsg::TargetIsSource));
+    // The copy below reads the source's blocks straight from the file.
+    if (isContainerName(utf8Name(source.filename())))
+        throw GlebeError(msg::containerNotReadHere(displayPath(source)));
     const std::optional<EnlargeGeometry> geometry = enlargeGeometry(sizeText);
     if (!geometry)
         throw GlebeError(std::string(toolmsg::WrongSourceMap));

@@ -112,6 +112,48 @@ TEST(GlebeCommandLine, InfoNamesVariantSizeAndBlockHeight)
         << r.out;
 }
 
+TEST(GlebeCommandLine, ConvertTurnsAContainerIntoAPlainMapAndBackAndTheToolsReadIt)
+{
+    TempDir dir;
+    const fs::path plain = writeMap(dir / "map4.mul", smallVariant());
+    const fs::path container = dir / "map4LegacyMUL.uop";
+    ASSERT_EQ(glebe(dir, "convert " + quoted(plain) + " " + quoted(container)).exitCode, 0);
+    fs::create_directories(dir / "back");
+    // The number comes from the container's name, whatever the plain name.
+    ASSERT_EQ(glebe(dir, "convert " + quoted(container) + " " + quoted(dir / "back" / "tokuno.bin")).exitCode, 0);
+    EXPECT_TRUE(readFile(dir / "back" / "tokuno.bin") == readFile(plain));
+
+    const RunResult info = glebe(dir, "info " + quoted(container));
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_NE(info.out.find("map4LegacyMUL.uop: map container of map 4, Tokuno"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("version 5, 8 entries in 1 table; the map is in 8 of them (6421156 bytes)"),
+              std::string::npos) << info.out;
+
+    // A tool that changes a map in place changes the container's map.
+    dir.writeText("p.ovp", "[0]\r\nX=5\r\nY=6\r\nZ=-7\r\nID=\r\n");
+    ASSERT_EQ(glebe(dir, "apply-patch " + quoted(container) + " " + quoted(dir / "p.ovp")).exitCode, 0);
+    ASSERT_EQ(glebe(dir, "apply-patch " + quoted(plain) + " " + quoted(dir / "p.ovp")).exitCode, 0);
+    ASSERT_EQ(glebe(dir, "convert " + quoted(container) + " " + quoted(dir / "back" / "map4.mul")).exitCode, 0);
+    EXPECT_TRUE(readFile(dir / "back" / "map4.mul") == readFile(plain));
+
+    const struct {
+        std::string args;
+        std::string message;
+    } refused[] = {
+        {"convert " + quoted(dir / "back" / "tokuno.bin") + " " + quoted(dir / "x.uop"), "says which map it is"},
+        {"convert " + quoted(container) + " " + quoted(container), "is an input of the command"},
+        {"enlarge " + quoted(container) + " " + quoted(dir / "big.mul"), "turn it into a plain map file first"},
+        {"info " + quoted(dir.writeText("map2LegacyMUL.uop", "MYP")), "is damaged: it does not start with"},
+    };
+    for (const auto& c : refused) {
+        const RunResult r = glebe(dir, c.args);
+        EXPECT_EQ(r.exitCode, 1) << c.args;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "x.uop"));
+    EXPECT_FALSE(fs::exists(dir / "big.mul"));
+}
+
 TEST(GlebeCommandLine, EnlargeWritesTheCellsInPlaceAndRefusesItsSourceAsTarget)
 {
     TempDir dir;

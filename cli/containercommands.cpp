@@ -1,0 +1,90 @@
+#include "cli/climessages.h"
+#include "cli/commands.h"
+
+#include "gamefiles/bigbuffer.h"
+#include "gamefiles/fileio.h"
+#include "gamefiles/glebeerror.h"
+#include "gamefiles/mapcontainer.h"
+#include "gamefiles/mapvariant.h"
+#include "gamefiles/messages.h"
+#include "gamefiles/stagedfile.h"
+
+#include <cstdio>
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+// The number of "mapN.mul" (any case); empty for other names.
+std::optional<int> plainMapNumber(const fs::path& path)
+{
+    const std::string name = utf8Name(path.filename());
+    if (!isMapFileName(name))
+        return std::nullopt;
+    return name[3] - '0';
+}
+
+// A container's name gives the number first, then a plain map's name.
+std::optional<int> numberFromNames(const fs::path& input, const fs::path& output)
+{
+    for (const fs::path& path : {input, output})
+        if (const auto number = containerMapNumber(utf8Name(path.filename())))
+            return number;
+    for (const fs::path& path : {input, output})
+        if (const auto number = plainMapNumber(path))
+            return number;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string climsg::convertNeedsMapNumber(std::string_view input, std::string_view output)
+{
+    return "Neither \"" + std::string(input) + "\" nor \"" + std::string(output) +
+           "\" says which map it is: name one of them map0.mul ... map5.mul or "
+           "map0LegacyMUL.uop ... map5LegacyMUL.uop.";
+}
+
+int runConvert(const CommandLine& line)
+{
+    const fs::path input = fileArgument(line.positional.at(0));
+    const fs::path output = fileArgument(line.positional.at(1));
+    refuseInputAsOutput(output, {input});
+    const bool fromContainer = isContainerName(utf8Name(input.filename()));
+    const bool toContainer = isContainerName(utf8Name(output.filename()));
+    const auto number = numberFromNames(input, output);
+    if (!number && (fromContainer || toContainer))
+        throw GlebeError(climsg::convertNeedsMapNumber(shown(input), shown(output)));
+    const ByteBuffer map = fromContainer ? readMapFromContainer(input, number) : readWholeGameFile(input);
+    if (toContainer)
+        writeFileAtomically(output, buildMapContainer(map, *number));
+    else
+        writeFileAtomically(output, map);
+    return kExitSuccess;
+}
+
+void describeContainer(const fs::path& path)
+{
+    const std::string name = utf8Name(path.filename());
+    const auto number = containerMapNumber(name);
+    if (!number)
+        throw GlebeError(msg::containerNameWithoutNumber(shown(path)));
+    const ByteBuffer container = readWholeGameFile(path);
+    const ContainerLayout layout = readContainerLayout(container, shown(path));
+    const std::vector<ContainerEntry> pieces = mapPieces(layout, *number, shown(path));
+    std::uint64_t size = 0;
+    for (const ContainerEntry& piece : pieces)
+        size += piece.storedSize;
+    const auto variant = findMapVariant("map" + std::to_string(*number) + ".mul", size);
+    const std::string_view variantName = variant ? variant->name : kNoVariant;
+    std::printf("%s: map container of map %d, %.*s\n", shown(path).c_str(), *number,
+                static_cast<int>(variantName.size()), variantName.data());
+    std::printf("  version %u, %zu entries in %zu table%s; the map is in %zu of them (%ju bytes)\n",
+                layout.version, layout.entries.size(), layout.tables.size(),
+                layout.tables.size() == 1 ? "" : "s", pieces.size(), static_cast<std::uintmax_t>(size));
+    if (variant)
+        std::printf("  %d x %d cells, block height %d\n", variant->width, variant->height,
+                    variant->blockHeight);
+}

@@ -1,0 +1,259 @@
+#include "gamefiles/mapcontainer.h"
+
+#include "gamefiles/fileio.h"
+#include "gamefiles/glebeerror.h"
+#include "gamefiles/littleendian.h"
+#include "gamefiles/messages.h"
+#include "gamefiles/namehash.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace
+{
+
+constexpr std::uint8_t kSignature[4] = {'M', 'Y', 'P', 0};
+// Signature, version, a second signature word, first table, table capacity,
+// entry count.
+constexpr std::uint64_t kHeaderBytes = 28;
+constexpr std::uint64_t kTableHeaderBytes = 12;
+constexpr std::uint64_t kEntryBytes = 34;
+
+// What a new container says about itself: the current version and its
+// fixed second signature word, and the header's room before the first table.
+constexpr std::uint32_t kNewVersion = 5;
+constexpr std::uint32_t kNewSignatureWord = 0xFD23EC43U;
+constexpr std::uint64_t kNewHeaderRoom = 40;
+constexpr std::uint32_t kNewTableCapacity = 100;
+// 4096 blocks of 196 bytes.
+constexpr std::uint64_t kNewPieceBytes = 802816;
+
+[[noreturn]] void damaged(std::string_view name, std::string_view fault)
+{
+    throw GlebeError(msg::containerDamaged(name, fault));
+}
+
+ContainerEntry readEntry(const std::uint8_t* p)
+{
+    ContainerEntry e;
+    e.headerPosition = readLe64(p);
+    e.headerLength = readLe32(p + 8);
+    e.storedSize = readLe32(p + 12);
+    e.expandedSize = readLe32(p + 16);
+    e.nameHash = readLe64(p + 20);
+    e.headerCheck = readLe32(p + 28);
+    e.compression = readLe16(p + 32);
+    return e;
+}
+
+void putEntry(std::uint8_t* p, const ContainerEntry& e)
+{
+    putLe64(p, e.headerPosition);
+    putLe32(p + 8, e.headerLength);
+    putLe32(p + 12, e.storedSize);
+    putLe32(p + 16, e.expandedSize);
+    putLe64(p + 20, e.nameHash);
+    putLe32(p + 28, e.headerCheck);
+    putLe16(p + 32, e.compression);
+}
+
+std::uint64_t piecesSize(std::span<const ContainerEntry> pieces)
+{
+    std::uint64_t total = 0;
+    for (const ContainerEntry& piece : pieces)
+        total += piece.storedSize;
+    return total;
+}
+
+} // namespace
+
+bool looksLikeContainer(std::span<const std::uint8_t> bytes)
+{
+    return bytes.size() >= sizeof kSignature && std::memcmp(bytes.data(), kSignature, sizeof kSignature) == 0;
+}
+
+ContainerLayout readContainerLayout(std::span<const std::uint8_t> bytes, std::string_view displayName)
+{
+    const std::uint64_t size = bytes.size();
+    if (!looksLikeContainer(bytes))
+        damaged(displayName, "it does not start with \"MYP\"");
+    if (size < kHeaderBytes)
+        damaged(displayName, "its header is cut short");
+    ContainerLayout layout;
+    layout.version = readLe32(bytes.data() + 4);
+    std::uint64_t table = readLe64(bytes.data() + 12);
+    layout.tableCapacity = readLe32(bytes.data() + 20);
+    layout.declaredEntries = readLe32(bytes.data() + 24);
+
+    std::unordered_set<std::uint64_t> seen;
+    while (table != 0) {
+        // A table may not overlap the header, lie outside the file or come twice.
+        if (table < kHeaderBytes || table > size || size - table < kTableHeaderBytes)
+            damaged(displayName, "an entry table lies outside the file");
+        if (!seen.insert(table).second)
+            damaged(displayName, "its entry tables run in a circle");
+        layout.tables.push_back(table);
+        const std::uint8_t* head = bytes.data() + table;
+        const std::uint64_t count = readLe32(head);
+        const std::uint64_t next = readLe64(head + 4);
+        if (count > (size - table - kTableHeaderBytes) / kEntryBytes)
+            damaged(displayName, "an entry table is cut short");
+        for (std::uint64_t i = 0; i < count; ++i) {
+            const ContainerEntry e = readEntry(head + kTableHeaderBytes + i * kEntryBytes);
+            if (e.headerPosition == 0)
+                continue; // an unused slot
+            if (e.headerPosition > size || e.headerLength > size - e.headerPosition ||
+                e.storedSize > size - e.dataPosition())
+                damaged(displayName, "an entry's data lies outside the file");
+            layout.entries.push_back(e);
+        }
+        table = next;
+    }
+    return layout;
+}
+
+std::optional<int> containerMapNumber(std::string_view fileName)
+{
+    const std::string lower = asciiLower(fileName);
+    constexpr std::string_view kEnd = "legacymul.uop";
+    if (lower.size() != 4 + kEnd.size() || !lower.starts_with("map") || !lower.ends_with(kEnd) ||
+        lower[3] < '0' || lower[3] > '5')
+        return std::nullopt;
+    return lower[3] - '0';
+}
+
+bool isContainerName(std::string_view fileName)
+{
+    return asciiLower(fileName).ends_with(".uop");
+}
+
+std::string mapEntryName(int mapNumber, int index)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "build/map%dlegacymul/%08d.dat", mapNumber, index);
+    return name;
+}
+
+std::vector<ContainerEntry> mapPieces(const ContainerLayout& layout, int mapNumber,
+                                      std::string_view displayName)
+{
+    std::unordered_map<std::uint64_t, const ContainerEntry*> byHash;
+    for (const ContainerEntry& e : layout.entries)
+        if (!byHash.emplace(e.nameHash, &e).second)
+            damaged(displayName, "two entries have the same name");
+    std::vector<ContainerEntry> pieces;
+    // Every index from 0 on names a piece while one is there; there are at
+    // most as many as entries.
+    for (int index = 0; pieces.size() < layout.entries.size(); ++index) {
+        const auto found = byHash.find(containerNameHash(mapEntryName(mapNumber, index)));
+        if (found == byHash.end())
+            break;
+        const ContainerEntry& piece = *found->second;
+        if (piece.compression != 0)
+            throw GlebeError(msg::containerCompressed(displayName));
+        if (piece.expandedSize != piece.storedSize)
+            damaged(displayName, "a map entry's two sizes differ");
+        pieces.push_back(piece);
+    }
+    if (pieces.empty())
+        throw GlebeError(msg::containerWithoutMap(displayName, mapNumber));
+    return pieces;
+}
+
+ByteBuffer assembleMap(std::span<const std::uint8_t> container, std::span<const ContainerEntry> pieces)
+{
+    ByteBuffer map(piecesSize(pieces));
+    std::uint8_t* out = map.data();
+    for (const ContainerEntry& piece : pieces) {
+        std::memcpy(out, container.data() + piece.dataPosition(), piece.storedSize);
+        out += piece.storedSize;
+    }
+    return map;
+}
+
+void putMapIntoContainer(std::span<std::uint8_t> container, std::span<const ContainerEntry> pieces,
+                         std::span<const std::uint8_t> map, std::string_view displayName)
+{
+    if (piecesSize(pieces) != map.size())
+        throw GlebeError(msg::containerMapSize(displayName, piecesSize(pieces), map.size()));
+    const std::uint8_t* in = map.data();
+    for (const ContainerEntry& piece : pieces) {
+        std::memcpy(container.data() + piece.dataPosition(), in, piece.storedSize);
+        in += piece.storedSize;
+    }
+}
+
+ByteBuffer buildMapContainer(std::span<const std::uint8_t> map, int mapNumber)
+{
+    const std::uint64_t pieceCount = std::max<std::uint64_t>(1, (map.size() + kNewPieceBytes - 1) / kNewPieceBytes);
+    const std::uint64_t tableCount = (pieceCount + kNewTableCapacity - 1) / kNewTableCapacity;
+    const std::uint64_t tableBytes = kTableHeaderBytes + kNewTableCapacity * kEntryBytes;
+    ByteBuffer out(kNewHeaderRoom + tableCount * tableBytes + map.size(), 0);
+    std::memcpy(out.data(), kSignature, sizeof kSignature);
+    putLe32(out.data() + 4, kNewVersion);
+    putLe32(out.data() + 8, kNewSignatureWord);
+    putLe64(out.data() + 12, kNewHeaderRoom);
+    putLe32(out.data() + 20, kNewTableCapacity);
+    putLe32(out.data() + 24, static_cast<std::uint32_t>(pieceCount));
+
+    // Each table is followed by the data of its entries, as clients lay them out.
+    std::uint64_t at = kNewHeaderRoom;
+    std::uint64_t piece = 0;
+    for (std::uint64_t t = 0; t < tableCount; ++t) {
+        const std::uint64_t table = at;
+        const std::uint64_t inTable = std::min<std::uint64_t>(kNewTableCapacity, pieceCount - piece);
+        at += tableBytes;
+        putLe32(out.data() + table, static_cast<std::uint32_t>(inTable));
+        for (std::uint64_t i = 0; i < inTable; ++i, ++piece) {
+            const std::uint64_t from = piece * kNewPieceBytes;
+            const std::uint64_t length = std::min<std::uint64_t>(kNewPieceBytes, map.size() - from);
+            ContainerEntry e;
+            e.headerPosition = at;
+            e.storedSize = e.expandedSize = static_cast<std::uint32_t>(length);
+            e.nameHash = containerNameHash(mapEntryName(mapNumber, static_cast<int>(piece)));
+            putEntry(out.data() + table + kTableHeaderBytes + i * kEntryBytes, e);
+            if (length > 0)
+                std::memcpy(out.data() + at, map.data() + from, length);
+            at += length;
+        }
+        putLe64(out.data() + table + 4, t + 1 < tableCount ? at : 0);
+    }
+    return out;
+}
+
+namespace
+{
+
+int mapNumberOf(const std::filesystem::path& path, std::optional<int> mapNumber)
+{
+    if (mapNumber)
+        return *mapNumber;
+    if (const auto number = containerMapNumber(utf8Name(path.filename())))
+        return *number;
+    throw GlebeError(msg::containerNameWithoutNumber(displayPath(path)));
+}
+
+} // namespace
+
+ByteBuffer readMapFromContainer(const std::filesystem::path& path, std::optional<int> mapNumber)
+{
+    const int number = mapNumberOf(path, mapNumber);
+    const ByteBuffer container = readWholeGameFile(path);
+    const std::string name = displayPath(path);
+    const ContainerLayout layout = readContainerLayout(container, name);
+    return assembleMap(container, mapPieces(layout, number, name));
+}
+
+void writeMapIntoContainer(const std::filesystem::path& path, std::span<const std::uint8_t> map,
+                           InPlaceFallback fallback, std::optional<int> mapNumber)
+{
+    const int number = mapNumberOf(path, mapNumber);
+    ByteBuffer container = readWholeGameFile(path);
+    const std::string name = displayPath(path);
+    const ContainerLayout layout = readContainerLayout(container, name);
+    putMapIntoContainer(container, mapPieces(layout, number, name), map, name);
+    writeFileAtomically(path, container, fallback);
+}
