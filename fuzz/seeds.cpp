@@ -10,6 +10,7 @@
 #include "fuzz/fuzzinput.h"
 #include "gamefiles/fileio.h"
 #include "gamefiles/littleendian.h"
+#include "gamefiles/mapcontainer.h"
 #include "gamefiles/mapimage.h"
 #include "gamefiles/statics.h"
 #include "gamefiles/textfile.h"
@@ -93,6 +94,29 @@ void mapSeeds()
         part(input, text("map2.mul"));
         input.insert(input.end(), image.bytes().begin(), image.bytes().end());
         seed("mapimage_fuzz", "map-" + std::to_string(mode), input);
+    }
+}
+
+// Containers of small maps: one piece, several pieces in one table, and a
+// chain of tables; the first byte is the map number.
+void containerSeeds()
+{
+    const Bytes map = [] {
+        Bytes bytes(600);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<std::uint8_t>(i * 7);
+        return bytes;
+    }();
+    const struct {
+        const char* name;
+        std::uint64_t pieceBytes;
+        std::uint32_t tableCapacity;
+    } layouts[] = {{"one-piece", 1000, 100}, {"one-table", 100, 10}, {"chain", 100, 2}};
+    for (const auto& layout : layouts) {
+        const ByteBuffer container = buildMapContainer(map, 2, layout.pieceBytes, layout.tableCapacity);
+        Bytes input{2};
+        input.insert(input.end(), container.begin(), container.end());
+        seed("mapcontainer_fuzz", layout.name, input);
     }
 }
 
@@ -323,6 +347,7 @@ int main(int argc, char** argv)
         const fs::path gameDir = fuzzScratchDir() / "game";
         writeGameDirectory(gameDir);
         mapSeeds();
+        containerSeeds();
         gameDirectorySeeds(gameDir);
         staticsSeeds();
         xmlSeeds();

@@ -27,9 +27,6 @@ constexpr std::uint64_t kEntryBytes = 34;
 constexpr std::uint32_t kNewVersion = 5;
 constexpr std::uint32_t kNewSignatureWord = 0xFD23EC43U;
 constexpr std::uint64_t kNewHeaderRoom = 40;
-constexpr std::uint32_t kNewTableCapacity = 100;
-// 4096 blocks of 196 bytes.
-constexpr std::uint64_t kNewPieceBytes = 802816;
 
 [[noreturn]] void damaged(std::string_view name, std::string_view fault)
 {
@@ -186,17 +183,20 @@ void putMapIntoContainer(std::span<std::uint8_t> container, std::span<const Cont
     }
 }
 
-ByteBuffer buildMapContainer(std::span<const std::uint8_t> map, int mapNumber)
+ByteBuffer buildMapContainer(std::span<const std::uint8_t> map, int mapNumber, std::uint64_t pieceBytes,
+                             std::uint32_t tableCapacity)
 {
-    const std::uint64_t pieceCount = std::max<std::uint64_t>(1, (map.size() + kNewPieceBytes - 1) / kNewPieceBytes);
-    const std::uint64_t tableCount = (pieceCount + kNewTableCapacity - 1) / kNewTableCapacity;
-    const std::uint64_t tableBytes = kTableHeaderBytes + kNewTableCapacity * kEntryBytes;
+    pieceBytes = std::max<std::uint64_t>(pieceBytes, 1);
+    tableCapacity = std::max<std::uint32_t>(tableCapacity, 1);
+    const std::uint64_t pieceCount = std::max<std::uint64_t>(1, (map.size() + pieceBytes - 1) / pieceBytes);
+    const std::uint64_t tableCount = (pieceCount + tableCapacity - 1) / tableCapacity;
+    const std::uint64_t tableBytes = kTableHeaderBytes + tableCapacity * kEntryBytes;
     ByteBuffer out(kNewHeaderRoom + tableCount * tableBytes + map.size(), 0);
     std::memcpy(out.data(), kSignature, sizeof kSignature);
     putLe32(out.data() + 4, kNewVersion);
     putLe32(out.data() + 8, kNewSignatureWord);
     putLe64(out.data() + 12, kNewHeaderRoom);
-    putLe32(out.data() + 20, kNewTableCapacity);
+    putLe32(out.data() + 20, tableCapacity);
     putLe32(out.data() + 24, static_cast<std::uint32_t>(pieceCount));
 
     // Each table is followed by the data of its entries, as clients lay them out.
@@ -204,12 +204,12 @@ ByteBuffer buildMapContainer(std::span<const std::uint8_t> map, int mapNumber)
     std::uint64_t piece = 0;
     for (std::uint64_t t = 0; t < tableCount; ++t) {
         const std::uint64_t table = at;
-        const std::uint64_t inTable = std::min<std::uint64_t>(kNewTableCapacity, pieceCount - piece);
+        const std::uint64_t inTable = std::min<std::uint64_t>(tableCapacity, pieceCount - piece);
         at += tableBytes;
         putLe32(out.data() + table, static_cast<std::uint32_t>(inTable));
         for (std::uint64_t i = 0; i < inTable; ++i, ++piece) {
-            const std::uint64_t from = piece * kNewPieceBytes;
-            const std::uint64_t length = std::min<std::uint64_t>(kNewPieceBytes, map.size() - from);
+            const std::uint64_t from = piece * pieceBytes;
+            const std::uint64_t length = std::min<std::uint64_t>(pieceBytes, map.size() - from);
             ContainerEntry e;
             e.headerPosition = at;
             e.storedSize = e.expandedSize = static_cast<std::uint32_t>(length);

@@ -89,9 +89,11 @@ ByteBuffer assembleMap(std::span<const std::uint8_t> container,
 void putMapIntoContainer(std::span<std::uint8_t> container, std::span<const ContainerEntry> pieces,
                          std::span<const std::uint8_t> map, std::string_view displayName);
 
-// A new container that holds `map` as map `mapNumber`: pieces of 802,816
-// bytes (4096 blocks), 100 entries per table, version 5.
-ByteBuffer buildMapContainer(std::span<const std::uint8_t> map, int mapNumber);
+// A new container that holds `map` as map `mapNumber`, version 5: pieces
+// of 802,816 bytes (4096 blocks) and 100 entries per table unless asked
+// otherwise (small files for tests and fuzzing).
+ByteBuffer buildMapContainer(std::span<const std::uint8_t> map, int mapNumber,
+                             std::uint64_t pieceBytes = 802816, std::uint32_t tableCapacity = 100);
 
 // Reads the plain map of a container file. The map number is `mapNumber`
 // when given, otherwise the name's (GlebeError when it gives none).
