@@ -92,6 +92,19 @@ std::string climsg::cannotWritePictureToOutput(std::string_view reason)
     return "Cannot write the picture to standard output. " + std::string(reason);
 }
 
+std::string climsg::noStaticsForName(std::string_view path)
+{
+    return "The name of \"" + std::string(path) +
+           "\" gives no map number (map0.mul ... map5.mul), so its statics are not known.";
+}
+
+std::string climsg::convertNeedsMapNumber(std::string_view input, std::string_view output)
+{
+    return "Neither \"" + std::string(input) + "\" nor \"" + std::string(output) +
+           "\" says which map it is: name one of them map0.mul ... map5.mul or "
+           "map0LegacyMUL.uop ... map5LegacyMUL.uop.";
+}
+
 std::string climsg::notPngName(std::string_view path)
 {
     return "The picture \"" + std::string(path) + "\" is written as PNG, so its name must end in \".png\".";

@@ -17,15 +17,6 @@ namespace fs = std::filesystem;
 namespace
 {
 
-// The number of "mapN.mul" (any case); empty for other names.
-std::optional<int> plainMapNumber(const fs::path& path)
-{
-    const std::string name = utf8Name(path.filename());
-    if (!isMapFileName(name))
-        return std::nullopt;
-    return name[3] - '0';
-}
-
 // A container's name gives the number first, then a plain map's name.
 std::optional<int> numberFromNames(const fs::path& input, const fs::path& output)
 {
@@ -33,19 +24,12 @@ std::optional<int> numberFromNames(const fs::path& input, const fs::path& output
         if (const auto number = containerMapNumber(utf8Name(path.filename())))
             return number;
     for (const fs::path& path : {input, output})
-        if (const auto number = plainMapNumber(path))
+        if (const auto number = mapNumberOfName(utf8Name(path.filename())))
             return number;
     return std::nullopt;
 }
 
 } // namespace
-
-std::string climsg::convertNeedsMapNumber(std::string_view input, std::string_view output)
-{
-    return "Neither \"" + std::string(input) + "\" nor \"" + std::string(output) +
-           "\" says which map it is: name one of them map0.mul ... map5.mul or "
-           "map0LegacyMUL.uop ... map5LegacyMUL.uop.";
-}
 
 int runConvert(const CommandLine& line)
 {

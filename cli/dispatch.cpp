@@ -48,7 +48,7 @@ const std::array<Command, 10> kCommands{{
      {{"MAP", "The map."},
       {"GAME_DIR", "The game folder holding radarcol.mul."},
       {"OUT.png", "The picture to write (\"-\": standard output)."}},
-     {},
+     {{"statics", "Show each block's top static in its radar colour (staidxN.mul and staticsN.mul of GAME_DIR)."}},
      &runOverview},
     {"convert", "Turns a map container (.uop) into a plain map file, or a plain map into a container.",
      {{"IN", "The map: a container (\"map0LegacyMUL.uop\" ...) or a plain file (\"map0.mul\" ...)."},

@@ -7,6 +7,7 @@
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/mapcontainer.h"
 #include "gamefiles/mapimage.h"
+#include "gamefiles/mapstatics.h"
 #include "gamefiles/mapvariant.h"
 #include "gamefiles/messages.h"
 #include "gamefiles/radarcolors.h"
@@ -215,7 +216,20 @@ int runOverview(const CommandLine& line)
         throw GlebeError(std::string(toolmsg::NoOverview));
     RadarColors colors;
     colors.load(gameDir);
-    writeRgbPng(out, overviewPixels(map.bytes(), *size, colors), size->width, size->height);
+    MapStatics statics;
+    if (line.has("statics")) {
+        colors.loadItemColors(gameDir);
+        const auto number = mapNumberOfName(utf8Name(mapPath.filename()));
+        if (!number)
+            throw GlebeError(climsg::noStaticsForName(shown(mapPath)));
+        std::optional<std::string> problem;
+        statics = MapStatics::read(resolveNoCase(gameDir, staticsIndexName(*number)),
+                                   resolveNoCase(gameDir, staticsDataName(*number)), size->width,
+                                   size->height, problem);
+        if (problem)
+            tellUser(*problem);
+    }
+    writeRgbPng(out, overviewPixels(map.bytes(), *size, colors, &statics), size->width, size->height);
     return kExitSuccess;
 }
 

@@ -3,6 +3,7 @@
 #include "gamefiles/fileio.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/littleendian.h"
+#include "gamefiles/mapvariant.h"
 #include "gamefiles/messages.h"
 #include "gamefiles/namehash.h"
 
@@ -80,6 +81,7 @@ ContainerLayout readContainerLayout(std::span<const std::uint8_t> bytes, std::st
     if (size < kHeaderBytes)
         damaged(displayName, "its header is cut short");
     ContainerLayout layout;
+    layout.fileSize = size;
     layout.version = readLe32(bytes.data() + 4);
     std::uint64_t table = readLe64(bytes.data() + 12);
     layout.tableCapacity = readLe32(bytes.data() + 20);
@@ -122,6 +124,15 @@ std::optional<int> containerMapNumber(std::string_view fileName)
     return lower[3] - '0';
 }
 
+std::optional<int> mapNumberOfName(std::string_view fileName)
+{
+    if (const auto number = containerMapNumber(fileName))
+        return number;
+    if (isMapFileName(fileName))
+        return fileName[3] - '0';
+    return std::nullopt;
+}
+
 bool isContainerName(std::string_view fileName)
 {
     return asciiLower(fileName).ends_with(".uop");
@@ -157,6 +168,9 @@ std::vector<ContainerEntry> mapPieces(const ContainerLayout& layout, int mapNumb
     }
     if (pieces.empty())
         throw GlebeError(msg::containerWithoutMap(displayName, mapNumber));
+    // Pieces that share bytes could make a map far larger than the file.
+    if (piecesSize(pieces) > layout.fileSize)
+        damaged(displayName, "its map entries overlap");
     return pieces;
 }
 
@@ -165,6 +179,8 @@ ByteBuffer assembleMap(std::span<const std::uint8_t> container, std::span<const 
     ByteBuffer map(piecesSize(pieces));
     std::uint8_t* out = map.data();
     for (const ContainerEntry& piece : pieces) {
+        if (piece.storedSize == 0)
+            continue; // an empty map has no buffer to copy into
         std::memcpy(out, container.data() + piece.dataPosition(), piece.storedSize);
         out += piece.storedSize;
     }
@@ -178,6 +194,8 @@ void putMapIntoContainer(std::span<std::uint8_t> container, std::span<const Cont
         throw GlebeError(msg::containerMapSize(displayName, piecesSize(pieces), map.size()));
     const std::uint8_t* in = map.data();
     for (const ContainerEntry& piece : pieces) {
+        if (piece.storedSize == 0)
+            continue;
         std::memcpy(container.data() + piece.dataPosition(), in, piece.storedSize);
         in += piece.storedSize;
     }

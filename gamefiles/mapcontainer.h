@@ -48,6 +48,8 @@ struct ContainerLayout {
     std::uint32_t version = 0;
     std::uint32_t tableCapacity = 0;
     std::uint32_t declaredEntries = 0;
+    // The size of the file the layout was read from.
+    std::uint64_t fileSize = 0;
     // The positions of the tables, in chain order.
     std::vector<std::uint64_t> tables;
     // The used entries, in table order.
@@ -67,6 +69,10 @@ ContainerLayout readContainerLayout(std::span<const std::uint8_t> bytes,
 // gives 2); empty for any other name.
 std::optional<int> containerMapNumber(std::string_view fileName);
 
+// The map number of a map file's name, a container's ("map2LegacyMUL.uop")
+// or a plain file's ("map2.mul"), in any case; empty for any other name.
+std::optional<int> mapNumberOfName(std::string_view fileName);
+
 // True when the name ends in ".uop" (any case).
 bool isContainerName(std::string_view fileName);
 
@@ -75,7 +81,8 @@ std::string mapEntryName(int mapNumber, int index);
 
 // The entries of map `mapNumber`, in index order: index 0, 1, ... as long as
 // an entry of that name is there. Throws GlebeError when there is none, when
-// two entries share a name, or when a piece is compressed.
+// two entries share a name, when a piece is compressed, or when the pieces
+// together are longer than the file (they would overlap).
 std::vector<ContainerEntry> mapPieces(const ContainerLayout& layout, int mapNumber,
                                       std::string_view displayName);
 

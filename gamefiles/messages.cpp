@@ -81,4 +81,9 @@ std::string containerNotReadHere(std::string_view path)
            "first (glebe convert).";
 }
 
+std::string staticsDamaged(std::string_view path, std::string_view fault)
+{
+    return "The statics file \"" + std::string(path) + "\" is damaged: " + std::string(fault) + ".";
+}
+
 } // namespace msg

@@ -48,5 +48,7 @@ std::string containerNameWithoutNumber(std::string_view path);
 std::string containerMapSize(std::string_view path, std::uint64_t held, std::uint64_t written);
 // A container given to a tool that reads plain map files only.
 std::string containerNotReadHere(std::string_view path);
+// "The statics file "%s" is damaged: %s." with the first fault found.
+std::string staticsDamaged(std::string_view path, std::string_view fault);
 
 } // namespace msg

@@ -23,3 +23,13 @@ void RadarColors::load(const std::filesystem::path& gameDir)
     if (words < kLoadedEntries)
         throw GlebeError(msg::fileTooShort(displayPath(path), got, bytes.size()));
 }
+
+void RadarColors::loadItemColors(const std::filesystem::path& gameDir)
+{
+    const std::filesystem::path path = resolveNoCase(gameDir, kRadarColFile);
+    BinaryFile file = BinaryFile::openRead(path);
+    std::vector<std::uint8_t> bytes(kSize * 2);
+    const std::size_t words = file.readSome(bytes) / 2;
+    for (std::size_t i = kItemBase; i < words; ++i)
+        table_[i] = readLe16(bytes.data() + 2 * i);
+}

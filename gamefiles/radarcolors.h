@@ -19,7 +19,7 @@ class RadarColors
 {
 public:
     static constexpr std::size_t kSize = 32768;
-    // Only the land tiles 0-16382 are ever loaded; entry 16383 and above stay 0.
+    // load() reads the land tiles 0-16382 only; entry 16383 always stays 0.
     static constexpr std::size_t kLoadedEntries = 16383;
 
     // Entry `id`. An id beyond the table (only damaged maps hold one) is black.
@@ -31,6 +31,15 @@ public:
     // it is shorter than 32766 bytes (the entries read up to there are already
     // replaced).
     void load(const std::filesystem::path& gameDir);
+
+    // The colours of the statics: entries from kItemBase on, read from the
+    // same file. A file that ends before them (older clients) leaves them
+    // black, as does an item id beyond the table. Throws GlebeError
+    // "Cannot open file ..." only.
+    void loadItemColors(const std::filesystem::path& gameDir);
+    static constexpr std::size_t kItemBase = 16384;
+    // The colour word of static item `id`.
+    std::uint16_t itemColor(std::size_t id) const { return (*this)[kItemBase + id]; }
 
 private:
     std::array<std::uint16_t, kSize> table_{};

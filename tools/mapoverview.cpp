@@ -14,7 +14,7 @@ std::optional<OverviewSize> overviewSize(std::string_view sizeText)
 }
 
 std::vector<Rgb> overviewPixels(std::span<const std::uint8_t> mapBytes, OverviewSize size,
-                                const RadarColors& colors)
+                                const RadarColors& colors, const MapStatics* statics)
 {
     const std::size_t width = static_cast<std::size_t>(size.width);
     const std::size_t height = static_cast<std::size_t>(size.height);
@@ -43,5 +43,11 @@ std::vector<Rgb> overviewPixels(std::span<const std::uint8_t> mapBytes, Overview
             *out = id < RadarColors::kSize ? screen[id] : Rgb{};
         }
     }
+    if (statics == nullptr || statics->empty())
+        return pixels;
+    for (std::size_t bx = 0; bx < width; ++bx)
+        for (std::size_t by = 0; by < height; ++by)
+            if (const auto top = statics->blockTop(static_cast<int>(bx), static_cast<int>(by)))
+                pixels[by * width + bx] = RadarColorToRgb(colors.itemColor(top->id));
     return pixels;
 }

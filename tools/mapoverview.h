@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gamefiles/mapstatics.h"
 #include "gamefiles/radarcolors.h"
 
 #include <optional>
@@ -25,8 +26,11 @@ std::optional<OverviewSize> overviewSize(std::string_view sizeText);
 // Pixel (bx, by) at index by * width + bx: the radar colour of the tile id of
 // map cell (bx * 8 + 1, by * 8 + 1). A tile id beyond the colour table, or a
 // cell beyond the end of `mapBytes`, is black.
+// With `statics`, a block that holds statics shows its top-most static
+// (MapStatics::blockTop) in the static's radar colour instead, as the
+// game's radar shows what stands on the land.
 std::vector<Rgb> overviewPixels(std::span<const std::uint8_t> mapBytes, OverviewSize size,
-                                const RadarColors& colors);
+                                const RadarColors& colors, const MapStatics* statics = nullptr);
 
 // The map cell a click on pixel (px, py) jumps to: (px * 8, py * 8).
 struct OverviewJump {

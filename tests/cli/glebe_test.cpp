@@ -244,6 +244,29 @@ TEST(GlebeCommandLine, OverviewShowsTheRadarColourOfCellOneOneOfEachBlock)
             const QRgb got = picture.pixel(bx, by);
             ASSERT_EQ(Rgb(qRed(got), qGreen(got), qBlue(got)), want) << bx << "," << by;
         }
+
+    // With --statics a block that holds statics shows its top one's colour.
+    Bytes radar = readFile(dir / "game" / "radarcol.mul");
+    radar.resize(65536);
+    put16(radar, (16384 + 0x100) * 2, 0x7C00); // red
+    put16(radar, (16384 + 0x101) * 2, 0x001F);
+    dir.write("game/radarcol.mul", radar);
+    Bytes index;
+    for (int block = 0; block < 181 * 181; ++block) {
+        const bool held = block == 2 * 181 + 3; // block column 2, row 3
+        put32(index, index.size(), held ? 0 : kNoStatics);
+        put32(index, index.size(), held ? 14 : 0);
+        put32(index, index.size(), 0);
+    }
+    dir.write("game/staidx4.mul", index);
+    // Id 0x100 at altitude 5 over id 0x101 at altitude 1, both in cell (4, 4).
+    dir.write("game/statics4.mul", Bytes{0x00, 0x01, 4, 4, 5, 0, 0, 0x01, 0x01, 4, 4, 1, 0, 0});
+    const RunResult withStatics = glebe(dir, "overview --statics " + quoted(map) + " " +
+                                                 quoted(dir / "game") + " " + quoted(dir / "statics.png"));
+    ASSERT_EQ(withStatics.exitCode, 0) << withStatics.err;
+    const QImage shown(QString::fromStdString((dir / "statics.png").string()));
+    EXPECT_EQ(shown.pixel(2, 3), qRgb(248, 0, 0));
+    EXPECT_EQ(shown.pixel(3, 2), picture.pixel(3, 2));
 }
 
 TEST(GlebeCommandLine, HeightmapExportThenImportKeepsTheMapAndAPictureSetsOnlyAltitudes)

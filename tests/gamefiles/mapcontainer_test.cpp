@@ -156,6 +156,14 @@ TEST(MapContainer, RefusesADamagedContainerAndSaysWhy)
          damaged + "two entries have the same name."},
         {"sizes differ", [](ByteBuffer& b) { putLe32(b.data() + kFirstEntry + 16, 5); },
          damaged + "a map entry's two sizes differ."},
+        {"pieces overlap",
+         [](ByteBuffer& b) {
+             // The second piece claims the first one's bytes and the third's.
+             putLe64(b.data() + kFirstEntry + 34, readLe64(b.data() + kFirstEntry));
+             putLe32(b.data() + kFirstEntry + 34 + 12, 2 * kPiece);
+             putLe32(b.data() + kFirstEntry + 34 + 16, 2 * kPiece);
+         },
+         damaged + "its map entries overlap."},
         {"compressed", [](ByteBuffer& b) { putLe16(b.data() + kFirstEntry + 32, 1); },
          "The map container \"c\" holds its map compressed, which this program does not read."},
     };
