@@ -6,7 +6,7 @@
 #include "editing/gccustombrush.h"
 #include "editing/mapeditcontroller.h"
 #include "editor/gcmapeditform.h"
-#include "editor/modalrun.h"
+#include "ui/modalrun.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>

@@ -3,8 +3,8 @@
 
 #include "editing/mapeditcontroller.h"
 #include "editor/gcmapeditform.h"
-#include "editor/radiogroup.h"
-#include "editor/tilepalette.h"
+#include "ui/radiogroup.h"
+#include "tilesets/tilepalette.h"
 
 #include <QToolButton>
 

@@ -4,10 +4,10 @@
 
 #include "editing/editingmessages.h"
 #include "editing/maprecovery.h"
-#include "editor/dialogs.h"
+#include "ui/dialogs.h"
 #include "editor/gcmapeditform.h"
-#include "editor/gridcontrol.h"
-#include "editor/textconversions.h"
+#include "ui/gridcontrol.h"
+#include "ui/textconversions.h"
 #include "gamefiles/fileio.h"
 
 #include <QLineEdit>

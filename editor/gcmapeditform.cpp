@@ -5,14 +5,14 @@
 
 #include "editing/mapeditcontroller.h"
 #include "editing/maprecovery.h"
-#include "editor/dialogs.h"
-#include "editor/glebeapplication.h"
-#include "editor/gridcontrol.h"
-#include "editor/radiogroup.h"
-#include "editor/settings.h"
-#include "editor/textconversions.h"
+#include "ui/dialogs.h"
+#include "ui/glebeapplication.h"
+#include "ui/gridcontrol.h"
+#include "ui/radiogroup.h"
+#include "ui/settings.h"
+#include "ui/textconversions.h"
 #include "editor/tilepicturecache.h"
-#include "editor/tools.h"
+#include "base/numbertext.h"
 #include "gamefiles/gamepaths.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 
 #include "editor/gcmapeditform.h"
 
-#include "editor/modalrun.h"
+#include "ui/modalrun.h"
 #include "patches/gcdiffform.h"
 
 #include <QAction>

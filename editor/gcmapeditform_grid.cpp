@@ -4,10 +4,10 @@
 #include "editor/gcmapeditform.h"
 
 #include "editing/navigation.h"
-#include "editor/boxtitle.h"
+#include "ui/boxtitle.h"
 #include "editor/altitudecolors.h"
-#include "editor/gridcontrol.h"
-#include "editor/radiogroup.h"
+#include "ui/gridcontrol.h"
+#include "ui/radiogroup.h"
 #include "editor/statusline.h"
 #include "editor/tilepicturecache.h"
 

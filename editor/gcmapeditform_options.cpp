@@ -3,8 +3,8 @@
 
 #include "editor/gcmapeditform.h"
 
-#include "editor/modalrun.h"
-#include "editor/tilepalette.h"
+#include "ui/modalrun.h"
+#include "tilesets/tilepalette.h"
 #include "tilesets/gcfoptions.h"
 #include "tilesets/optionsconfirmation.h"
 

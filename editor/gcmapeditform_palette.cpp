@@ -3,8 +3,8 @@
 
 #include "editor/gcmapeditform.h"
 
-#include "editor/programdir.h"
-#include "editor/tilepalette.h"
+#include "base/programdir.h"
+#include "tilesets/tilepalette.h"
 #include "tilesets/drawingmodelist.h"
 
 #include <QAction>

@@ -2,11 +2,11 @@
 // "&Extra" commands, the "List" button and the grid's Insert key.
 
 #include "editing/mapeditcontroller.h"
-#include "editor/dialogs.h"
+#include "ui/dialogs.h"
 #include "editor/gcmapeditform.h"
-#include "editor/modalrun.h"
-#include "editor/programdir.h"
-#include "editor/textconversions.h"
+#include "ui/modalrun.h"
+#include "base/programdir.h"
+#include "ui/textconversions.h"
 #include "patches/inifile.h"
 #include "patches/listform.h"
 #include "patches/patcheditform.h"

@@ -4,8 +4,8 @@
 
 #include "editor/gcmapeditform.h"
 
-#include "editor/dialogs.h"
-#include "editor/modalrun.h"
+#include "ui/dialogs.h"
+#include "ui/modalrun.h"
 #include "tools/infoform.h"
 #include "tools/mapcopyform.h"
 #include "tools/mapextendform.h"
