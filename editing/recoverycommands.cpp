@@ -1,31 +1,41 @@
-// The main window's part in the recovery journal: every cell write of the
-// loaded map goes to the journal, a load or save starts it afresh, and at
-// start-up a journal left by a crash is offered back.
+#include "editing/recoverycommands.h"
 
+#include "document/mapdocument.h"
 #include "editing/editingmessages.h"
 #include "editing/maprecovery.h"
-#include "ui/dialogs.h"
-#include "editor/gcmapeditform.h"
-#include "ui/gridcontrol.h"
-#include "ui/textconversions.h"
 #include "gamefiles/fileio.h"
+#include "ui/dialogs.h"
+#include "ui/mapwindow.h"
 
-#include <QLineEdit>
+#include <QWidget>
 
 #include <system_error>
 
-void GCMapEditForm::createRecovery()
+RecoveryCommands::RecoveryCommands(MapDocument& document, MapWindow& window, QObject* parent)
+    : QObject(parent), document_(document), window_(window),
+      // Its error boxes open over the window.
+      recovery_(new MapRecovery(window.dialogParent()))
 {
-    recovery_ = new MapRecovery(this);
+    connect(&document_, &MapDocument::loaded, this,
+            [this] { recovery_->mapLoaded(document_.mapPath(), document_.gameDir()); });
+    connect(&document_, &MapDocument::reloaded, recovery_, &MapRecovery::mapSaved);
+    connect(&document_, &MapDocument::aboutToSave, recovery_, &MapRecovery::flush);
+    connect(&document_, &MapDocument::saved, recovery_, &MapRecovery::mapSaved);
+    connect(&document_, &MapDocument::cellChanged, this, &RecoveryCommands::journalCell);
 }
 
-void GCMapEditForm::journalCell(int x, int y)
+void RecoveryCommands::discard()
 {
-    if (const auto cell = files_->map.ReadCell(x, y))
+    recovery_->discard();
+}
+
+void RecoveryCommands::journalCell(int x, int y)
+{
+    if (const auto cell = document_.files()->map.ReadCell(x, y))
         recovery_->cellWritten(x, y, *cell);
 }
 
-void GCMapEditForm::offerRecovery()
+void RecoveryCommands::offerRecovery()
 {
     const std::filesystem::path file = recovery_->journalFile();
     if (file.empty())
@@ -33,9 +43,10 @@ void GCMapEditForm::offerRecovery()
     std::error_code error;
     if (!std::filesystem::exists(file, error))
         return;
+    QWidget* parent = window_.dialogParent();
     // A journal is deleted only once the user was told or gave it up.
     const auto tellAndRemove = [&](const std::string& text) {
-        Dialogs::instance().showMessage(this, QString::fromStdString(text));
+        Dialogs::instance().showMessage(parent, QString::fromStdString(text));
         std::filesystem::remove(file, error);
     };
     const auto journal = readRecoveryJournal(file);
@@ -63,24 +74,23 @@ void GCMapEditForm::offerRecovery()
         tellAndRemove(editmsg::cannotRestoreMissingMap(mapName));
         return;
     }
-    if (!Dialogs::instance().confirm(this, QString::fromStdString(question))) {
+    if (!Dialogs::instance().confirm(parent, QString::fromStdString(question))) {
         std::filesystem::remove(file, error);
         return;
     }
 
     // The same load as "Load" with the journal's files; a load that fails
     // (and has shown why) keeps the journal for the next start.
-    UOPathEdit->setText(QString::fromStdU16String(header.gameDir.u16string()));
-    MapEdit->setText(QString::fromStdU16String(header.mapPath.u16string()));
-    btnLoadClick();
-    if (!hasCellAccess() || loadedMapPath_ != header.mapPath)
+    window_.loadMap(header.gameDir, header.mapPath);
+    MapImage* map = document_.cells();
+    if (map == nullptr || document_.mapPath() != header.mapPath)
         return;
     // Written past the undo history: the restored cells are the starting
     // point of this session. Each write marks the map changed and goes into
     // the new journal.
     for (const JournalRecord& record : journal->records)
-        files_->map.WriteCell(record.x, record.y, record.cell);
+        map->WriteCell(record.x, record.y, record.cell);
     recovery_->flush();
-    repaintMap();
-    UpdateStatusLine();
+    window_.repaintMap();
+    window_.UpdateStatusLine();
 }

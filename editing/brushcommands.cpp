@@ -1,11 +1,11 @@
-// The main window's part in custom brushes: the brush drop-down of the tool
-// bar, the brush in use that the "Brush" tool stamps, and the "Edit" button
-// that opens the brush dialog.
+#include "editing/brushcommands.h"
 
+#include "document/mapdocument.h"
 #include "editing/custombrush.h"
 #include "editing/gccustombrush.h"
 #include "editing/mapeditcontroller.h"
-#include "editor/gcmapeditform.h"
+#include "ui/glebeapplication.h"
+#include "ui/mapwindow.h"
 #include "ui/modalrun.h"
 
 #include <QComboBox>
@@ -13,28 +13,27 @@
 #include <QStringList>
 #include <QToolButton>
 
-void GCMapEditForm::createBrushLineList()
+BrushCommands::BrushCommands(MapDocument& document, MapWindow& window, MapEditController& editing,
+                             QComboBox* brushList, QToolButton* editButton, QObject* parent)
+    : QObject(parent), document_(document), window_(window), editing_(editing),
+      cbCustomBrushes(brushList), SpeedButton6(editButton)
 {
-    editing_->setCurrentBrush({});
+    editing_.setCurrentBrush({});
     // A typed name goes into no list; only a name chosen from the list is "activated".
     cbCustomBrushes->setInsertPolicy(QComboBox::NoInsert);
     connect(cbCustomBrushes, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        runHandler([this, text] { cbCustomBrushesChange(text); });
+        runReportingErrors([this, text] { cbCustomBrushesChange(text); });
     });
-    connect(cbCustomBrushes, &QComboBox::textActivated, this,
-            [this](const QString& text) { runHandler([this, text] { LoadCurrentBrush(text); }); });
+    connect(cbCustomBrushes, &QComboBox::textActivated, this, [this](const QString& text) {
+        runReportingErrors([this, text] { LoadCurrentBrush(text); });
+    });
     // Opens a dialog: runs once the click has returned, as every such command.
     connect(
         SpeedButton6, &QToolButton::clicked, this,
-        [this] { runHandler([this] { SpeedButton6Click(); }); }, Qt::QueuedConnection);
+        [this] { runReportingErrors([this] { SpeedButton6Click(); }); }, Qt::QueuedConnection);
 }
 
-void GCMapEditForm::fillCustomBrushes()
-{
-    ListBrushes();
-}
-
-void GCMapEditForm::ListBrushes()
+void BrushCommands::ListBrushes()
 {
     // Rebuilding chooses no name, so the brush in use keeps its lines.
     const QSignalBlocker quiet(cbCustomBrushes);
@@ -45,24 +44,25 @@ void GCMapEditForm::ListBrushes()
     cbCustomBrushes->clearEditText();
 }
 
-void GCMapEditForm::LoadCurrentBrush(const QString& name)
+void BrushCommands::LoadCurrentBrush(const QString& name)
 {
-    editing_->setCurrentBrush({});
-    editing_->setCurrentBrush(readBrushLines(name.toStdString()));
+    editing_.setCurrentBrush({});
+    editing_.setCurrentBrush(readBrushLines(name.toStdString()));
 }
 
-void GCMapEditForm::cbCustomBrushesChange(const QString& text)
+void BrushCommands::cbCustomBrushesChange(const QString& text)
 {
     // While a name is being typed it names no brush yet; that is no error.
     if (brushFileExists(text.toStdString()))
         LoadCurrentBrush(text);
     else
-        editing_->setCurrentBrush({});
+        editing_.setCurrentBrush({});
 }
 
-void GCMapEditForm::SpeedButton6Click()
+void BrushCommands::SpeedButton6Click()
 {
-    GCCustomBrush dialog(files_ ? &files_->art : nullptr, this);
+    GCCustomBrush dialog(document_.files() ? &document_.files()->art : nullptr,
+                         window_.dialogParent());
     QStringList names;
     for (int i = 0; i < cbCustomBrushes->count(); ++i)
         names << cbCustomBrushes->itemText(i);
