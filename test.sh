@@ -6,3 +6,5 @@ glebe_install_missing
 glebe_build
 cd "$GLEBE_BUILD"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"
+# Folders include each other in one direction only.
+"$GLEBE_ROOT/scripts/check-layers.sh"

@@ -1,7 +1,7 @@
 // Repaint and scroll costs of the grid control at the smallest zoom, where
 // the most cells are in view, against filling the same cells straight into
 // an image.
-#include "editor/gridcontrol.h"
+#include "ui/gridcontrol.h"
 
 #include <QApplication>
 #include <QImage>

@@ -2,12 +2,12 @@
 // 7168 x 4096 map, against the same repaint with a picture cache that keeps
 // nothing, so every cell's tile picture is decoded and scaled anew.
 
-#include "editor/dialogs.h"
+#include "ui/dialogs.h"
 #include "editor/gcmapeditform.h"
-#include "editor/gridcontrol.h"
-#include "editor/radiogroup.h"
-#include "editor/programdir.h"
-#include "editor/settings.h"
+#include "ui/gridcontrol.h"
+#include "ui/radiogroup.h"
+#include "base/programdir.h"
+#include "ui/settings.h"
 #include "editor/tilepicturecache.h"
 #include "gamefiles/mapvariant.h"
 #include "sampleworld/sampleworld.h"

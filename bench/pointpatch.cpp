@@ -4,11 +4,11 @@
 // whole "Patch Map from file" command of the main window (file reading, the
 // grid's cell updates and the final repaint included).
 
-#include "editor/dialogs.h"
+#include "ui/dialogs.h"
 #include "editor/gcmapeditform.h"
-#include "editor/programdir.h"
-#include "editor/settings.h"
-#include "editor/tools.h"
+#include "base/programdir.h"
+#include "ui/settings.h"
+#include "base/numbertext.h"
 #include "gamefiles/mapimage.h"
 #include "patches/inifile.h"
 #include "patches/pointpatch.h"

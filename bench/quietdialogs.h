@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/dialogs.h"
+#include "ui/dialogs.h"
 
 #include <optional>
 

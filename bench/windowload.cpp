@@ -2,11 +2,11 @@
 // of "Load" on its biggest map (7168 x 4096) until the map is shown, the
 // grid painted once over it.
 
-#include "editor/dialogs.h"
+#include "ui/dialogs.h"
 #include "editor/gcmapeditform.h"
-#include "editor/gridcontrol.h"
-#include "editor/programdir.h"
-#include "editor/settings.h"
+#include "ui/gridcontrol.h"
+#include "base/programdir.h"
+#include "ui/settings.h"
 #include "gamefiles/mapvariant.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/tempdir.h"

@@ -1,7 +1,7 @@
 #include "cli/clisupport.h"
 
 #include "cli/climessages.h"
-#include "editor/tools.h"
+#include "base/numbertext.h"
 #include "gamefiles/fileio.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/outputcheck.h"

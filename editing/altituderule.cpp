@@ -1,7 +1,7 @@
 #include "editing/altituderule.h"
 
 #include "editing/randomsource.h"
-#include "editor/tools.h"
+#include "base/numbertext.h"
 
 #include <algorithm>
 

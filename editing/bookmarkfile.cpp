@@ -1,7 +1,7 @@
 #include "editing/bookmarkfile.h"
 
-#include "editor/programdir.h"
-#include "editor/tools.h"
+#include "base/programdir.h"
+#include "base/numbertext.h"
 #include "gamefiles/fileio.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/textfile.h"

@@ -1,6 +1,6 @@
 #include "editing/brushline.h"
 
-#include "editor/tools.h"
+#include "base/numbertext.h"
 #include "gamefiles/glebeerror.h"
 
 #include <cstdint>

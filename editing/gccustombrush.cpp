@@ -1,13 +1,13 @@
 #include "editing/gccustombrush.h"
 
 #include "editing/editingmessages.h"
-#include "editor/dialogs.h"
-#include "editor/glebeapplication.h"
-#include "editor/gridcontrol.h"
-#include "editor/programdir.h"
-#include "editor/tilecell.h"
-#include "editor/tilepalette.h"
-#include "editor/tools.h"
+#include "ui/dialogs.h"
+#include "ui/glebeapplication.h"
+#include "ui/gridcontrol.h"
+#include "base/programdir.h"
+#include "ui/tilecell.h"
+#include "tilesets/tilepalette.h"
+#include "base/numbertext.h"
 #include "tilesets/texturelist.h"
 
 #include <QCheckBox>

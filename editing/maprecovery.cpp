@@ -1,7 +1,7 @@
 #include "editing/maprecovery.h"
 
 #include "editing/editingmessages.h"
-#include "editor/dialogs.h"
+#include "ui/dialogs.h"
 #include "gamefiles/fileio.h"
 
 #include <QString>

@@ -4,7 +4,7 @@
 #include "editing/cavepatterns.h"
 #include "editing/randomsource.h"
 #include "editing/undohistory.h"
-#include "editor/tools.h"
+#include "base/numbertext.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/mapimage.h"
 #include "gamefiles/messages.h"

@@ -4,15 +4,15 @@
 #include "editor/gcmapeditform.h"
 
 #include "editing/mapeditcontroller.h"
-#include "editing/maprecovery.h"
-#include "editor/dialogs.h"
-#include "editor/glebeapplication.h"
-#include "editor/gridcontrol.h"
-#include "editor/radiogroup.h"
-#include "editor/settings.h"
-#include "editor/textconversions.h"
+#include "editing/recoverycommands.h"
+#include "ui/dialogs.h"
+#include "ui/glebeapplication.h"
+#include "ui/gridcontrol.h"
+#include "ui/radiogroup.h"
+#include "ui/settings.h"
+#include "ui/textconversions.h"
 #include "editor/tilepicturecache.h"
-#include "editor/tools.h"
+#include "base/numbertext.h"
 #include "gamefiles/gamepaths.h"
 
 #include <QAction>
@@ -57,12 +57,12 @@ int storedNumber(const QString& text)
 } // namespace
 
 GCMapEditForm::GCMapEditForm(QWidget* parent)
-    : QMainWindow(parent), pictures_(std::make_unique<TilePictureCache>())
+    : QMainWindow(parent), document_(new MapDocument(this)),
+      pictures_(std::make_unique<TilePictureCache>())
 {
     buildLayout();
     setupMapGrid();
     createPalette();
-    createDiffCommand();
     createFileCommands();
 
     auto guarded = [this](void (GCMapEditForm::*handler)()) {
@@ -94,13 +94,6 @@ GCMapEditForm::GCMapEditForm(QWidget* parent)
     // SelectDrawingModeComboBoxChange: the status line names the drawing mode.
     connect(SelectDrawingModeComboBox, &QComboBox::currentIndexChanged, this,
             guarded(&GCMapEditForm::UpdateStatusLine));
-    connect(MapCopy, &QAction::triggered, this, guarded(&GCMapEditForm::MapCopyClick),
-            Qt::QueuedConnection);
-    connect(EnlargeMap, &QAction::triggered, this, guarded(&GCMapEditForm::EnlargeMapClick),
-            Qt::QueuedConnection);
-    connect(TlMap, &QToolButton::clicked, this, guarded(&GCMapEditForm::TlMapClick),
-            Qt::QueuedConnection);
-    connect(About1, &QAction::triggered, this, guarded(&GCMapEditForm::About1Click));
     connect(coloredAltitude, &QAction::triggered, this, &GCMapEditForm::coloredAltitudeClick);
     connect(ShowonlyColor1, &QAction::triggered, this, &GCMapEditForm::ShowonlyColor1Click);
     connect(ShowAltitude1, &QAction::triggered, this, &GCMapEditForm::ShowAltitude1Click);
@@ -110,6 +103,10 @@ GCMapEditForm::GCMapEditForm(QWidget* parent)
     createMapEditing();
     createRecovery();
     createPatchCommands();
+    createToolCommands();
+    connect(document_, &MapDocument::loaded, this, &GCMapEditForm::documentLoaded);
+    connect(document_, &MapDocument::reloaded, this, &GCMapEditForm::documentReloaded);
+    connect(document_, &MapDocument::cellChanged, this, &GCMapEditForm::documentCellChanged);
     try {
         FormCreate();
     } catch (...) {
@@ -118,11 +115,6 @@ GCMapEditForm::GCMapEditForm(QWidget* parent)
 }
 
 GCMapEditForm::~GCMapEditForm() = default;
-
-bool GCMapEditForm::hasCellAccess() const
-{
-    return MapLoaded && files_ && files_->map.variant().has_value();
-}
 
 void GCMapEditForm::runHandler(const std::function<void()>& handler)
 {
@@ -147,7 +139,6 @@ void GCMapEditForm::FormCreate()
     runHandler([this] { fillCustomBrushes(); });
     runHandler([this] { LoadRadarColors(); });
     resetFillState();
-    MapLoaded = false;
 }
 
 void GCMapEditForm::showEvent(QShowEvent* event)
@@ -173,7 +164,7 @@ void GCMapEditForm::FormShow()
     runHandler([this] { UpdateStatusLine(); });
     // Asked once the window is on screen, not while it is being shown.
     QMetaObject::invokeMethod(
-        this, [this] { runHandler([this] { offerRecovery(); }); }, Qt::QueuedConnection);
+        this, [this] { runHandler([this] { recovery_->offerRecovery(); }); }, Qt::QueuedConnection);
 }
 
 void GCMapEditForm::closeEvent(QCloseEvent* event)
@@ -204,7 +195,7 @@ void GCMapEditForm::FormClose()
 {
     // The changes were saved or given up.
     recovery_->discard();
-    files_.reset();
+    document_->releaseFiles();
     pictures_->clear();
     runHandler([this] { WriteViewSettings(); });
     runHandler([this] { writeBookmarks(); });
@@ -304,14 +295,14 @@ void GCMapEditForm::UOPathEditChange()
 void GCMapEditForm::LoadRadarColors()
 {
     if (gamePathValid_)
-        radarColors_.load(toPath(UOPathEdit->text()));
+        document_->loadRadarColors(toPath(UOPathEdit->text()));
 }
 
 void GCMapEditForm::DetectMapVariant()
 {
     // Once a map is loaded, the labels and the grid describe that map; a new
     // path takes effect with the next "Load".
-    if (MapLoaded)
+    if (document_->isLoaded())
         return;
     MapInfo->setText(QString::fromLatin1(kNoVariant.data(), kNoVariant.size()));
     MapSize->setText(MapInfo->text());
@@ -354,7 +345,7 @@ void GCMapEditForm::TlSelectDirClick()
 
 bool GCMapEditForm::settleUnsavedChanges()
 {
-    if (!MapLoaded || !modified_)
+    if (!document_->isLoaded() || !document_->isModified())
         return true;
     switch (Dialogs::instance().askYesNoCancel(this, kSaveChangesQuestion)) {
     case Dialogs::Answer::Yes:
@@ -385,53 +376,45 @@ void GCMapEditForm::LoadGameFiles()
     SettingsStore::write(setting::GamePath, UOPathEdit->text());
     if (!mapPathValid_ || !gamePathValid_)
         return;
-    const std::filesystem::path mapPath = toPath(MapEdit->text());
-    // Taken before the read: a write that comes in between makes "Save" ask.
-    auto stamp = fileStamp(mapPath);
     // The previous files stay in use until all five new ones were read.
-    auto loaded = std::make_unique<GameFiles>(loadGameFiles(mapPath, toPath(UOPathEdit->text())));
-    files_ = std::move(loaded);
-    loadedMapPath_ = mapPath;
-    loadedStamp_ = stamp;
-    recovery_->mapLoaded(mapPath, toPath(UOPathEdit->text()));
-    editing_->mapLoaded();
-    watchMapCells();
+    document_->load(toPath(MapEdit->text()), toPath(UOPathEdit->text()));
+}
+
+void GCMapEditForm::documentLoaded()
+{
     pictures_->clear();
-    modified_ = false;
-    MapLoaded = true;
-    showVariant(files_->map.variant());
+    showVariant(document_->files()->map.variant());
     btnSave->setEnabled(true);
     rememberLoadedMap();
 }
 
-void GCMapEditForm::watchMapCells()
+void GCMapEditForm::documentReloaded()
 {
-    files_->map.setCellObserver([this](int x, int y) {
-        modified_ = true;
-        journalCell(x, y);
-        MainDrawGrid->updateCell(x, y);
-        // A paint or an undo under the pointer shows its result at once, not
-        // only after the pointer moves; the other cells leave the line alone.
-        if (x == HoverCell.x() && y == HoverCell.y())
-            statusPanels_[0]->setText(hoverStatusText());
-    });
-}
-
-void GCMapEditForm::reloadMap()
-{
-    if (!files_)
-        return;
-    auto stamp = fileStamp(loadedMapPath_);
-    files_->map = MapImage::load(loadedMapPath_);
-    loadedStamp_ = stamp;
-    recovery_->mapSaved();
-    // Undo entries describe the image that was replaced.
-    editing_->mapLoaded();
-    watchMapCells();
-    modified_ = false;
-    showVariant(files_->map.variant());
+    showVariant(document_->files()->map.variant());
     repaintMap();
     UpdateStatusLine();
+}
+
+void GCMapEditForm::documentCellChanged(int x, int y)
+{
+    MainDrawGrid->updateCell(x, y);
+    // A paint or an undo under the pointer shows its result at once, not
+    // only after the pointer moves; the other cells leave the line alone.
+    if (x == HoverCell.x() && y == HoverCell.y())
+        statusPanels_[0]->setText(hoverStatusText());
+}
+
+void GCMapEditForm::loadMap(const std::filesystem::path& gameDir, const std::filesystem::path& mapPath)
+{
+    UOPathEdit->setText(QString::fromStdU16String(gameDir.u16string()));
+    MapEdit->setText(QString::fromStdU16String(mapPath.u16string()));
+    btnLoadClick();
+}
+
+void GCMapEditForm::setLoadAndSaveEnabled(bool enabled)
+{
+    btnLoad->setEnabled(enabled);
+    btnSave->setEnabled(enabled);
 }
 
 void GCMapEditForm::btnSaveClick()
@@ -451,18 +434,6 @@ void GCMapEditForm::btnSaveClick()
 
 bool GCMapEditForm::SaveMap()
 {
-    if (!files_)
-        return true;
-    if (fileStamp(loadedMapPath_) != loadedStamp_ &&
-        !Dialogs::instance().confirm(this, kOverwriteChangedMapQuestion))
-        return false;
-    // Where the folder takes no temporary file the map is overwritten in
-    // place, and a crash meanwhile leaves it neither old nor new: the journal
-    // must then hold every change, and it goes only once the save is done.
-    recovery_->flush();
-    files_->map.save(loadedMapPath_, InPlaceFallback::Allow);
-    loadedStamp_ = fileStamp(loadedMapPath_);
-    recovery_->mapSaved();
-    modified_ = false;
-    return true;
+    return document_->save(
+        [this] { return Dialogs::instance().confirm(this, kOverwriteChangedMapQuestion); });
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "gamefiles/filestamp.h"
-#include "gamefiles/gamefiles.h"
-#include "gamefiles/radarcolors.h"
+#include "document/mapdocument.h"
 #include "tilesets/tilegroups.h"
+#include "ui/mapwindow.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -15,10 +14,12 @@
 #include <optional>
 #include <vector>
 
+class BrushCommands;
 class DrawingModeList;
 class GridControl;
 class MapEditController;
-class MapRecovery;
+class OptionsCommands;
+class PatchCommands;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -32,14 +33,17 @@ class QPushButton;
 class QSpinBox;
 class QToolButton;
 class RadioGroup;
+class RecoveryCommands;
 class TilePalette;
 class TilePictureCache;
+class ToolCommands;
 struct GridCellState;
 
 // The editor's main window: the map grid in the centre, the painting controls
 // around it, the two path fields with "Load" and "Save", and the status line.
-// It owns the loaded map and picture files and the radar colours.
-class GCMapEditForm : public QMainWindow
+// It owns the map document and the command objects of the subsystems, which
+// work on the document and see the window through MapWindow.
+class GCMapEditForm : public QMainWindow, public MapWindow
 {
     Q_OBJECT
 public:
@@ -52,24 +56,27 @@ public:
     GridControl* mainDrawGrid() const { return MainDrawGrid; }
     // The right-hand panel; its layout is empty until the palette is put in.
     QWidget* palettePanel() const { return PalettePanel; }
+    // The loaded map and everything about it.
+    MapDocument& document() { return *document_; }
+    const MapDocument& document() const { return *document_; }
     // True once a "Load" has read all five files.
-    bool mapLoaded() const { return MapLoaded; }
+    bool mapLoaded() const { return document_->isLoaded(); }
     // The files of the last successful load; null before it.
-    GameFiles* gameFiles() { return files_.get(); }
-    const GameFiles* gameFiles() const { return files_.get(); }
+    GameFiles* gameFiles() { return document_->files(); }
+    const GameFiles* gameFiles() const { return document_->files(); }
     // True when cells can be read and written: a map is loaded and its
     // variant was recognised.
-    bool hasCellAccess() const;
+    bool hasCellAccess() const { return document_->hasCellAccess(); }
     // The map file the loaded image came from (and that "Save" writes).
-    const std::filesystem::path& loadedMapPath() const { return loadedMapPath_; }
+    const std::filesystem::path& loadedMapPath() const { return document_->mapPath(); }
     // True when the loaded map holds changes that were not saved.
-    bool mapModified() const { return modified_; }
-    const RadarColors& radarColors() const { return radarColors_; }
-    bool mapPathValid() const { return mapPathValid_; }
+    bool mapModified() const { return document_->isModified(); }
+    const RadarColors& radarColors() const { return document_->radarColors(); }
+    bool mapPathValid() const override { return mapPathValid_; }
     bool gamePathValid() const { return gamePathValid_; }
     int zoomLevel() const { return zoomLevel_; }
     // The cell under the mouse pointer, clamped to the map.
-    QPoint hoverCell() const { return HoverCell; }
+    QPoint hoverCell() const override { return HoverCell; }
     // Text of status panel 0 or 1.
     QString statusPanelText(int panel) const;
     // Index of the tool button that is down: 0 Paint, 1 Fill, 2-15 the cave
@@ -84,12 +91,12 @@ public:
     std::optional<TTileNamed> tileGroup(int index) const;
 
     // Rewrites both status panels from HoverCell and the painting settings.
-    void UpdateStatusLine();
+    void UpdateStatusLine() override;
     // Draws one map cell into `rect` (see the map grid's drawing rules).
     void MainDrawGridDrawCell(QPainter& painter, int x, int y, const QRect& rect,
                               GridCellState state);
     // Repaints the whole map grid.
-    void repaintMap();
+    void repaintMap() override;
     // The tile pictures and altitude boxes the map grid draws.
     TilePictureCache& pictureCache() { return *pictures_; }
     // Painting, undo, navigation and bookmarks of the map grid.
@@ -97,7 +104,7 @@ public:
 
     // Moves the map view as the user would: writes x and y into the jump
     // fields and presses the jump button.
-    void jumpTo(int x, int y);
+    void jumpTo(int x, int y) override;
     // Puts `path` in the map field and loads it as "Load" does, with its
     // questions: a map named on the command line, dropped on the window or
     // chosen among the recent maps.
@@ -106,6 +113,12 @@ public:
     // A file tool wrote these map files. When one is the loaded map, the map
     // is read again; unsaved changes are only given up when the user agrees.
     void mapFilesWritten(const std::vector<std::filesystem::path>& paths);
+
+    // --- MapWindow, for the commands of the subsystems -------------------
+    QWidget* dialogParent() override { return this; }
+    // Puts both paths in their fields and presses "Load".
+    void loadMap(const std::filesystem::path& gameDir, const std::filesystem::path& mapPath) override;
+    void setLoadAndSaveEnabled(bool enabled) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -128,12 +141,6 @@ private slots:
     void ShowonlyColor1Click();
     void ShowAltitude1Click();
     void AltitudeRadioGroupClick();
-    void Options1Click();
-    // Map tools (tools/gcmapeditform_tools.cpp).
-    void MapCopyClick();
-    void EnlargeMapClick();
-    void TlMapClick();
-    void About1Click();
     void MainDrawGridMouseMove(const QPoint& pos);
 
 private:
@@ -161,10 +168,12 @@ private:
     // on disk since it was loaded, asks first; false when the user declined
     // (nothing is written).
     bool SaveMap();
-    // Reads the loaded map file again in place of the image in memory.
-    void reloadMap();
-    // Reports every cell write of the image to the grid and the status line.
-    void watchMapCells();
+    // The document read new files or its file again: the grid, the labels
+    // and the pictures follow.
+    void documentLoaded();
+    void documentReloaded();
+    // A cell of the document changed: the grid and the status line show it.
+    void documentCellChanged(int x, int y);
     void LoadRadarColors();
     // Asks whether unsaved changes should be saved first and saves them on
     // Yes. False when the user cancels.
@@ -187,16 +196,14 @@ private:
     // The map of the map field was loaded: it becomes the first recent map.
     void rememberLoadedMap();
 
-    // Palette, drawing-mode list and texture list menu (gcmapeditform_palette.cpp).
+    // Palette, drawing-mode list, texture list menu and the options command
+    // (gcmapeditform_palette.cpp).
     void createPalette();
 
-    // "Create Diff patch" shows the diff patch window modally (gcmapeditform_diff.cpp).
-    void createDiffCommand();
-    void DiffPatchClick();
-
     // Steps of the start-up and closing that belong to the palette, tile
-    // groups, texture lists, bookmarks, custom brushes and painting; each is
-    // filled in where that part lives.
+    // groups, texture lists, bookmarks, custom brushes and painting
+    // (gcmapeditform_hooks.cpp, gcmapeditform_palette.cpp,
+    // gcmapeditform_commands.cpp).
     void createBrushLineList();
     void loadTileGroups();
     void fillTextureListMenu();
@@ -211,37 +218,15 @@ private:
     void freeBrushAndUndo();
     // Draws the bookmark numbers of the cell (step after the altitude).
     void drawBookmarkMarks(QPainter& painter, int x, int y, const QRect& rect);
-    // Painting, undo, grid keys, jumps and bookmarks (editing/).
+
+    // The command objects of the subsystems, wired to the document, the
+    // window and their controls (gcmapeditform_commands.cpp): painting,
+    // undo, grid keys, jumps and bookmarks; the recovery journal; point and
+    // diff patches and the coordinates index; custom brushes; map tools.
     void createMapEditing();
-
-    // The recovery journal (editing/gcmapeditform_recovery.cpp).
     void createRecovery();
-    // Hands the new contents of cell (x, y) to the journal.
-    void journalCell(int x, int y);
-    // At start-up: offers the changes of a journal left by an earlier
-    // session back; a journal whose changes cannot be put back is deleted
-    // after the user was told why.
-    void offerRecovery();
-
-    // Point patches and the coordinates index (patches/gcmapeditform_patches.cpp).
     void createPatchCommands();
-    // "Patch Map from file": applies a point patch file to the loaded map.
-    void PatchMapClick();
-    // "Patch Editor": shows the patch editor.
-    void PatchEditorClick();
-    // "List": the coordinates index, modal.
-    void ListClick();
-
-    // Custom brushes (editing/gcmapeditform_brushes.cpp). The drop-down lists
-    // the brush files; choosing a name loads that brush for the "Brush" tool.
-    void ListBrushes();
-    // Replaces the brush in use by the lines of the brush file `name`.
-    void LoadCurrentBrush(const QString& name);
-    // The drop-down's text changed: a name of a brush file loads it, any
-    // other text leaves no brush in use.
-    void cbCustomBrushesChange(const QString& text);
-    // "Edit": the brush dialog, modal; after OK the list is built again.
-    void SpeedButton6Click();
+    void createToolCommands();
 
     // Map grid (gcmapeditform_grid.cpp).
     void setupMapGrid();
@@ -320,12 +305,7 @@ private:
     QAction* About1 = nullptr;
 
     // --- State -----------------------------------------------------------
-    std::unique_ptr<GameFiles> files_;
-    std::filesystem::path loadedMapPath_;
-    // The loaded map file as it was read or last written by "Save".
-    std::optional<FileStamp> loadedStamp_;
-    bool MapLoaded = false;
-    bool modified_ = false;
+    MapDocument* document_ = nullptr;
     bool mapPathValid_ = false;
     bool gamePathValid_ = false;
     bool firstChange_ = true;
@@ -333,11 +313,14 @@ private:
     int zoomLevel_ = 50;
     bool showAltitude_ = false;
     QPoint HoverCell{0, 0};
-    RadarColors radarColors_;
     std::unique_ptr<TilePictureCache> pictures_;
     std::function<int()> selectedTileSource_;
     TilePalette* palette_ = nullptr;
     std::shared_ptr<DrawingModeList> drawingModes_;
     MapEditController* editing_ = nullptr;
-    MapRecovery* recovery_ = nullptr;
+    RecoveryCommands* recovery_ = nullptr;
+    PatchCommands* patches_ = nullptr;
+    BrushCommands* brushes_ = nullptr;
+    ToolCommands* tools_ = nullptr;
+    OptionsCommands* options_ = nullptr;
 };

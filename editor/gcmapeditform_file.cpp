@@ -3,7 +3,7 @@
 
 #include "editor/gcmapeditform.h"
 
-#include "editor/dialogs.h"
+#include "ui/dialogs.h"
 #include "editor/recentmaps.h"
 
 #include <QAction>

@@ -4,10 +4,10 @@
 #include "editor/gcmapeditform.h"
 
 #include "editing/navigation.h"
-#include "editor/boxtitle.h"
+#include "ui/boxtitle.h"
 #include "editor/altitudecolors.h"
-#include "editor/gridcontrol.h"
-#include "editor/radiogroup.h"
+#include "ui/gridcontrol.h"
+#include "ui/radiogroup.h"
 #include "editor/statusline.h"
 #include "editor/tilepicturecache.h"
 
@@ -71,13 +71,13 @@ void GCMapEditForm::MainDrawGridDrawCell(QPainter& painter, int x, int y, const 
 {
     std::optional<MapCell> cell;
     if (hasCellAccess())
-        cell = files_->map.ReadCell(x, y);
+        cell = gameFiles()->map.ReadCell(x, y);
 
     const bool onlyColour = ShowonlyColor1->isChecked();
     if (!onlyColour) {
         if (cell)
             painter.drawImage(rect.topLeft(),
-                              pictures_->scaled(files_->art, cell->tileId, rect.width(), rect.height()));
+                              pictures_->scaled(gameFiles()->art, cell->tileId, rect.width(), rect.height()));
         else
             painter.fillRect(rect, Qt::white); // nothing loaded: a white picture
     }
@@ -207,7 +207,7 @@ QString GCMapEditForm::cellStatusText(int x, int y) const
 {
     std::optional<MapCell> cell;
     if (hasCellAccess())
-        cell = files_->map.ReadCell(x, y);
+        cell = gameFiles()->map.ReadCell(x, y);
     return QString::fromStdString(hoverCellText(x, y, cell));
 }
 

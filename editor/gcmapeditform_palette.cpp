@@ -1,11 +1,12 @@
 // The main window's part in the tile palette, the drawing-mode list of tile
-// groups and the texture list menu.
+// groups, the texture list menu and the options dialog that edits them.
 
 #include "editor/gcmapeditform.h"
 
-#include "editor/programdir.h"
-#include "editor/tilepalette.h"
+#include "base/programdir.h"
+#include "tilesets/tilepalette.h"
 #include "tilesets/drawingmodelist.h"
+#include "tilesets/optionscommands.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -18,19 +19,14 @@ void GCMapEditForm::createPalette()
     drawingModes_ = std::make_shared<DrawingModeList>(SelectDrawingModeComboBox);
 
     palette_->setTileArtSource(
-        [this]() -> const TileArt* { return files_ ? &files_->art : nullptr; });
+        [this]() -> const TileArt* { return gameFiles() ? &gameFiles()->art : nullptr; });
     palette_->setDrawingModeList(SelectDrawingModeComboBox);
     palette_->setStatusLineUpdater([this] { UpdateStatusLine(); });
     palette_->setShowTextureIds(ShowTextureID1->isChecked());
     connect(ShowTextureID1, &QAction::toggled, palette_, &TilePalette::setShowTextureIds);
     setStatusSelectedTile([this] { return palette_->statusTileId(); });
 
-    // The options dialog edits the groups and lists this part shows; like
-    // every command that opens a dialog it runs once the menu command returned.
-    Options1->setEnabled(true);
-    connect(
-        Options1, &QAction::triggered, this, [this] { runHandler([this] { Options1Click(); }); },
-        Qt::QueuedConnection);
+    options_ = new OptionsCommands(*document_, *this, *palette_, *drawingModes_, Options1, this);
 }
 
 std::optional<TTileNamed> GCMapEditForm::tileGroup(int index) const

@@ -1,6 +1,6 @@
 #include "editor/recentmaps.h"
 
-#include "editor/settings.h"
+#include "ui/settings.h"
 
 #include <QDir>
 #include <QFileInfo>

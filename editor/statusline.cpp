@@ -1,6 +1,6 @@
 #include "editor/statusline.h"
 
-#include "editor/tools.h"
+#include "base/numbertext.h"
 
 std::string hoverCellText(int x, int y, const std::optional<MapCell>& cell)
 {

@@ -1,7 +1,7 @@
 // Spaced-hex texts: any text through the reading conversion, and any value
 // shown and read back.
 
-#include "editor/tools.h"
+#include "base/numbertext.h"
 #include "fuzz/fuzzinput.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/messages.h"

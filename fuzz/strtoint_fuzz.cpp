@@ -1,7 +1,7 @@
 // Integer texts: any text through the integer conversions; what converts
 // converts again to the same value from its decimal and its hex form.
 
-#include "editor/tools.h"
+#include "base/numbertext.h"
 #include "fuzz/fuzzinput.h"
 #include "gamefiles/glebeerror.h"
 #include "tilesets/texturelist.h"

@@ -8,7 +8,7 @@
 #include "tilesets/tilegroups.h"
 #include "tilesets/xmlscanner.h"
 
-#include "editor/tools.h"
+#include "base/numbertext.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,6 +1,6 @@
 #include "keysweep/keysweep.h"
 
-#include "editor/settings.h"
+#include "ui/settings.h"
 
 #include <algorithm>
 

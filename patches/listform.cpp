@@ -1,9 +1,9 @@
 #include "patches/listform.h"
 
-#include "editor/dialogs.h"
-#include "editor/glebeapplication.h"
-#include "editor/programdir.h"
-#include "editor/textconversions.h"
+#include "ui/dialogs.h"
+#include "ui/glebeapplication.h"
+#include "base/programdir.h"
+#include "ui/textconversions.h"
 #include "patches/inifile.h"
 #include "patches/jumpfields.h"
 #include "patches/patchmessages.h"

@@ -1,6 +1,6 @@
 #include "patches/pointpatch.h"
 
-#include "editor/tools.h"
+#include "base/numbertext.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/mapimage.h"
 #include "gamefiles/messages.h"

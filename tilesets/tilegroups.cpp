@@ -1,6 +1,6 @@
 #include "tilesets/tilegroups.h"
 
-#include "editor/programdir.h"
+#include "base/programdir.h"
 #include "gamefiles/fileio.h"
 #include "gamefiles/textfile.h"
 #include "tilesets/xmlscanner.h"

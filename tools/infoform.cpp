@@ -1,7 +1,7 @@
 #include "tools/infoform.h"
 
-#include "editor/dialogs.h"
-#include "editor/programdir.h"
+#include "ui/dialogs.h"
+#include "base/programdir.h"
 #include "tools/urlopener.h"
 
 #include <QFont>

@@ -1,10 +1,10 @@
 #include "tools/mapcopyform.h"
 
-#include "editor/boxtitle.h"
-#include "editor/dialogs.h"
-#include "editor/glebeapplication.h"
-#include "editor/textconversions.h"
-#include "editor/tools.h"
+#include "ui/boxtitle.h"
+#include "ui/dialogs.h"
+#include "ui/glebeapplication.h"
+#include "ui/textconversions.h"
+#include "base/numbertext.h"
 #include "tools/toolmessages.h"
 #include "tools/toolwidgets.h"
 

@@ -1,9 +1,9 @@
 #include "tools/mapextendform.h"
 
-#include "editor/boxtitle.h"
-#include "editor/dialogs.h"
-#include "editor/glebeapplication.h"
-#include "editor/textconversions.h"
+#include "ui/boxtitle.h"
+#include "ui/dialogs.h"
+#include "ui/glebeapplication.h"
+#include "ui/textconversions.h"
 #include "gamefiles/mapvariant.h"
 #include "tools/mapextend.h"
 #include "tools/toolmessages.h"

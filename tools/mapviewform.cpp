@@ -1,6 +1,6 @@
 #include "tools/mapviewform.h"
 
-#include "editor/glebeapplication.h"
+#include "ui/glebeapplication.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,6 +1,6 @@
 #include "tools/prform.h"
 
-#include "editor/windowplacement.h"
+#include "ui/windowplacement.h"
 
 #include <QCoreApplication>
 #include <QLabel>

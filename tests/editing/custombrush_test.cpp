@@ -1,5 +1,5 @@
 #include "editing/custombrush.h"
-#include "editor/programdir.h"
+#include "base/programdir.h"
 #include "gamefiles/fileio.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/textfile.h"

@@ -4,9 +4,9 @@
 // start and kill: the map they work on and painting it as the user does.
 
 #include "editor/gcmapeditform.h"
-#include "editor/gridcontrol.h"
-#include "editor/radiogroup.h"
-#include "editor/tilepalette.h"
+#include "ui/gridcontrol.h"
+#include "ui/radiogroup.h"
+#include "tilesets/tilepalette.h"
 #include "gamefiles/mapimage.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/mapvariants.h"

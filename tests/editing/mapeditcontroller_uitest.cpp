@@ -1,5 +1,5 @@
 #include "editing/mapeditcontroller.h"
-#include "editor/gridcontrol.h"
+#include "ui/gridcontrol.h"
 #include "../support/scripteddialogs.h"
 #include "smallmap.h"
 

@@ -2,11 +2,11 @@
 // keeps the maps loaded last; Ctrl+Z undoes wherever the focus is.
 
 #include "editor/gcmapeditform.h"
-#include "editor/gridcontrol.h"
-#include "editor/radiogroup.h"
-#include "editor/tilepalette.h"
+#include "ui/gridcontrol.h"
+#include "ui/radiogroup.h"
+#include "tilesets/tilepalette.h"
 #include "editor/recentmaps.h"
-#include "editor/settings.h"
+#include "ui/settings.h"
 #include "gamefiles/mapimage.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/editorsandbox.h"

@@ -2,10 +2,10 @@
 // another assistive tool, and whether its texts can be read at its first size.
 
 #include "editor/gcmapeditform.h"
-#include "editor/gridcontrol.h"
-#include "editor/radiogroup.h"
+#include "ui/gridcontrol.h"
+#include "ui/radiogroup.h"
 #include "editor/statusline.h"
-#include "editor/tools.h"
+#include "base/numbertext.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/editorsandbox.h"
 #include "tests/support/mapvariants.h"

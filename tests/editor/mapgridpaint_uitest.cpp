@@ -4,8 +4,8 @@
 
 #include "editing/mapeditcontroller.h"
 #include "editor/gcmapeditform.h"
-#include "editor/gridcontrol.h"
-#include "editor/radiogroup.h"
+#include "ui/gridcontrol.h"
+#include "ui/radiogroup.h"
 #include "editor/tilepicturecache.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/editorsandbox.h"

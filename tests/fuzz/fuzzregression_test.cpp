@@ -28,6 +28,11 @@ struct FuzzTarget {
     int (*run)(const std::uint8_t*, std::size_t);
 };
 
+void PrintTo(const FuzzTarget& target, std::ostream* os)
+{
+    *os << target.name;
+}
+
 std::string readerName(std::string target)
 {
     return target.substr(0, target.size() - std::string("_fuzz").size());

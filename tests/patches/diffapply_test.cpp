@@ -17,6 +17,12 @@
 namespace fs = std::filesystem;
 using namespace diffpatch;
 
+// Found beside DiffParts, which is not in a namespace of its own.
+static void PrintTo(const DiffParts& parts, std::ostream* os)
+{
+    *os << (parts.statics && parts.map ? "statics and map" : parts.statics ? "statics" : "map");
+}
+
 namespace
 {
 

@@ -219,6 +219,11 @@ struct EdgeCase {
     std::function<void(const Bytes& patch, const FileSet& orig, const FileSet& mod)> check;
 };
 
+void PrintTo(const EdgeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class DiffEdgeCases : public ::testing::TestWithParam<EdgeCase>
 {
 };

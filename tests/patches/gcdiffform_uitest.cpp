@@ -3,8 +3,8 @@
 #include "tests/support/scripteddialogs.h"
 
 #include "editor/gcmapeditform.h"
-#include "editor/modalrun.h"
-#include "editor/settings.h"
+#include "ui/modalrun.h"
+#include "ui/settings.h"
 #include "gamefiles/statics.h"
 #include "patches/diffpatch.h"
 #include "patches/gcdiffform.h"

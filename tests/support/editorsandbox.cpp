@@ -1,8 +1,8 @@
 #include "editorsandbox.h"
 
 #include "editing/recoveryjournal.h"
-#include "editor/programdir.h"
-#include "editor/settings.h"
+#include "base/programdir.h"
+#include "ui/settings.h"
 #include "shippeddata.h"
 
 #include <QString>

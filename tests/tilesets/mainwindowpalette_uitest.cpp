@@ -2,8 +2,8 @@
 
 #include "../support/editorsandbox.h"
 #include "../support/scripteddialogs.h"
-#include "editor/gridcontrol.h"
-#include "editor/tilepalette.h"
+#include "ui/gridcontrol.h"
+#include "tilesets/tilepalette.h"
 
 #include <QAction>
 #include <QCheckBox>

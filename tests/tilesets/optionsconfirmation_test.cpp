@@ -1,7 +1,7 @@
 #include "tilesets/optionsconfirmation.h"
 
 #include "../support/tempdir.h"
-#include "editor/programdir.h"
+#include "base/programdir.h"
 #include "gamefiles/glebeerror.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 
 #include "../support/editorsandbox.h"
 #include "../support/scripteddialogs.h"
-#include "editor/dlgselectmode.h"
-#include "editor/gcfaddtile.h"
+#include "tilesets/dlgselectmode.h"
+#include "tilesets/gcfaddtile.h"
 #include "editor/gcmapeditform.h"
-#include "editor/gridcontrol.h"
-#include "editor/modalrun.h"
+#include "ui/gridcontrol.h"
+#include "ui/modalrun.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "editor/tools.h"
+#include "base/numbertext.h"
 #include "tilesets/texturelist.h"
 #include "tilesets/tilegroups.h"
 

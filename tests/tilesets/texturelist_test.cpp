@@ -1,6 +1,6 @@
 #include "tilesets/texturelist.h"
 
-#include "editor/programdir.h"
+#include "base/programdir.h"
 #include "gamefiles/glebeerror.h"
 #include "tests/support/tempdir.h"
 

@@ -1,9 +1,9 @@
-#include "editor/tilepalette.h"
+#include "tilesets/tilepalette.h"
 
 #include "../support/scripteddialogs.h"
 #include "../support/tempdir.h"
-#include "editor/gridcontrol.h"
-#include "editor/programdir.h"
+#include "ui/gridcontrol.h"
+#include "base/programdir.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -2,12 +2,12 @@
 // could not name: the windows start-up makes, and each dialog a command of
 // the main window opens, while it is up.
 
-#include "tools/startup.h"
+#include "app/startup.h"
 
 #include "../support/editorsandbox.h"
 #include "../support/scripteddialogs.h"
 #include "editor/gcmapeditform.h"
-#include "editor/modalrun.h"
+#include "ui/modalrun.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/mapvariants.h"
 #include "tilesets/gcfoptions.h"

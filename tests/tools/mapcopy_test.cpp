@@ -51,6 +51,11 @@ struct CopyCase {
     int x1, y1, x2, y2, x, y;
 };
 
+void PrintTo(const CopyCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class MapCopyTest : public ::testing::TestWithParam<CopyCase>
 {
 };

@@ -5,7 +5,7 @@
 
 #include "../support/editorsandbox.h"
 #include "../support/scripteddialogs.h"
-#include "editor/modalrun.h"
+#include "ui/modalrun.h"
 #include "gamefiles/mapimage.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/filebytes.h"

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "gamefiles/filestamp.h"
+#include "gamefiles/gamefiles.h"
+#include "gamefiles/radarcolors.h"
+
+#include <QObject>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The map the editor works on: the game files of the last successful load,
+// the map file they came from, the changed flag and the radar colours of the
+// game folder. Painting, undo, patches, the journal, the map tools and the
+// views work on it and learn of its changes through its signals.
+class MapDocument : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MapDocument(QObject* parent = nullptr);
+    ~MapDocument() override;
+
+    // True once a load has read all five files.
+    bool isLoaded() const { return loaded_; }
+    // The files of the last successful load; null before it.
+    GameFiles* files() { return files_.get(); }
+    const GameFiles* files() const { return files_.get(); }
+    // True when cells can be read and written: a map is loaded and its
+    // variant was recognised.
+    bool hasCellAccess() const { return loaded_ && files_ && files_->map.variant().has_value(); }
+    // The loaded map image while hasCellAccess(); null otherwise.
+    MapImage* cells() { return hasCellAccess() ? &files_->map : nullptr; }
+    // The map file the loaded image came from (and that save() writes).
+    const std::filesystem::path& mapPath() const { return mapPath_; }
+    // The game folder the picture files of the last load came from.
+    const std::filesystem::path& gameDir() const { return gameDir_; }
+    // True when the loaded map holds changes that were not saved.
+    bool isModified() const { return modified_; }
+    const RadarColors& radarColors() const { return radarColors_; }
+
+    // Reads the radar colours of `gameDir` (kept until the next call).
+    void loadRadarColors(const std::filesystem::path& gameDir);
+
+    // Reads the map and the picture files of `gameDir`. The previous files
+    // stay in use until all five new ones were read: on a GlebeError nothing
+    // changes. Emits loaded().
+    void load(const std::filesystem::path& mapPath, const std::filesystem::path& gameDir);
+    // Reads the loaded map file again in place of the image in memory; the
+    // changes in memory are gone. Emits reloaded(). Nothing without files.
+    void reload();
+    // Writes the image over the loaded map file. When that file was changed
+    // on disk since it was read, `overwriteChangedFile` decides; false when it
+    // declined (nothing is written). True without files.
+    bool save(const std::function<bool()>& overwriteChangedFile);
+    // A file tool wrote `paths`. When one is the loaded map, the map is read
+    // again; unsaved changes are only given up when `dropChanges` agrees.
+    void filesWritten(const std::vector<std::filesystem::path>& paths,
+                      const std::function<bool()>& dropChanges);
+    // Lets the files go when the window closes.
+    void releaseFiles();
+
+signals:
+    // A load read new files: every view and history starts afresh.
+    void loaded();
+    // The map file was read again in place of the image.
+    void reloaded();
+    // A save is about to write the image (the journal must hold every change).
+    void aboutToSave();
+    // A save completed.
+    void saved();
+    // Cell (x, y) of the image was written.
+    void cellChanged(int x, int y);
+    // The changed flag went from one value to the other.
+    void modifiedChanged(bool modified);
+
+private:
+    // Every cell write of the image marks the map changed and is reported.
+    void watchCells();
+    void setModified(bool modified);
+
+    std::unique_ptr<GameFiles> files_;
+    std::filesystem::path mapPath_;
+    std::filesystem::path gameDir_;
+    // The loaded map file as it was read or last written by save().
+    std::optional<FileStamp> stamp_;
+    bool loaded_ = false;
+    bool modified_ = false;
+    RadarColors radarColors_;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+
+class MapDocument;
+class MapEditController;
+class MapWindow;
+class QAction;
+class QPushButton;
+
+// The main window's controls the patch commands take over.
+struct PatchControls {
+    QAction* patchMap = nullptr;    // "Patch Map from file"
+    QAction* patchEditor = nullptr; // "Patch Editor"
+    QAction* diffPatch = nullptr;   // "Create Diff patch"
+    QPushButton* list = nullptr;    // "List", the coordinates index
+};
+
+// Point patches, diff patches and the coordinates index in the main window:
+// the "&Extra" commands, the "List" button and the map grid's Insert key,
+// which adds the cell under the pointer to the open patch editor.
+class PatchCommands : public QObject
+{
+    Q_OBJECT
+public:
+    // Enables the commands and connects them.
+    PatchCommands(MapDocument& document, MapWindow& window, MapEditController& editing,
+                  const PatchControls& controls, QObject* parent);
+
+    // "Patch Map from file": applies a point patch file to the loaded map.
+    void PatchMapClick();
+    // "Patch Editor": shows the patch editor.
+    void PatchEditorClick();
+    // "List": the coordinates index, modal.
+    void ListClick();
+    // "Create Diff patch": the diff patch window made at start-up, modal.
+    void DiffPatchClick();
+
+private:
+    MapDocument& document_;
+    MapWindow& window_;
+    PatchControls controls_;
+};

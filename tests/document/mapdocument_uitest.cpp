@@ -1,0 +1,137 @@
+#include "document/mapdocument.h"
+#include "gamefiles/glebeerror.h"
+#include "sampleworld/sampleworld.h"
+#include "tests/support/mapvariants.h"
+#include "tests/support/tempdir.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr MapCell kPainted{0x0004, 77};
+
+// A game folder and a small map, and a document that loaded them.
+class MapDocumentTest : public ::testing::Test
+{
+protected:
+    MapDocumentTest()
+    {
+        writeGameDirectory(gameDir());
+        writeMap(mapFile(), variantNamed("Tokuno"));
+        document.load(mapFile(), gameDir());
+    }
+
+    fs::path gameDir() const { return dir / "game"; }
+    fs::path mapFile() const { return dir / "maps/map4.mul"; }
+    MapCell cellOnDisk(int x, int y) const { return *MapImage::load(mapFile()).ReadCell(x, y); }
+
+    TempDir dir;
+    MapDocument document;
+};
+
+TEST_F(MapDocumentTest, ReportsEachCellWriteAndTheChangedFlagOnlyWhenItTurns)
+{
+    ASSERT_TRUE(document.hasCellAccess());
+    QSignalSpy cells(&document, &MapDocument::cellChanged);
+    QSignalSpy flag(&document, &MapDocument::modifiedChanged);
+
+    document.cells()->WriteCell(3, 2, kPainted);
+    document.cells()->WriteCell(4, 2, kPainted);
+
+    ASSERT_EQ(cells.count(), 2);
+    EXPECT_EQ(cells.at(1), (QList<QVariant>{4, 2}));
+    EXPECT_TRUE(document.isModified());
+    ASSERT_EQ(flag.count(), 1);
+    EXPECT_EQ(flag.at(0).at(0).toBool(), true);
+}
+
+TEST_F(MapDocumentTest, SaveLetsTheJournalFlushFirstAndClearsTheChangedFlag)
+{
+    document.cells()->WriteCell(3, 2, kPainted);
+    std::vector<std::string> order;
+    const auto onDisk = [&] { return cellOnDisk(3, 2).tileId == kPainted.tileId ? " (on disk)" : ""; };
+    QObject::connect(&document, &MapDocument::aboutToSave,
+                     [&] { order.push_back(std::string("about to save") + onDisk()); });
+    QObject::connect(&document, &MapDocument::saved,
+                     [&] { order.push_back(std::string("saved") + onDisk()); });
+
+    EXPECT_TRUE(document.save([] { return false; }));
+
+    EXPECT_EQ(order, (std::vector<std::string>{"about to save", "saved (on disk)"}));
+    EXPECT_FALSE(document.isModified());
+    EXPECT_EQ(cellOnDisk(3, 2).tileId, kPainted.tileId);
+}
+
+TEST_F(MapDocumentTest, SaveOverAFileChangedOnDiskAsksAndADeclineWritesNothing)
+{
+    document.cells()->WriteCell(3, 2, kPainted);
+    const MapCell before = cellOnDisk(3, 2);
+    writeMap(mapFile(), variantNamed("Tokuno")); // another program wrote it
+    int asked = 0;
+
+    EXPECT_FALSE(document.save([&] {
+        ++asked;
+        return false;
+    }));
+
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(document.isModified());
+    EXPECT_EQ(cellOnDisk(3, 2).tileId, before.tileId);
+}
+
+TEST_F(MapDocumentTest, AFailedLoadKeepsThePreviousMap)
+{
+    const GameFiles* previous = document.files();
+    QSignalSpy loaded(&document, &MapDocument::loaded);
+
+    EXPECT_THROW(document.load(mapFile(), dir / "no game here"), GlebeError);
+
+    EXPECT_EQ(document.files(), previous);
+    EXPECT_EQ(document.mapPath(), mapFile());
+    EXPECT_EQ(loaded.count(), 0);
+}
+
+TEST_F(MapDocumentTest, ReadsTheMapAgainOnlyWhenAToolWroteItAndChangesMayGo)
+{
+    struct Case {
+        const char* what;
+        bool mapWritten;
+        bool modified;
+        bool dropChanges;
+        int questions;
+        bool reloaded;
+    };
+    const Case cases[] = {
+        {"another file written", false, true, true, 0, false},
+        {"map written, nothing changed", true, false, false, 0, true},
+        {"map written, changes kept", true, true, false, 1, false},
+        {"map written, changes given up", true, true, true, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        document.load(mapFile(), gameDir());
+        if (c.modified)
+            document.cells()->WriteCell(3, 2, kPainted);
+        QSignalSpy reloaded(&document, &MapDocument::reloaded);
+        int questions = 0;
+
+        document.filesWritten({c.mapWritten ? mapFile() : dir / "other.mul"}, [&] {
+            ++questions;
+            return c.dropChanges;
+        });
+
+        EXPECT_EQ(questions, c.questions);
+        EXPECT_EQ(reloaded.count(), c.reloaded ? 1 : 0);
+        EXPECT_EQ(document.isModified(), c.modified && !c.reloaded);
+    }
+}
+
+} // namespace
