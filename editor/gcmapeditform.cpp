@@ -328,7 +328,9 @@ void GCMapEditForm::TlLoadMapClick()
 {
     const QString start = QFileInfo(MapEdit->text()).absolutePath();
     const QString chosen = Dialogs::instance().openFileName(
-        this, QString(), start, "Ultima Online MAP (map*.mul MAP*.MUL Map*.mul)");
+        this, QString(), start,
+        // Current clients ship their maps as containers ("map0LegacyMUL.uop").
+        "Ultima Online MAP (map*.mul MAP*.MUL Map*.mul map*.uop MAP*.UOP Map*.uop)");
     if (!chosen.isEmpty())
         MapEdit->setText(chosen);
 }

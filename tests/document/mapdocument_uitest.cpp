@@ -1,5 +1,6 @@
 #include "document/mapdocument.h"
 #include "gamefiles/glebeerror.h"
+#include "gamefiles/mapcontainer.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/mapvariants.h"
 #include "tests/support/tempdir.h"
@@ -132,6 +133,24 @@ TEST_F(MapDocumentTest, ReadsTheMapAgainOnlyWhenAToolWroteItAndChangesMayGo)
         EXPECT_EQ(reloaded.count(), c.reloaded ? 1 : 0);
         EXPECT_EQ(document.isModified(), c.modified && !c.reloaded);
     }
+}
+
+TEST(MapDocumentContainer, LoadsAContainersMapAndSavesItBackIntoTheContainer)
+{
+    TempDir dir;
+    writeGameDirectory(dir / "game");
+    const fs::path plain = writeMap(dir / "map4.mul", variantNamed("Tokuno"));
+    const fs::path container =
+        dir.write("map4LegacyMUL.uop", buildMapContainer(readWholeGameFile(plain), 4));
+    MapDocument document;
+    document.load(container, dir / "game");
+    ASSERT_TRUE(document.hasCellAccess());
+    document.cells()->WriteCell(1447, 1447, kPainted);
+    EXPECT_TRUE(document.save([] { return false; }));
+    const MapImage saved = MapImage::load(container);
+    EXPECT_EQ(saved.variant()->name, "Tokuno");
+    EXPECT_EQ(saved.ReadCell(1447, 1447), kPainted);
+    EXPECT_EQ(fs::file_size(container), fs::file_size(plain) + 3452);
 }
 
 } // namespace
