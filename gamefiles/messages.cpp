@@ -74,13 +74,6 @@ std::string containerMapSize(std::string_view path, std::uint64_t held, std::uin
            " bytes, not " + std::to_string(written) + " as the map to be written.";
 }
 
-std::string containerNotReadHere(std::string_view path)
-{
-    return "\"" + std::string(path) +
-           "\" is a map container, which this tool does not read; turn it into a plain map file "
-           "first (glebe convert).";
-}
-
 std::string staticsDamaged(std::string_view path, std::string_view fault)
 {
     return "The statics file \"" + std::string(path) + "\" is damaged: " + std::string(fault) + ".";

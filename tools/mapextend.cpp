@@ -10,6 +10,7 @@
 #include "tools/toolmessages.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstring>
 #include <system_error>
 #include <vector>
@@ -40,9 +41,6 @@ void enlargeMap(const fs::path& source, std::string_view sizeText, const fs::pat
     std::error_code ec;
     if (fs::equivalent(source, target, ec))
         throw GlebeError(std::string(toolmsg::TargetIsSource));
-    // The copy below reads the source's blocks straight from the file.
-    if (isContainerName(utf8Name(source.filename())))
-        throw GlebeError(msg::containerNotReadHere(displayPath(source)));
     const std::optional<EnlargeGeometry> geometry = enlargeGeometry(sizeText);
     if (!geometry)
         throw GlebeError(std::string(toolmsg::WrongSourceMap));
@@ -64,7 +62,14 @@ void enlargeMap(const fs::path& source, std::string_view sizeText, const fs::pat
         }
         display.setText(std::string(toolmsg::Done));
 
-        BinaryFile from = BinaryFile::openRead(source);
+        // A plain map is read column by column; a container's map is put
+        // together in memory first, as its entries need not lie in order.
+        std::optional<BinaryFile> from;
+        ByteBuffer assembled;
+        if (isContainerName(utf8Name(source.filename())))
+            assembled = readMapFromContainer(source);
+        else
+            from.emplace(BinaryFile::openRead(source));
         const int largestX = geometry->largestX;
         const int sourceBlocks = geometry->blockHeight;
         const std::size_t sourceColumnBytes = static_cast<std::size_t>(sourceBlocks) * kBlockBytes;
@@ -81,8 +86,15 @@ void enlargeMap(const fs::path& source, std::string_view sizeText, const fs::pat
         for (int bx = 0; bx < kBlockColumns; ++bx) {
             std::fill(column.begin(), column.end(), std::uint8_t{0});
             if (bx < sourceBlockColumns) {
-                from.seek(static_cast<std::uint64_t>(bx) * sourceColumnBytes);
-                from.read(sourceColumn);
+                const std::uint64_t at = static_cast<std::uint64_t>(bx) * sourceColumnBytes;
+                if (from) {
+                    from->seek(at);
+                    from->read(sourceColumn);
+                } else if (at > assembled.size() || assembled.size() - at < sourceColumnBytes) {
+                    throw GlebeError(std::string(msg::ReadBeyondEndOfFile));
+                } else {
+                    std::memcpy(sourceColumn.data(), assembled.data() + at, sourceColumnBytes);
+                }
                 for (int by = 0; by < sourceBlockRows; ++by) {
                     const std::size_t block = static_cast<std::size_t>(by) * kBlockBytes;
                     std::memcpy(column.data() + block + kBlockHeaderBytes,

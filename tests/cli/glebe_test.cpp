@@ -142,7 +142,6 @@ TEST(GlebeCommandLine, ConvertTurnsAContainerIntoAPlainMapAndBackAndTheToolsRead
     } refused[] = {
         {"convert " + quoted(dir / "back" / "tokuno.bin") + " " + quoted(dir / "x.uop"), "says which map it is"},
         {"convert " + quoted(container) + " " + quoted(container), "is an input of the command"},
-        {"enlarge " + quoted(container) + " " + quoted(dir / "big.mul"), "turn it into a plain map file first"},
         {"info " + quoted(dir.writeText("map2LegacyMUL.uop", "MYP")), "is damaged: it does not start with"},
     };
     for (const auto& c : refused) {
@@ -151,7 +150,10 @@ TEST(GlebeCommandLine, ConvertTurnsAContainerIntoAPlainMapAndBackAndTheToolsRead
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
     }
     EXPECT_FALSE(fs::exists(dir / "x.uop"));
-    EXPECT_FALSE(fs::exists(dir / "big.mul"));
+
+    // The enlargement reads the container's map as it reads the plain one.
+    ASSERT_EQ(glebe(dir, "enlarge " + quoted(container) + " " + quoted(dir / "big.mul")).exitCode, 0);
+    EXPECT_TRUE(readFile(dir / "big.mul") == referenceEnlargement(readFile(plain), smallVariant()));
 }
 
 TEST(GlebeCommandLine, EnlargeWritesTheCellsInPlaceAndRefusesItsSourceAsTarget)
