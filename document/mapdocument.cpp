@@ -1,5 +1,9 @@
 #include "document/mapdocument.h"
 
+#include "gamefiles/fileio.h"
+#include "gamefiles/glebeerror.h"
+#include "gamefiles/mapcontainer.h"
+
 #include <system_error>
 
 MapDocument::MapDocument(QObject* parent) : QObject(parent) {}
@@ -20,10 +24,29 @@ void MapDocument::load(const std::filesystem::path& mapPath, const std::filesyst
     mapPath_ = mapPath;
     gameDir_ = gameDir;
     stamp_ = stamp;
+    readStatics();
     watchCells();
     loaded_ = true;
     setModified(false);
     emit loaded();
+}
+
+void MapDocument::readStatics()
+{
+    statics_ = MapStatics();
+    staticsProblem_.reset();
+    const auto& variant = files_->map.variant();
+    const auto number = mapNumberOfName(utf8Name(mapPath_.filename()));
+    if (!variant || !number)
+        return;
+    try {
+        statics_ = MapStatics::read(resolveNoCase(gameDir_, staticsIndexName(*number)),
+                                    resolveNoCase(gameDir_, staticsDataName(*number)),
+                                    variant->width / 8, variant->blockHeight, staticsProblem_);
+    } catch (const GlebeError& error) {
+        // A statics file that cannot be read leaves the map without statics.
+        staticsProblem_ = error.what();
+    }
 }
 
 void MapDocument::reload()

@@ -2,6 +2,7 @@
 
 #include "gamefiles/filestamp.h"
 #include "gamefiles/gamefiles.h"
+#include "gamefiles/mapstatics.h"
 #include "gamefiles/radarcolors.h"
 
 #include <QObject>
@@ -40,13 +41,19 @@ public:
     // True when the loaded map holds changes that were not saved.
     bool isModified() const { return modified_; }
     const RadarColors& radarColors() const { return radarColors_; }
+    // What stands on the loaded map: the statics of its map number in the
+    // game folder, read by each load (none when the files are missing).
+    const MapStatics& statics() const { return statics_; }
+    // Why the last load's statics files could not be read whole; empty when
+    // they could or were missing. The map loads all the same.
+    const std::optional<std::string>& staticsProblem() const { return staticsProblem_; }
 
     // Reads the radar colours of `gameDir` (kept until the next call).
     void loadRadarColors(const std::filesystem::path& gameDir);
 
     // Reads the map and the picture files of `gameDir`. The previous files
     // stay in use until all five new ones were read: on a GlebeError nothing
-    // changes. Emits loaded().
+    // changes. The statics of the map's number are read with it. Emits loaded().
     void load(const std::filesystem::path& mapPath, const std::filesystem::path& gameDir);
     // Reads the loaded map file again in place of the image in memory; the
     // changes in memory are gone. Emits reloaded(). Nothing without files.
@@ -81,7 +88,12 @@ private:
     void watchCells();
     void setModified(bool modified);
 
+    // Reads the statics of the loaded map (statics_, staticsProblem_).
+    void readStatics();
+
     std::unique_ptr<GameFiles> files_;
+    MapStatics statics_;
+    std::optional<std::string> staticsProblem_;
     std::filesystem::path mapPath_;
     std::filesystem::path gameDir_;
     // The loaded map file as it was read or last written by save().

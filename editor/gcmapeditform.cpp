@@ -388,6 +388,9 @@ void GCMapEditForm::documentLoaded()
     showVariant(document_->files()->map.variant());
     btnSave->setEnabled(true);
     rememberLoadedMap();
+    // Said once per load; the map is there all the same.
+    if (const auto& problem = document_->staticsProblem())
+        Dialogs::instance().showError(this, QString::fromStdString(*problem));
 }
 
 void GCMapEditForm::documentReloaded()

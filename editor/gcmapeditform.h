@@ -283,7 +283,8 @@ private:
     QPushButton* btnSave = nullptr;
     QLabel* MapInfo = nullptr;
     QLabel* MapSize = nullptr;
-    std::array<QLabel*, 2> statusPanels_{};
+    // The cell under the pointer, the painting mode, the cell's statics.
+    std::array<QLabel*, 3> statusPanels_{};
 
     QMenu* File1 = nullptr;
     QAction* OpenMap1 = nullptr;

@@ -227,4 +227,6 @@ void GCMapEditForm::UpdateStatusLine()
     mode.drawingModeText = SelectDrawingModeComboBox->currentText().toStdString();
     mode.selectedTile = selectedTileSource_ ? selectedTileSource_() : 0;
     statusPanels_[1]->setText(QString::fromStdString(selectedModeText(mode)));
+    statusPanels_[kStaticsPanel]->setText(
+        QString::fromStdString(cellStaticsText(document_->statics().cell(HoverCell.x(), HoverCell.y()))));
 }

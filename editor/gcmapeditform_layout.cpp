@@ -491,18 +491,26 @@ void GCMapEditForm::buildStatusBar()
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         panel->setIndent(kStatusIndent);
-        // Each panel is at least as wide as its longest usual text, so both
-        // stay readable; beyond that, equal stretch shares the bar half and
-        // half, and a longer text (a long group name) never widens the window.
-        int width = 0;
-        for (const std::string& text : longestStatusTexts(i)) {
-            panel->setText(QString::fromStdString(text));
-            width = std::max(width, panel->sizeHint().width());
-        }
-        panel->clear();
-        panel->setMinimumWidth(width);
         panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        bar->addWidget(panel, 1);
+        if (i == kStaticsPanel) {
+            // The statics of the cell take a share of the room left over and
+            // never make the window wider than the two first panels do.
+            panel->setMinimumWidth(1);
+            bar->addWidget(panel, 1);
+        } else {
+            // The first two panels are at least as wide as their longest usual
+            // text, so both stay readable; beyond that, equal stretch shares
+            // the bar between them, and a longer text (a long group name)
+            // never widens the window.
+            int width = 0;
+            for (const std::string& text : longestStatusTexts(i)) {
+                panel->setText(QString::fromStdString(text));
+                width = std::max(width, panel->sizeHint().width());
+            }
+            panel->clear();
+            panel->setMinimumWidth(width);
+            bar->addWidget(panel, 2);
+        }
         statusPanels_[i] = panel;
     }
     // The bar does not hold the window to its panels' widths by itself.

@@ -48,3 +48,11 @@ std::string selectedModeText(const ModeState& mode)
     }
     return text;
 }
+
+std::string cellStaticsText(const CellStatics& statics)
+{
+    std::string text = "Statics=" + std::to_string(statics.count);
+    if (statics.count == 0)
+        return text;
+    return text + " - Top=" + IntToSpacedHex(statics.top.id, 2) + " - Z=" + std::to_string(statics.top.z);
+}

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "gamefiles/mapimage.h"
+#include "gamefiles/mapstatics.h"
 
 #include <optional>
 #include <string>
 
-// Texts of the main window's two status panels.
+// Texts of the main window's status panels.
 
 // First panel: "X=1200 - Y=800 - Altitude=-5 - Tile=00 03" for a cell with
 // content, or "X=.. - Y=.. - Wrong filename" when there is no map to read.
@@ -24,3 +25,10 @@ struct ModeState {
 // drawing mode, e.g. "Selected mode: Only draw tile without set altitude -
 // Drawing disabled".
 std::string selectedModeText(const ModeState& mode);
+
+// The panel that shows the statics of the cell under the pointer.
+inline constexpr std::size_t kStaticsPanel = 2;
+
+// Third panel: the statics of the cell under the pointer, "Statics=2 -
+// Top=0C CA - Z=15" (the top-most one's id and altitude), or "Statics=0".
+std::string cellStaticsText(const CellStatics& statics);

@@ -6,8 +6,10 @@
 #include "editor/tilepicturecache.h"
 #include "base/numbertext.h"
 #include "gamefiles/fileio.h"
+#include "gamefiles/statics.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/editorsandbox.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/mapvariants.h"
 #include "tests/support/scripteddialogs.h"
 
@@ -556,13 +558,47 @@ TEST_F(MainWindowTest, StatusLineFollowsPointerClampedToMap)
     QTest::mouseMove(grid->viewport(), outside);
     EXPECT_EQ(form->hoverCell(), QPoint(0, 0));
 
-    // The two panels share the status bar's width, once it holds both texts.
+    // The two panels share the status bar's width, once it holds both texts,
+    // beside the statics panel.
     form->resize(1200, 700);
     QApplication::processEvents();
     const int a = form->findChild<QLabel*>("StatusPanel0")->width();
     const int b = form->findChild<QLabel*>("StatusPanel1")->width();
+    const int statics = form->findChild<QLabel*>("StatusPanel2")->width();
     EXPECT_LE(std::abs(a - b), 1);
-    EXPECT_GE(a + b, form->statusBar()->width() - 20);
+    EXPECT_GE(a + b + statics, form->statusBar()->width() - 20);
+}
+
+TEST_F(MainWindowTest, StatusLineNamesTheStaticsOfTheCellAndADamagedFileIsSaidOnce)
+{
+    // Block (0, 0) of the Tokuno map holds two statics in cell (1, 2).
+    Bytes index;
+    for (int block = 0; block < 181 * 181; ++block) {
+        put32(index, index.size(), block == 0 ? 0 : kNoStatics);
+        put32(index, index.size(), block == 0 ? 14 : 0);
+        put32(index, index.size(), 0);
+    }
+    tmp.write("game/staidx4.mul", index);
+    tmp.write("game/statics4.mul", Bytes{0xCA, 0x0C, 1, 2, 15, 0, 0, 0x01, 0x01, 1, 2, 0xFD, 0, 0});
+    auto form = loadedForm(tokunoMap());
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
+    GridControl* grid = form->mainDrawGrid();
+    grid->setTopLeft(0, 0);
+    QTest::mouseMove(grid->viewport(), grid->cellRect(1, 2).center());
+    EXPECT_EQ(form->statusPanelText(2), "Statics=2 - Top=0C CA - Z=15");
+    QTest::mouseMove(grid->viewport(), grid->cellRect(2, 2).center());
+    EXPECT_EQ(form->statusPanelText(2), "Statics=0");
+
+    // A data file shorter than the index says: the map loads, the box tells why once.
+    tmp.write("game/statics4.mul", Bytes{0xCA, 0x0C, 1, 2});
+    load(*form);
+    EXPECT_TRUE(form->mapLoaded());
+    ASSERT_EQ(dialogs->errors.size(), 1);
+    EXPECT_EQ(dialogs->errors.at(0).toStdString(),
+              "The statics file \"" + (gameDir() / "statics4.mul").string() +
+                  "\" is damaged: a block of the index lies beyond its end.");
+    QTest::mouseMove(grid->viewport(), grid->cellRect(1, 2).center());
+    EXPECT_EQ(form->statusPanelText(2), "Statics=0");
 }
 
 } // namespace
