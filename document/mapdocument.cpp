@@ -13,6 +13,8 @@ MapDocument::~MapDocument() = default;
 void MapDocument::loadRadarColors(const std::filesystem::path& gameDir)
 {
     radarColors_.load(gameDir);
+    // The statics' colours follow the land's in the same file.
+    radarColors_.loadItemColors(gameDir);
 }
 
 void MapDocument::load(const std::filesystem::path& mapPath, const std::filesystem::path& gameDir)

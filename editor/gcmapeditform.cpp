@@ -97,6 +97,7 @@ GCMapEditForm::GCMapEditForm(QWidget* parent)
     connect(coloredAltitude, &QAction::triggered, this, &GCMapEditForm::coloredAltitudeClick);
     connect(ShowonlyColor1, &QAction::triggered, this, &GCMapEditForm::ShowonlyColor1Click);
     connect(ShowAltitude1, &QAction::triggered, this, &GCMapEditForm::ShowAltitude1Click);
+    connect(ShowStatics1, &QAction::triggered, this, &GCMapEditForm::repaintMap);
 
     // Built before the creation steps, so a failing step leaves painting,
     // undo and the bookmarks usable.
@@ -242,6 +243,7 @@ void GCMapEditForm::ReadViewSettings()
     read(setting::ShowAltitude,
          [this](const QString& t) { ShowAltitudeRadioGroup->setItemIndex(storedNumber(t)); });
     read(setting::Grid, [this](const QString& t) { GridBox->setItemIndex(storedNumber(t)); });
+    read(setting::ShowStatics, [this](const QString& t) { ShowStatics1->setChecked(storedNumber(t) == 1); });
     updateZoomCaption();
 }
 
@@ -254,6 +256,7 @@ void GCMapEditForm::WriteViewSettings()
     SettingsStore::write(setting::AltitudeModify, QString::number(AltitudeRadioGroup->itemIndex()));
     SettingsStore::write(setting::ShowAltitude, QString::number(ShowAltitudeRadioGroup->itemIndex()));
     SettingsStore::write(setting::Grid, QString::number(GridBox->itemIndex()));
+    SettingsStore::write(setting::ShowStatics, ShowStatics1->isChecked() ? "1" : "0");
 }
 
 // --- Paths -----------------------------------------------------------------

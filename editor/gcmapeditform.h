@@ -23,6 +23,7 @@ class PatchCommands;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
+struct CellStatics;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -233,6 +234,9 @@ private:
     void applyZoom(int level);
     void updateZoomCaption();
     void drawAltitude(QPainter& painter, const QRect& rect, int altitude);
+    // The mark of a cell that holds statics: its top static's radar colour,
+    // and how many there are where the number fits.
+    void drawStaticsMark(QPainter& painter, const QRect& rect, const CellStatics& statics);
     // The first status panel's text: HoverCell and what it holds.
     QString hoverStatusText() const;
     // The first status panel's words for cell (x, y): what assistive tools
@@ -297,6 +301,8 @@ private:
     QAction* coloredAltitude = nullptr;
     QAction* ShowonlyColor1 = nullptr;
     QAction* ShowAltitude1 = nullptr;
+    // Marks the cells that hold statics on the map grid.
+    QAction* ShowStatics1 = nullptr;
     QAction* PatchMap = nullptr;
     QAction* PatchEditor = nullptr;
     QAction* DiffPatch = nullptr;

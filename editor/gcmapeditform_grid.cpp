@@ -94,6 +94,12 @@ void GCMapEditForm::MainDrawGridDrawCell(QPainter& painter, int x, int y, const 
     if (cell && showAltitude_)
         drawAltitude(painter, rect, cell->altitude);
 
+    if (cell && ShowStatics1->isChecked()) {
+        const CellStatics statics = document_->statics().cell(x, y);
+        if (statics.count > 0)
+            drawStaticsMark(painter, rect, statics);
+    }
+
     drawBookmarkMarks(painter, x, y, rect);
 }
 
@@ -113,6 +119,24 @@ void GCMapEditForm::drawAltitude(QPainter& painter, const QRect& rect, int altit
     painter.drawImage(rect.topLeft() + QPoint(1, 1),
                       pictures_->altitudeBox(altitude, ShowAltitude1->isChecked(), fill,
                                              MainDrawGrid->font(), inside));
+}
+
+void GCMapEditForm::drawStaticsMark(QPainter& painter, const QRect& rect, const CellStatics& statics)
+{
+    // A square in the top right corner, a quarter of the cell wide (at least
+    // 3 pixels), framed in black so that it shows on any ground.
+    const int side = std::max(3, rect.width() / 4);
+    const QRect mark(rect.right() - side, rect.top() + 1, side, side);
+    const Rgb colour = RadarColorToRgb(document_->radarColors().itemColor(statics.top.id));
+    painter.fillRect(mark, QColor(colour.r, colour.g, colour.b));
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(mark.adjusted(0, 0, -1, -1));
+    // Several statics: their number beside the mark, where it fits.
+    if (statics.count > 1 && rect.width() >= 30) {
+        const QRect text(rect.left(), mark.top(), rect.width() - side - 2, side);
+        painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter, QString::number(statics.count));
+    }
 }
 
 // --- Zoom and view switches --------------------------------------------------

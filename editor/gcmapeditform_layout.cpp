@@ -246,6 +246,7 @@ void GCMapEditForm::buildMenu()
     coloredAltitude = checkEntry(extra, "coloredAltitude", "Colored Altitude", false);
     ShowonlyColor1 = checkEntry(extra, "ShowonlyColor1", "Show only Color", false);
     ShowAltitude1 = checkEntry(extra, "ShowAltitude1", "Show Number", true);
+    ShowStatics1 = checkEntry(extra, "ShowStatics1", "Statics", false);
     extra->addSeparator();
     PatchMap = menuEntry(extra, "PatchMap", "Patch Map from file", false);
     PatchEditor = menuEntry(extra, "PatchEditor", "Patch Editor", false);

@@ -27,6 +27,8 @@ inline constexpr SettingName ZoomLevel{"ZoomLevel", "50"};
 inline constexpr SettingName AltitudeModify{"AltitudeModify", "3"};
 inline constexpr SettingName ShowAltitude{"ShowAltitude", "1"};
 inline constexpr SettingName Grid{"Grid", "1"};
+// The map grid marks the cells that hold statics ("1") or not ("0").
+inline constexpr SettingName ShowStatics{"ShowStatics", "0"};
 inline constexpr SettingName OrigStaIdx{"Orig-staidx0.mul", ""};
 inline constexpr SettingName OrigStatics{"Orig-statics0.mul", ""};
 inline constexpr SettingName OrigMap{"Orig-map0.mul", ""};

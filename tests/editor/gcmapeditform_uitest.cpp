@@ -569,7 +569,7 @@ TEST_F(MainWindowTest, StatusLineFollowsPointerClampedToMap)
     EXPECT_GE(a + b + statics, form->statusBar()->width() - 20);
 }
 
-TEST_F(MainWindowTest, StatusLineNamesTheStaticsOfTheCellAndADamagedFileIsSaidOnce)
+TEST_F(MainWindowTest, StaticsShowInTheStatusLineAndAsMarksAndADamagedFileIsSaidOnce)
 {
     // Block (0, 0) of the Tokuno map holds two statics in cell (1, 2).
     Bytes index;
@@ -580,6 +580,11 @@ TEST_F(MainWindowTest, StatusLineNamesTheStaticsOfTheCellAndADamagedFileIsSaidOn
     }
     tmp.write("game/staidx4.mul", index);
     tmp.write("game/statics4.mul", Bytes{0xCA, 0x0C, 1, 2, 15, 0, 0, 0x01, 0x01, 1, 2, 0xFD, 0, 0});
+    // Static 0C CA is red on the radar.
+    Bytes radar = readFile(gameDir() / "radarcol.mul");
+    radar.resize(65536);
+    put16(radar, (16384 + 0x0CCA) * 2, 0x7C00);
+    tmp.write("game/radarcol.mul", radar);
     auto form = loadedForm(tokunoMap());
     EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
     GridControl* grid = form->mainDrawGrid();
@@ -588,6 +593,22 @@ TEST_F(MainWindowTest, StatusLineNamesTheStaticsOfTheCellAndADamagedFileIsSaidOn
     EXPECT_EQ(form->statusPanelText(2), "Statics=2 - Top=0C CA - Z=15");
     QTest::mouseMove(grid->viewport(), grid->cellRect(2, 2).center());
     EXPECT_EQ(form->statusPanelText(2), "Statics=0");
+
+    // The view option, off at first, marks the cell in its top static's
+    // radar colour (inside the mark in the top right corner), and is kept.
+    auto* showStatics = child<QAction>(*form, "ShowStatics1");
+    EXPECT_FALSE(showStatics->isChecked());
+    const QPoint insideMark(43, 11);
+    const QColor unmarked = drawCell(*form, 1, 2, false).pixelColor(insideMark);
+    showStatics->trigger();
+    EXPECT_EQ(drawCell(*form, 1, 2, false).pixelColor(insideMark), QColor(248, 0, 0));
+    EXPECT_NE(unmarked, QColor(248, 0, 0));
+    EXPECT_EQ(drawCell(*form, 2, 2, false), [&] {
+        showStatics->trigger();
+        QImage without = drawCell(*form, 2, 2, false);
+        showStatics->trigger();
+        return without;
+    }());
 
     // A data file shorter than the index says: the map loads, the box tells why once.
     tmp.write("game/statics4.mul", Bytes{0xCA, 0x0C, 1, 2});
@@ -599,6 +620,8 @@ TEST_F(MainWindowTest, StatusLineNamesTheStaticsOfTheCellAndADamagedFileIsSaidOn
                   "\" is damaged: a block of the index lies beyond its end.");
     QTest::mouseMove(grid->viewport(), grid->cellRect(1, 2).center());
     EXPECT_EQ(form->statusPanelText(2), "Statics=0");
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(SettingsStore::read(setting::ShowStatics), "1");
 }
 
 } // namespace
