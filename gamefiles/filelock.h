@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 
 // An advisory lock on a file that a run reads, changes and writes back, held
 // from before the read until after the new content is in place, so that two
@@ -21,10 +22,15 @@ public:
 
     // The locked file, open for reading at its start.
     int descriptor() const { return fd_; }
+    // Done with reading: lets a new content replace the file while the lock
+    // is kept. Windows replaces no file that is open; where the lock lives
+    // on the open file (elsewhere) the file stays open.
+    void closeFile();
 
 private:
     int fd_ = -1;
 #ifdef _WIN32
     void* handle_ = nullptr;
+    std::wstring name_;
 #endif
 };
