@@ -204,14 +204,30 @@ std::optional<fs::path> findNoCase(const fs::path& dir, std::string_view name)
     if (fs::path exact = dir / pathFromUtf8(name); fs::exists(exact, ec))
         return exact;
 #endif
-    // On Windows the folder itself answers to every spelling of a name; the
-    // listing gives the name as it is stored there.
     const std::string wanted = asciiLower(name);
+#ifdef _WIN32
+    // The folder itself answers to every spelling of a name; its listing
+    // gives the name as it is stored there. The runtime's listing takes no
+    // long path, the system's does.
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileW((windowsPath(dir) + L"\\*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    std::optional<fs::path> found;
+    do {
+        const fs::path stored(entry.cFileName);
+        if (asciiLower(utf8Name(stored)) == wanted)
+            found = dir / stored;
+    } while (!found && FindNextFileW(search, &entry));
+    FindClose(search);
+    return found;
+#else
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         if (asciiLower(utf8Name(it->path().filename())) == wanted)
             return it->path();
     }
     return std::nullopt;
+#endif
 }
 
 fs::path resolveNoCase(const fs::path& dir, std::string_view name)

@@ -204,6 +204,14 @@ TEST(SaveTarget, KeepsOwnerAndGroup)
     EXPECT_EQ(st.st_gid, kNobody);
     EXPECT_EQ(readFile(file), (Bytes{4, 5, 6}));
 }
+#else
+// Access modes, owners, links, size limits and other users are POSIX
+// matters; Windows' own cases are in windowstarget_test.cpp.
+TEST(SaveTarget, POSIXOnly)
+{
+    GTEST_SKIP() << "POSIX only: access modes, owner and group, links, file size limits, "
+                    "saves as another user and killed in a forked child";
+}
 #endif
 
 } // namespace
