@@ -168,7 +168,11 @@ Buffer readWhole(const fs::path& path)
 {
     CFile f = openRegularFile(path);
     std::error_code ec;
+#ifdef _WIN32
+    const auto size = fs::file_size(windowsPath(path), ec);
+#else
     const auto size = fs::file_size(path, ec);
+#endif
     if (ec)
         throw GlebeError(msg::cannotOpenFile(displayPath(path), ec.message()));
     Buffer bytes(static_cast<std::size_t>(size));

@@ -309,7 +309,7 @@ bool StagedFile::begin(const fs::path& requested)
     auto impl = std::make_unique<Impl>();
     impl->target = resolvedTarget(requested);
     std::error_code ec;
-    const auto oldStatus = fs::status(impl->target, ec);
+    const auto oldStatus = fs::status(windowsPath(impl->target), ec);
     // A rename would put a file in place of a folder of the target's name.
     if (!ec && fs::exists(oldStatus) && !fs::is_regular_file(oldStatus))
         refuseTarget(requested, msg::NotARegularFile);
