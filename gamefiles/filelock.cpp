@@ -56,7 +56,7 @@ std::wstring lockName(const fs::path& path)
 FileLock::FileLock(const fs::path& path, std::chrono::milliseconds patience)
 {
     // Checks the path as every reader does.
-    CFile checked = openRegularFile(path);
+    openRegularFile(path);
     const std::wstring name = lockName(path);
     const auto deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {
@@ -77,7 +77,7 @@ FileLock::FileLock(const fs::path& path, std::chrono::milliseconds patience)
             if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED || !mutex) {
                 handle_ = mutex;
                 name_ = name;
-                fd_ = _dup(_fileno(checked.get()));
+                path_ = path;
                 return;
             }
             CloseHandle(mutex);
@@ -99,6 +99,13 @@ FileLock::~FileLock()
     }
     const std::lock_guard guard(heldLock);
     heldNames.erase(name_);
+}
+
+int FileLock::descriptor() const
+{
+    if (fd_ < 0)
+        fd_ = _dup(_fileno(openRegularFile(path_).get()));
+    return fd_;
 }
 
 void FileLock::closeFile()
@@ -148,6 +155,11 @@ FileLock::~FileLock()
 {
     if (fd_ >= 0)
         ::close(fd_);
+}
+
+int FileLock::descriptor() const
+{
+    return fd_;
 }
 
 void FileLock::closeFile() {}

@@ -253,6 +253,16 @@ TEST(FileLock, ASecondHolderWaitsThenGivesUpWithAMessage)
     }
 }
 
+// As the map commands of glebe do: lock, read, change, save.
+TEST(FileLock, TheHolderReplacesTheLockedFile)
+{
+    TempDir dir;
+    const fs::path file = dir.writeText("map0.mul", "old");
+    const FileLock lock(file);
+    writeFileAtomically(file, Bytes{'n', 'e', 'w'});
+    EXPECT_EQ(dir.readText("map0.mul"), "new");
+}
+
 TEST(FileLock, AWaitingHolderLocksTheFileThatReplacedTheOneItWaitedFor)
 {
 #ifdef _WIN32
