@@ -1,5 +1,6 @@
 #include "fuzz/fuzzinput.h"
 
+#include "gamefiles/fileio.h"
 #include "gamefiles/mapvariant.h"
 
 #include <algorithm>
@@ -82,10 +83,10 @@ fs::path writeScratchFile(std::string_view name, std::span<const std::uint8_t> b
     const fs::path path = fuzzScratchDir() / fs::path(name);
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE* f = openCFile(path, "wb").release();
     if (!f || (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) ||
         std::fclose(f) != 0) {
-        std::perror(path.c_str());
+        std::perror(utf8Name(path).c_str());
         std::abort();
     }
     return path;

@@ -25,6 +25,14 @@ CFile openCFile(const std::filesystem::path& path, const char* mode);
 // The system's reason text for an errno value ("No such file or directory").
 std::string systemReason(int errorNumber);
 
+#ifdef _WIN32
+// The system's reason text for a Windows error code (GetLastError()).
+std::string windowsReason(unsigned long errorCode);
+// `path` as the wide Windows calls take it at any length: made absolute and
+// marked as a long path ("\\?\") when it passes the classic limit.
+std::wstring windowsPath(const std::filesystem::path& path);
+#endif
+
 // Path as the user sees it in messages.
 std::string displayPath(const std::filesystem::path& path);
 

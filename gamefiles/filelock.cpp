@@ -8,8 +8,13 @@
 #include <thread>
 
 #ifdef _WIN32
-#include <fcntl.h>
+#include <algorithm>
+#include <functional>
 #include <io.h>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
 #include <windows.h>
 #else
 #include <fcntl.h>
@@ -27,24 +32,58 @@ constexpr auto kRetryStep = std::chrono::milliseconds(20);
 
 #ifdef _WIN32
 
+namespace
+{
+// Windows replaces no file that is open, so the lock cannot live on the file
+// itself: it is a named mutex of the file's full name (any case), which
+// the system releases when its holder ends however it ends. A mutex lets its
+// owning thread in again, so this process keeps its own list as well.
+std::mutex heldLock;
+std::set<std::wstring> heldNames;
+
+std::wstring lockName(const fs::path& path)
+{
+    std::error_code ec;
+    fs::path full = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    std::wstring name = full.wstring();
+    CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
+    // Names of kernel objects take no backslash and have a length limit.
+    const std::size_t hash = std::hash<std::wstring>{}(name);
+    return L"Local\\OrvaneGlebecraft-file-" + std::to_wstring(hash);
+}
+} // namespace
+
 FileLock::FileLock(const fs::path& path, std::chrono::milliseconds patience)
 {
     // Checks the path as every reader does.
     openRegularFile(path);
+    const std::wstring name = lockName(path);
     const auto deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {
-        HANDLE h = CreateFileW(path.c_str(), GENERIC_READ,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE)
-            throw GlebeError(msg::cannotOpenFile(displayPath(path), systemReason(ENOENT)));
-        OVERLAPPED whole{};
-        if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole)) {
-            handle_ = h;
-            fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDONLY | _O_BINARY);
-            return;
+        bool mine = false;
+        {
+            const std::lock_guard guard(heldLock);
+            mine = heldNames.insert(name).second;
         }
-        CloseHandle(h);
+        if (mine) {
+            HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            const DWORD waited =
+                mutex ? WaitForSingleObject(mutex, static_cast<DWORD>(std::max<long long>(left.count(), 0)))
+                      : WAIT_FAILED;
+            // An abandoned mutex: its holder ended without a word, and the lock
+            // is ours; a system without the mutex changes the file all the same.
+            if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED || !mutex) {
+                handle_ = mutex;
+                name_ = name;
+                path_ = path;
+                return;
+            }
+            CloseHandle(mutex);
+            const std::lock_guard guard(heldLock);
+            heldNames.erase(name);
+        }
         if (std::chrono::steady_clock::now() >= deadline)
             throw GlebeError(msg::fileBusy(displayPath(path)));
         std::this_thread::sleep_for(kRetryStep);
@@ -53,8 +92,26 @@ FileLock::FileLock(const fs::path& path, std::chrono::milliseconds patience)
 
 FileLock::~FileLock()
 {
+    closeFile();
+    if (handle_) {
+        ReleaseMutex(handle_);
+        CloseHandle(handle_);
+    }
+    const std::lock_guard guard(heldLock);
+    heldNames.erase(name_);
+}
+
+int FileLock::descriptor() const
+{
+    if (fd_ < 0)
+        fd_ = _dup(_fileno(openRegularFile(path_).get()));
+    return fd_;
+}
+
+void FileLock::closeFile()
+{
     if (fd_ >= 0)
-        _close(fd_); // closes the handle and with it the lock
+        _close(std::exchange(fd_, -1));
 }
 
 #else
@@ -99,5 +156,12 @@ FileLock::~FileLock()
     if (fd_ >= 0)
         ::close(fd_);
 }
+
+int FileLock::descriptor() const
+{
+    return fd_;
+}
+
+void FileLock::closeFile() {}
 
 #endif

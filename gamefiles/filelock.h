@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 
 // An advisory lock on a file that a run reads, changes and writes back, held
 // from before the read until after the new content is in place, so that two
@@ -20,11 +21,20 @@ public:
     FileLock& operator=(const FileLock&) = delete;
 
     // The locked file, open for reading at its start.
-    int descriptor() const { return fd_; }
+    int descriptor() const;
+    // Done with reading: lets a new content replace the file while the lock
+    // is kept. Windows replaces no file that is open; where the lock lives
+    // on the open file (elsewhere) the file stays open.
+    void closeFile();
 
 private:
-    int fd_ = -1;
 #ifdef _WIN32
+    // Opened when first asked for: an open file could not be replaced.
+    mutable int fd_ = -1;
+    std::filesystem::path path_;
     void* handle_ = nullptr;
+    std::wstring name_;
+#else
+    int fd_ = -1;
 #endif
 };

@@ -68,10 +68,6 @@ private:
     friend void commitTogether(std::span<StagedFile* const> files);
     // Flushes and closes the temporary file: all that can fail before the rename.
     void prepareCommit();
-#ifdef _WIN32
-    // Renames the prepared temporary file over the target.
-    void putInPlace();
-#endif
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

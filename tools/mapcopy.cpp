@@ -121,6 +121,7 @@ void copyMapRectangle(const MapCopyRequest& r, const std::function<void(int)>& p
     StagedFile destination;
     destination.create(r.destination);
     destination.appendFileContent(destinationLock.descriptor(), r.destination);
+    destinationLock.closeFile();
     if (!inside(source.size(), r.sourceBlockHeight, r.x1, r.x2, r.y1, r.y2) ||
         !inside(destination.size(), r.destinationBlockHeight, r.x, r.x + width - 1, r.y,
                 r.y + height - 1))
@@ -168,5 +169,8 @@ void copyMapRectangle(const MapCopyRequest& r, const std::function<void(int)>& p
             progress(mapCopyPercent(dx - r.x + r.x1, r.x2));
         letEventsRun();
     }
+    // Windows replaces no file that is open, and the source may be the
+    // destination itself.
+    { const BinaryFile done = std::move(source); }
     destination.commit();
 }

@@ -9,9 +9,11 @@
 #include <iterator>
 #include <string>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -28,6 +30,7 @@ void shipDefaults(const fs::path& dir)
     fs::copy_file(shippedDataDir() / "brushes/rock pile.brs", dir / "brushes/rock pile.brs");
 }
 
+#ifndef _WIN32
 // Runs `body` in a child process as an ordinary user (nobody, 65534, when
 // the tests run as root, since root writes into read-only folders) and
 // returns the child's exit code; -1 when the child died otherwise.
@@ -44,6 +47,7 @@ int runAsOrdinaryUser(const std::function<int()>& body)
         return -1;
     return WEXITSTATUS(status);
 }
+#endif
 
 std::string readAll(const fs::path& file)
 {
@@ -77,6 +81,7 @@ struct ReadOnlyInstall {
     }
     ~ReadOnlyInstall() { fs::permissions(programDir, fs::perms::owner_all, fs::perm_options::add); }
 
+#ifndef _WIN32
     // One start of the editor as an ordinary user: 0 when the user folder was chosen.
     int start() const
     {
@@ -86,6 +91,7 @@ struct ReadOnlyInstall {
             return chooseDataDirectory(programDir, userDir) == userDir ? 0 : 1;
         });
     }
+#endif
 };
 } // namespace
 
@@ -106,7 +112,8 @@ TEST(ProgramFolders, TheWriteProbeFollowsNoLinkPlantedInTheFolder)
     TempDir tmp;
     const fs::path victim = tmp.writeText("victim", "kept");
     fs::create_directories(tmp / "prog");
-    fs::create_symlink(victim, tmp / "prog" / ".orvane-glebecraft-write-probe");
+    if (!makeSymlink(victim, tmp / "prog" / ".orvane-glebecraft-write-probe"))
+        GTEST_SKIP() << "no symbolic links for this user (Windows grants them by a privilege)";
     EXPECT_TRUE(canCreateFilesIn(tmp / "prog"));
     EXPECT_EQ(tmp.readText("victim"), "kept");
     EXPECT_EQ(std::distance(fs::directory_iterator(tmp / "prog"), fs::directory_iterator()), 1);
@@ -114,6 +121,9 @@ TEST(ProgramFolders, TheWriteProbeFollowsNoLinkPlantedInTheFolder)
 
 TEST(ProgramFolders, AReadOnlyProgramFolderFillsTheUserFolderAndLaterStartsKeepTheUsersCopies)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX only: a folder closed by its mode bits, entered as another user";
+#else
     ReadOnlyInstall install;
     ASSERT_EQ(install.start(), 0);
     for (const char* name : {"tilelist.xml", "textures/tileids.lst", "brushes/ridge.brs",
@@ -137,6 +147,7 @@ TEST(ProgramFolders, AReadOnlyProgramFolderFillsTheUserFolderAndLaterStartsKeepT
     ASSERT_EQ(install.start(), 0);
     EXPECT_EQ(readAll(install.userDir / "textures/tileids.lst"),
               readAll(install.programDir / "textures/tileids.lst"));
+#endif
 }
 
 TEST(ProgramFolders, AnInstallationInTheUsualPlacesUsesItsShareFolderAndTheUserFolder)

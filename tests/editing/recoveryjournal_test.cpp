@@ -194,7 +194,12 @@ TEST(RecoveryJournal, WriteFailureIsReportedAndEndsTheJournal)
         writer.flush();
         FAIL() << "no error";
     } catch (const GlebeError& e) {
+#ifdef _WIN32
+        // Windows finds no folder of that name rather than a file in the way.
+        EXPECT_STREQ(e.what(), "Unsaved changes cannot be protected against a crash: No such file or directory");
+#else
         EXPECT_STREQ(e.what(), "Unsaved changes cannot be protected against a crash: Not a directory");
+#endif
     }
     EXPECT_FALSE(writer.active());
     EXPECT_EQ(writer.pendingBytes(), 0u);

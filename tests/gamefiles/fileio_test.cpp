@@ -46,12 +46,15 @@ TEST(FileNames, FoundWithoutRegardToCaseExactMatchFirst)
 {
     TempDir dir;
     dir.writeText("ArtIdx.MUL", "");
+    EXPECT_EQ(findNoCase(dir.path(), "artidx.mul"), dir / "ArtIdx.MUL");
+    EXPECT_EQ(findNoCase(dir.path(), "ArtIdx.MUL"), dir / "ArtIdx.MUL");
+#ifndef _WIN32
+    // Two names that differ in case only: a folder of Windows holds one.
     dir.writeText("tiles.txt", "lower");
     dir.writeText("TILES.TXT", "upper");
-
-    EXPECT_EQ(findNoCase(dir.path(), "artidx.mul"), dir / "ArtIdx.MUL");
     EXPECT_EQ(findNoCase(dir.path(), "TILES.TXT"), dir / "TILES.TXT");
     EXPECT_EQ(findNoCase(dir.path(), "tiles.txt"), dir / "tiles.txt");
+#endif
     EXPECT_FALSE(findNoCase(dir.path(), "art.mul"));
     EXPECT_FALSE(findNoCase(dir / "missing", "art.mul"));
     EXPECT_EQ(resolveNoCase(dir.path(), "ARTIDX.mul"), dir / "ArtIdx.MUL");
@@ -62,11 +65,16 @@ TEST(ReadWholeFile, MissingFileNamesThePathAndTheReason)
 {
     TempDir dir;
     const auto path = dir / "texmaps.mul";
+#ifdef _WIN32
+    const std::string reason = windowsReason(2); // ERROR_FILE_NOT_FOUND, in the system's words
+#else
+    const std::string reason = "No such file or directory";
+#endif
     try {
         readWholeFile(path);
         ADD_FAILURE() << "read a missing file";
     } catch (const GlebeError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "Cannot open file \"" + path.string() + "\". No such file or directory");
+                  "Cannot open file \"" + path.string() + "\". " + reason);
     }
 }

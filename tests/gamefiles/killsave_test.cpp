@@ -211,6 +211,11 @@ TEST(KillDuringSave, FullSizeMapIsOldOrNewAndTemporariesDoNotPileUp)
                     std::chrono::duration_cast<std::chrono::milliseconds>(saveTime).count()),
                 kept, replaced, leftBehind, temporariesIn(folder.path()).size());
 }
+#else
+TEST(KillDuringSave, FullSizeMapIsOldOrNewAndTemporariesDoNotPileUp)
+{
+    GTEST_SKIP() << "POSIX only: saves in forked children killed by a signal";
+}
 #endif
 
 } // namespace

@@ -133,6 +133,30 @@ TEST(SaveTarget, RefusedOrCutShortSavesKeepTheFileAndLeaveNoTemporaryFile)
     }
 }
 
+TEST(SaveTarget, KeepsOwnerAndGroup)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give a file to another user";
+    TempDir dir;
+    const fs::path file = dir.writeText("map0.mul", "old");
+    ASSERT_EQ(chown(file.c_str(), kNobody, kNobody), 0);
+    writeFileAtomically(file, Bytes{4, 5, 6});
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kNobody);
+    EXPECT_EQ(st.st_gid, kNobody);
+    EXPECT_EQ(readFile(file), (Bytes{4, 5, 6}));
+}
+#else
+// Access modes, owners, links, size limits and other users are POSIX
+// matters; Windows' own cases are in windowstarget_test.cpp.
+TEST(SaveTarget, POSIXOnly)
+{
+    GTEST_SKIP() << "POSIX only: access modes, owner and group, links, file size limits, "
+                    "saves as another user and killed in a forked child";
+}
+#endif
+
 TEST(SaveTarget, RemovesTheTemporaryFilesOfInterruptedSavesOfTheSameFileOnly)
 {
     TempDir dir;
@@ -152,14 +176,13 @@ TEST(SaveTarget, RemovesTheTemporaryFilesOfInterruptedSavesOfTheSameFileOnly)
                                      "map0.mul.saving-a1b2_3",
                                      "map1.mul.saving-a1b2c3",
                                      "xmap0.mul.saving-a1b2c3",
-                                     "map0.mul.saving-folder",
-                                     "map0.mul.saving-linked"};
+                                     "map0.mul.saving-folder"};
     for (const std::string& name : kept)
-        if (name != "map0.mul" && name.find("-folder") == std::string::npos &&
-            name.find("-linked") == std::string::npos)
+        if (name != "map0.mul" && name.find("-folder") == std::string::npos)
             dir.writeText("maps/" + name, "other");
     fs::create_directory(folder / "map0.mul.saving-folder");
-    fs::create_symlink(outside, folder / "map0.mul.saving-linked");
+    if (makeSymlink(outside, folder / "map0.mul.saving-linked"))
+        kept.push_back("map0.mul.saving-linked");
 
     // A save that is still running keeps its temporary file, even when
     // another save of the same file comes in between.
@@ -189,21 +212,5 @@ TEST(SaveTarget, RemovesTheTemporaryFilesOfInterruptedSavesOfTheSameFileOnly)
     std::erase(expected, runningTemp);
     EXPECT_EQ(entriesOf(folder), expected);
 }
-
-TEST(SaveTarget, KeepsOwnerAndGroup)
-{
-    if (geteuid() != 0)
-        GTEST_SKIP() << "only the superuser can give a file to another user";
-    TempDir dir;
-    const fs::path file = dir.writeText("map0.mul", "old");
-    ASSERT_EQ(chown(file.c_str(), kNobody, kNobody), 0);
-    writeFileAtomically(file, Bytes{4, 5, 6});
-    struct stat st {};
-    ASSERT_EQ(stat(file.c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, kNobody);
-    EXPECT_EQ(st.st_gid, kNobody);
-    EXPECT_EQ(readFile(file), (Bytes{4, 5, 6}));
-}
-#endif
 
 } // namespace

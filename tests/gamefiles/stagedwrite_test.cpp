@@ -35,9 +35,6 @@ namespace fs = std::filesystem;
 namespace
 {
 
-#ifndef _WIN32
-
-
 // A path that is not a regular file, in a folder of its own.
 struct Odd {
     const char* what;
@@ -51,13 +48,15 @@ struct Odd {
 // could not replace anyway.
 std::vector<Odd> oddTargets(const TempDir& dir)
 {
-    fs::create_directories(dir / "odd");
     std::vector<Odd> odd;
+    fs::create_directories(dir / "folder" / "map0.mul");
+    odd.push_back({"folder", dir / "folder" / "map0.mul", fs::file_type::directory});
+#ifndef _WIN32
+    // Windows has no pipe, device or link to one under a file name.
+    fs::create_directories(dir / "odd");
     const fs::path fifo = dir / "odd" / "map0.mul";
     EXPECT_EQ(mkfifo(fifo.c_str(), 0666), 0);
     odd.push_back({"pipe", fifo, fs::file_type::fifo});
-    fs::create_directories(dir / "folder" / "map0.mul");
-    odd.push_back({"folder", dir / "folder" / "map0.mul", fs::file_type::directory});
     fs::path device = "/dev/null";
     if (geteuid() == 0) {
         fs::create_directories(dir / "dev");
@@ -68,6 +67,7 @@ std::vector<Odd> oddTargets(const TempDir& dir)
     fs::create_directories(dir / "linked");
     fs::create_symlink(fifo, dir / "linked" / "map0.mul");
     odd.push_back({"link to a pipe", dir / "linked" / "map0.mul", fs::file_type::fifo});
+#endif
     return odd;
 }
 
@@ -153,11 +153,16 @@ TEST(StagedWrite, FlushesBeforeTheRenameAndSyncsTheFolderAfterIt)
     fs::create_directories(file.parent_path());
     StepLog log;
     writeFileAtomically(file, Bytes{1, 2, 3});
+#ifdef _WIN32
+    // The rename is written through; there is no folder to sync.
+    ASSERT_EQ(log.steps.size(), 2u);
+#else
     ASSERT_EQ(log.steps.size(), 3u);
+    EXPECT_EQ(log.steps[2], std::make_pair(StagedStep::SyncFolder, std::string("maps")));
+#endif
     EXPECT_EQ(log.steps[0].first, StagedStep::Flush);
     EXPECT_TRUE(log.steps[0].second.starts_with("map0.mul.saving-")) << log.steps[0].second;
     EXPECT_EQ(log.steps[1], std::make_pair(StagedStep::Rename, std::string("map0.mul")));
-    EXPECT_EQ(log.steps[2], std::make_pair(StagedStep::SyncFolder, std::string("maps")));
     EXPECT_EQ(readFile(file), (Bytes{1, 2, 3}));
 }
 
@@ -191,7 +196,7 @@ TEST(StagedWrite, FilesPutInPlaceTogetherAreAllNewOrAllOld)
             EXPECT_EQ(dir.readText("set/b"), "1");
             EXPECT_EQ(dir.readText("set/c"), "2");
         } else {
-            EXPECT_EQ(error, msg::unableToWrite(targets[failing - 1].string(), "Input/output error"));
+            EXPECT_EQ(error, msg::unableToWrite(targets[failing - 1].string(), systemReason(EIO)));
             EXPECT_EQ(dir.readText("set/a"), "old a");
             EXPECT_EQ(dir.readText("set/b"), "old b");
         }
@@ -204,6 +209,9 @@ TEST(StagedWrite, FilesPutInPlaceTogetherAreAllNewOrAllOld)
 
 TEST(StagedWrite, NamesUpToTheSystemsLimitGetTemporaryFilesThatFit)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX only: a save killed in a forked child, names limited in bytes";
+#else
     TempDir dir;
     const std::string ascii(NAME_MAX, 'a');
     // Two-byte characters: the temporary name is never cut inside one.
@@ -229,6 +237,7 @@ TEST(StagedWrite, NamesUpToTheSystemsLimitGetTemporaryFilesThatFit)
         EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{name});
         fs::remove(file);
     }
+#endif
 }
 
 TEST(FileLock, ASecondHolderWaitsThenGivesUpWithAMessage)
@@ -244,8 +253,21 @@ TEST(FileLock, ASecondHolderWaitsThenGivesUpWithAMessage)
     }
 }
 
+// As the map commands of glebe do: lock, read, change, save.
+TEST(FileLock, TheHolderReplacesTheLockedFile)
+{
+    TempDir dir;
+    const fs::path file = dir.writeText("map0.mul", "old");
+    const FileLock lock(file);
+    writeFileAtomically(file, Bytes{'n', 'e', 'w'});
+    EXPECT_EQ(dir.readText("map0.mul"), "new");
+}
+
 TEST(FileLock, AWaitingHolderLocksTheFileThatReplacedTheOneItWaitedFor)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX only: the lock lives on the open file there; on Windows on its name";
+#else
     TempDir dir;
     const fs::path file = dir.writeText("map0.mul", "old");
     auto first = std::make_unique<FileLock>(file);
@@ -261,8 +283,7 @@ TEST(FileLock, AWaitingHolderLocksTheFileThatReplacedTheOneItWaitedFor)
     ASSERT_EQ(fstat(second.descriptor(), &locked), 0);
     ASSERT_EQ(stat(file.c_str(), &named), 0);
     EXPECT_EQ(locked.st_ino, named.st_ino);
-}
-
 #endif
+}
 
 } // namespace

@@ -515,7 +515,7 @@ TEST(DiffPatch, RefusedBeforeAnythingIsWritten)
     set.write(dir, "orig");
     set.write(dir, "mod");
     const Paths p = pathsIn(dir);
-    fs::create_symlink(p.modData, dir / "link.mul");
+    const bool linked = makeSymlink(p.modData, dir / "link.mul");
     struct Case {
         const char* name;
         fs::path patch;
@@ -533,6 +533,10 @@ TEST(DiffPatch, RefusedBeforeAnythingIsWritten)
         {"modified statics, another spelling", dir / "mod/../mod/statics0.mul", {true, true},
          isInput(dir / "mod/../mod/statics0.mul")},
         {"modified statics, a link", dir / "link.mul", {true, true}, isInput(dir / "link.mul")},
+#ifdef _WIN32
+        {"modified statics, in other case", dir / "MOD/STATICS0.MUL", {true, true},
+         isInput(dir / "MOD/STATICS0.MUL")},
+#endif
         {"modified map", p.modMap, {true, true}, isInput(p.modMap)},
         {"no part", p.patch, {false, false},
          "A diff patch holds the statics, the map or both; neither was chosen."},
@@ -541,6 +545,8 @@ TEST(DiffPatch, RefusedBeforeAnythingIsWritten)
     const Bytes data = readFile(p.origData);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (!linked && c.patch == dir / "link.mul")
+            continue;
         Paths target = p;
         target.patch = c.patch;
         EXPECT_EQ(errorOf([&] { generate(target, c.parts); }), c.expected);

@@ -56,4 +56,17 @@ std::string answerFromChild(const std::function<std::string()>& work, int second
         return "child failed: " + answer;
     return answer;
 }
+#else
+#include <exception>
+
+// No fork on Windows: the work runs here, and tests whose work must not
+// (that hangs, kills or changes the process) skip there.
+std::string answerFromChild(const std::function<std::string()>& work, int)
+{
+    try {
+        return work();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
 #endif

@@ -63,6 +63,13 @@ std::string TempDir::readText(const std::string& name) const
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+bool makeSymlink(const fs::path& target, const fs::path& link)
+{
+    std::error_code ec;
+    fs::create_symlink(target, link, ec);
+    return !ec;
+}
+
 std::vector<std::string> entriesOf(const fs::path& folder)
 {
     std::vector<std::string> names;

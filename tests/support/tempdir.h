@@ -35,5 +35,9 @@ private:
     std::filesystem::path path_;
 };
 
+// Makes a symbolic link `link` to `target`; false where the system makes none
+// for this user (Windows without the privilege for links, Wine).
+bool makeSymlink(const std::filesystem::path& target, const std::filesystem::path& link);
+
 // The names in a folder, sorted.
 std::vector<std::string> entriesOf(const std::filesystem::path& folder);

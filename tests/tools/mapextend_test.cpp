@@ -129,9 +129,14 @@ TEST(MapEnlargement, RefusesToWriteOverItsSourceUnderAnyName)
     const Bytes source = randomBytes(v.fileSize, 9);
     const auto sourcePath = dir.write("map4.mul", source);
     fs::create_hard_link(sourcePath, dir / "map0.mul");
-    fs::create_symlink(sourcePath, dir / "link.mul");
-    for (const fs::path& target : {sourcePath, dir / "." / "map4.mul", dir / "map0.mul",
-                                   dir / "link.mul"}) {
+    std::vector<fs::path> targets{sourcePath, dir / "." / "map4.mul", dir / "map0.mul"};
+    const bool linked = makeSymlink(sourcePath, dir / "link.mul");
+    if (linked)
+        targets.push_back(dir / "link.mul");
+#ifdef _WIN32
+    targets.push_back(dir / "MAP4.MUL"); // the same file where names ignore case
+#endif
+    for (const fs::path& target : targets) {
         Shown shown;
         try {
             enlargeMap(sourcePath, v.sizeText, target, shown.display());
@@ -142,7 +147,8 @@ TEST(MapEnlargement, RefusesToWriteOverItsSourceUnderAnyName)
         EXPECT_TRUE(shown.texts.empty());
         EXPECT_EQ(readFile(sourcePath), source);
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 3);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}),
+              linked ? 3 : 2);
 }
 
 TEST(MapEnlargement, AFailedEnlargementLeavesNoFileAndAnExistingTargetUnchanged)
