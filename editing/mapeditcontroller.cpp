@@ -169,6 +169,7 @@ PaintSettings MapEditController::gatherSettings() const
             s.group = std::move(*group);
     }
     s.currentBrush = currentBrush_;
+    s.sparedStatics = hooks_.sparedStatics ? hooks_.sparedStatics() : nullptr;
     return s;
 }
 

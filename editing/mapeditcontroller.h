@@ -64,6 +64,8 @@ struct MapEditHooks {
     std::function<void(std::uint16_t tileId)> showTileInPalette;
     // Rewrites the status line.
     std::function<void()> updateStatusLine;
+    // The statics whose cells painting leaves alone; null to paint every cell.
+    std::function<const MapStatics*()> sparedStatics;
     // Insert in the grid: adds the hovered cell to the patch editor's list
     // when that editor is open.
     std::function<void()> insertKey;

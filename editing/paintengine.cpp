@@ -7,6 +7,7 @@
 #include "base/numbertext.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/mapimage.h"
+#include "gamefiles/mapstatics.h"
 #include "gamefiles/messages.h"
 
 namespace {
@@ -79,10 +80,19 @@ SelectResult PaintEngine::selectCell(MapImage* map, const PaintSettings& setting
     return SelectResult::Done;
 }
 
+namespace {
+
+bool spared(const PaintSettings& settings, int x, int y)
+{
+    return settings.sparedStatics != nullptr && settings.sparedStatics->cell(x, y).count > 0;
+}
+
+} // namespace
+
 void PaintEngine::PaintCell(MapImage& map, const PaintSettings& settings, int x, int y)
 {
     const auto before = map.ReadCell(x, y);
-    if (!before)
+    if (!before || spared(settings, x, y))
         return;
     // Refused before the undo entry, so the failing cell leaves no trace.
     std::uint16_t tile = before->tileId;
@@ -99,7 +109,7 @@ void PaintEngine::StampCell(MapImage& map, const PaintSettings& settings, int x,
                             std::uint16_t tileId)
 {
     const auto before = map.ReadCell(x, y);
-    if (!before)
+    if (!before || spared(settings, x, y))
         return;
     const int altitude = ApplyAltitudeMode(before->altitude, altitudeSettings(settings), random_);
     map.WriteCell(x, y, MapCell{tileId, static_cast<std::int8_t>(altitude)});

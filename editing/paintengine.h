@@ -29,6 +29,8 @@ struct GridCell {
 
 // Everything the window contributes to one selection step, gathered from its
 // controls at the moment of the selection.
+class MapStatics;
+
 struct PaintSettings {
     PaintTool tool = PaintTool::Paint;
     int caveButton = 0;  // 1 ... 14 with PaintTool::Cave
@@ -44,6 +46,9 @@ struct PaintSettings {
     TTileNamed group;
     // Lines of the custom brush in use, one per brush cell.
     std::vector<std::string> currentBrush;
+    // When set, every cell that holds one of these statics is left as it
+    // is by every tool, and no undo entry is recorded for it.
+    const MapStatics* sparedStatics = nullptr;
 };
 
 // How a selection step ended.

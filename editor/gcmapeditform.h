@@ -303,6 +303,8 @@ private:
     QAction* ShowAltitude1 = nullptr;
     // Marks the cells that hold statics on the map grid.
     QAction* ShowStatics1 = nullptr;
+    // Painting leaves the cells that hold statics as they are.
+    QAction* SkipStatics1 = nullptr;
     QAction* PatchMap = nullptr;
     QAction* PatchEditor = nullptr;
     QAction* DiffPatch = nullptr;

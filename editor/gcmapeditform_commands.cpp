@@ -44,6 +44,9 @@ void GCMapEditForm::createMapEditing()
     };
     hooks.tileGroup = [this](int index) { return tileGroup(index); };
     hooks.updateStatusLine = [this] { UpdateStatusLine(); };
+    hooks.sparedStatics = [this]() -> const MapStatics* {
+        return SkipStatics1->isChecked() ? &document_->statics() : nullptr;
+    };
     editing_ = new MapEditController(controls, std::move(hooks), this);
     // Undo entries describe the image that was replaced.
     connect(document_, &MapDocument::loaded, editing_, &MapEditController::mapLoaded);

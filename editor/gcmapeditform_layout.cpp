@@ -239,6 +239,7 @@ void GCMapEditForm::buildMenu()
     QMenu* edit = named(bar->addMenu("&Edit"), "Edit1");
     // The caption tells the key; the window binds it (createFileCommands).
     TlUndo = menuEntry(edit, "TlUndo", "Undo          CTRL+Z");
+    SkipStatics1 = checkEntry(edit, "SkipStatics1", "Skip cells with statics", false);
 
     QMenu* extra = named(bar->addMenu("E&xtra"), "Extra1");
     ShowTextureID1 = checkEntry(extra, "ShowTextureID1", "Show Texture ID", true);

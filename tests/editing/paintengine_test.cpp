@@ -2,7 +2,11 @@
 #include "editing/randomsource.h"
 #include "editing/undohistory.h"
 #include "gamefiles/glebeerror.h"
+#include "gamefiles/mapstatics.h"
+#include "gamefiles/statics.h"
 #include "smallmap.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -254,3 +258,53 @@ TEST(PickRandomTile, EveryEntryHasTheSameChance)
 }
 
 } // namespace
+
+TEST(PaintEngine, EveryToolSparesTheCellsThatHoldStaticsAndRecordsNoUndoForThem)
+{
+    // Statics stand in cell (1, 1) of block (0, 0) and in cell (9, 10) of block (1, 1).
+    TempDir dir;
+    Bytes index;
+    for (const std::uint32_t position : {0u, kNoStatics, kNoStatics, 7u}) {
+        put32(index, index.size(), position);
+        put32(index, index.size(), position == kNoStatics ? 0 : 7);
+        put32(index, index.size(), 0);
+    }
+    const Bytes data{0x10, 0x00, 1, 1, 0, 0, 0, 0x11, 0x00, 1, 2, 0, 0, 0};
+    std::optional<std::string> problem;
+    const MapStatics statics = MapStatics::read(dir.write("staidx2.mul", index),
+                                                dir.write("statics2.mul", data), 2, 2, problem);
+    ASSERT_FALSE(problem);
+
+    const struct {
+        const char* name;
+        PaintTool tool;
+        Cells selections;
+        std::size_t undoCount;
+    } cases[] = {
+        {"square", PaintTool::Paint, {{0, 0}}, 8},
+        {"fill", PaintTool::Fill, {{0, 0}, {9, 10}}, 10 * 11 - 2},
+        {"cave", PaintTool::Cave, {{0, 0}}, 0},
+        {"brush", PaintTool::Brush, {{0, 0}}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Painter p;
+        p.settings.tool = c.tool;
+        p.settings.caveButton = 1;
+        p.settings.brushSize = 3;
+        p.settings.drawingMode = kDrawingModeSelectedTile;
+        p.settings.selectedTileId = 0x44;
+        p.settings.altitudeMode = AltitudeMode::AddZ;
+        p.settings.zText = "5";
+        p.settings.currentBrush = {"1,1,$0044", "2,1,$0044"};
+        p.settings.sparedStatics = &statics;
+        for (auto [col, row] : c.selections)
+            p.select(col, row);
+        EXPECT_EQ(p.map.cell(1, 1), (MapCell{3, 0}));
+        EXPECT_EQ(p.map.cell(9, 10), (MapCell{3, 0}));
+        for (const auto& [x, y] : p.map.writes)
+            EXPECT_FALSE((x == 1 && y == 1) || (x == 9 && y == 10)) << x << "," << y;
+        EXPECT_FALSE(p.map.writes.empty());
+        EXPECT_EQ(p.history.size(), c.undoCount);
+    }
+}
