@@ -74,6 +74,7 @@ public:
     bool mapModified() const { return document_->isModified(); }
     const RadarColors& radarColors() const { return document_->radarColors(); }
     bool mapPathValid() const override { return mapPathValid_; }
+    bool showsStatics() const override;
     bool gamePathValid() const { return gamePathValid_; }
     int zoomLevel() const { return zoomLevel_; }
     // The cell under the mouse pointer, clamped to the map.

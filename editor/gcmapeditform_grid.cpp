@@ -121,6 +121,11 @@ void GCMapEditForm::drawAltitude(QPainter& painter, const QRect& rect, int altit
                                              MainDrawGrid->font(), inside));
 }
 
+bool GCMapEditForm::showsStatics() const
+{
+    return ShowStatics1->isChecked();
+}
+
 void GCMapEditForm::drawStaticsMark(QPainter& painter, const QRect& rect, const CellStatics& statics)
 {
     // A square in the top right corner, a quarter of the cell wide (at least

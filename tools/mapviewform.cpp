@@ -12,8 +12,9 @@
 #include <QScreen>
 
 MapViewForm::MapViewForm(std::span<const std::uint8_t> mapBytes, OverviewSize size,
-                         const RadarColors& colors, bool mapPathValid, QWidget* parent)
-    : QDialog(parent), mapBytes_(mapBytes), size_(size), colors_(colors),
+                         const RadarColors& colors, bool mapPathValid, QWidget* parent,
+                         const MapStatics* statics)
+    : QDialog(parent), mapBytes_(mapBytes), size_(size), colors_(colors), statics_(statics),
       mapPathValid_(mapPathValid)
 {
     setObjectName("MapViewForm");
@@ -59,7 +60,7 @@ void MapViewForm::BuildOverview()
     GenerateText->raise();
     QCoreApplication::processEvents();
     if (mapPathValid_) {
-        const std::vector<Rgb> pixels = overviewPixels(mapBytes_, size_, colors_);
+        const std::vector<Rgb> pixels = overviewPixels(mapBytes_, size_, colors_, statics_);
         QImage picture(size_.width, size_.height, QImage::Format_RGB32);
         for (int y = 0; y < size_.height; ++y) {
             auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));

@@ -18,8 +18,10 @@ class MapViewForm : public QDialog
 public:
     // `mapBytes` and `colors` must outlive the window. When `mapPathValid` is
     // false the picture stays black, as no map file backs it.
+    // With `statics`, each block that holds statics shows its top one.
     MapViewForm(std::span<const std::uint8_t> mapBytes, OverviewSize size,
-                const RadarColors& colors, bool mapPathValid, QWidget* parent = nullptr);
+                const RadarColors& colors, bool mapPathValid, QWidget* parent = nullptr,
+                const MapStatics* statics = nullptr);
 
     // Called with the map cell a click chose, before the window closes.
     void setJump(std::function<void(int x, int y)> jump) { jump_ = std::move(jump); }
@@ -38,6 +40,7 @@ private:
     std::span<const std::uint8_t> mapBytes_;
     OverviewSize size_;
     const RadarColors& colors_;
+    const MapStatics* statics_;
     bool mapPathValid_;
     bool built_ = false;
     std::function<void(int, int)> jump_;

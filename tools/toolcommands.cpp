@@ -52,8 +52,9 @@ void ToolCommands::TlMapClick()
         Dialogs::instance().showMessage(window_.dialogParent(), qtext(toolmsg::NoOverview));
         return;
     }
+    // The overview shows the statics while the map grid does.
     MapViewForm form(files->map.bytes(), *size, document_.radarColors(), window_.mapPathValid(),
-                     window_.dialogParent());
+                     window_.dialogParent(), window_.showsStatics() ? &document_.statics() : nullptr);
     form.setJump([this](int x, int y) { window_.jumpTo(x, y); });
     runModal(form);
 }

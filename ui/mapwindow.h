@@ -27,6 +27,8 @@ public:
     virtual QPoint hoverCell() const = 0;
     // True when the map field names a usable map file.
     virtual bool mapPathValid() const = 0;
+    // True while the map grid shows what stands on the land ("Statics").
+    virtual bool showsStatics() const = 0;
     // Loads `mapPath` with the game folder `gameDir` as "Load" does, with
     // its questions; the fields show both paths afterwards.
     virtual void loadMap(const std::filesystem::path& gameDir, const std::filesystem::path& mapPath) = 0;

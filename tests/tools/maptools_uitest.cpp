@@ -7,6 +7,7 @@
 #include "../support/scripteddialogs.h"
 #include "ui/modalrun.h"
 #include "gamefiles/mapimage.h"
+#include "gamefiles/statics.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/mapvariants.h"
@@ -332,6 +333,38 @@ TEST_F(MapTools, OverviewShowsOnePixelPerBlockAndJumpsToTheClickedBlock)
     ASSERT_EQ(script.runs, 1);
     EXPECT_EQ(jumpX(), "1440");
     EXPECT_EQ(jumpY(), "1440");
+}
+
+TEST_F(MapTools, OverviewShowsTheTopStaticOfEachBlockWhileTheGridShowsStatics)
+{
+    // Block (0, 0) holds static 0C CA, red on the radar.
+    Bytes index;
+    for (int block = 0; block < 181 * 181; ++block) {
+        put32(index, index.size(), block == 0 ? 0 : kNoStatics);
+        put32(index, index.size(), block == 0 ? 7 : 0);
+        put32(index, index.size(), 0);
+    }
+    tmp.write("game/staidx4.mul", index);
+    tmp.write("game/statics4.mul", Bytes{0xCA, 0x0C, 1, 1, 0, 0, 0});
+    Bytes radar = readFile(tmp / "game" / "radarcol.mul");
+    radar.resize(65536);
+    put16(radar, (16384 + 0x0CCA) * 2, 0x7C00);
+    tmp.write("game/radarcol.mul", radar);
+    load(loaded);
+
+    QRgb shown = 0;
+    ModalScript<MapViewForm> script([&](MapViewForm& w) {
+        QCoreApplication::processEvents(); // the build request
+        shown = child<QLabel>(w, "Mapa")->pixmap().toImage().pixel(0, 0);
+        w.reject();
+    });
+    clickQueued(child<QToolButton>(*form, "TlMap"));
+    ASSERT_EQ(script.runs, 1);
+    EXPECT_NE(shown, qRgb(248, 0, 0)); // the land, while the grid shows no statics
+    trigger("ShowStatics1");
+    clickQueued(child<QToolButton>(*form, "TlMap"));
+    ASSERT_EQ(script.runs, 2);
+    EXPECT_EQ(shown, qRgb(248, 0, 0));
 }
 
 TEST_F(MapTools, UnrecognisedMapHasNoOverview)
