@@ -58,9 +58,7 @@ void describeContainer(const fs::path& path)
     const ByteBuffer container = readWholeGameFile(path);
     const ContainerLayout layout = readContainerLayout(container, shown(path));
     const std::vector<ContainerEntry> pieces = mapPieces(layout, *number, shown(path));
-    std::uint64_t size = 0;
-    for (const ContainerEntry& piece : pieces)
-        size += piece.storedSize;
+    const std::uint64_t size = piecesSize(pieces);
     const auto variant = findMapVariant("map" + std::to_string(*number) + ".mul", size);
     const std::string_view variantName = variant ? variant->name : kNoVariant;
     std::printf("%s: map container of map %d, %.*s\n", shown(path).c_str(), *number,

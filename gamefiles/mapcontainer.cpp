@@ -58,6 +58,8 @@ void putEntry(std::uint8_t* p, const ContainerEntry& e)
     putLe16(p + 32, e.compression);
 }
 
+} // namespace
+
 std::uint64_t piecesSize(std::span<const ContainerEntry> pieces)
 {
     std::uint64_t total = 0;
@@ -66,7 +68,6 @@ std::uint64_t piecesSize(std::span<const ContainerEntry> pieces)
     return total;
 }
 
-} // namespace
 
 bool looksLikeContainer(std::span<const std::uint8_t> bytes)
 {

@@ -86,6 +86,9 @@ std::string mapEntryName(int mapNumber, int index);
 std::vector<ContainerEntry> mapPieces(const ContainerLayout& layout, int mapNumber,
                                       std::string_view displayName);
 
+// The size of the plain map the pieces make.
+std::uint64_t piecesSize(std::span<const ContainerEntry> pieces);
+
 // The plain map: the pieces' stored bytes one after another.
 ByteBuffer assembleMap(std::span<const std::uint8_t> container,
                        std::span<const ContainerEntry> pieces);

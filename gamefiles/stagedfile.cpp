@@ -44,6 +44,11 @@ void refuseTarget(const fs::path& shown, std::string_view reason)
     throw GlebeError(msg::cannotCreateFile(displayPath(shown), reason));
 }
 
+fs::path folderOf(const fs::path& file)
+{
+    return file.parent_path().empty() ? fs::path(".") : file.parent_path();
+}
+
 fs::path resolvedTarget(const fs::path& requested)
 {
     std::error_code ec;

@@ -29,6 +29,7 @@
 namespace fs = std::filesystem;
 
 using staged::failWrite;
+using staged::folderOf;
 using staged::observe;
 using staged::refuseTarget;
 using staged::resolvedTarget;
@@ -98,11 +99,6 @@ bool isTempNameOf(const std::string& name, const std::string& targetName)
            name.compare(0, prefix.size(), prefix) == 0 &&
            std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
                        isTempLetter);
-}
-
-fs::path folderOf(const fs::path& file)
-{
-    return file.parent_path().empty() ? fs::path(".") : file.parent_path();
 }
 
 // A save that is cut short (the program killed, the machine going down)

@@ -23,6 +23,7 @@
 namespace fs = std::filesystem;
 
 using staged::failWrite;
+using staged::folderOf;
 using staged::observe;
 using staged::refuseTarget;
 using staged::resolvedTarget;
@@ -84,11 +85,6 @@ bool isTempNameOf(const std::wstring& name, const std::wstring& targetName)
                        [](wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9'); });
 }
 
-fs::path folderOf(const fs::path& file)
-{
-    return file.parent_path().empty() ? fs::path(".") : file.parent_path();
-}
-
 // Removes the temporary files that cut-short saves of `target` left (see the
 // POSIX version below for why). A running save holds its temporary file open
 // without letting others delete it, so only abandoned ones go.
@@ -125,15 +121,21 @@ DWORD takeNameBeside(const fs::path& target, const wchar_t* infix, fs::path& nam
     return error;
 }
 
+// The request of a read or write at byte `offset` of a file.
+OVERLAPPED overlappedAt(std::uint64_t offset)
+{
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return at;
+}
+
 // Writes all bytes at `position`; answers ERROR_SUCCESS or the error.
 DWORD writeAll(HANDLE h, std::span<const std::uint8_t> bytes, std::uint64_t position)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        OVERLAPPED at{};
-        const std::uint64_t offset = position + done;
-        at.Offset = static_cast<DWORD>(offset);
-        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        OVERLAPPED at = overlappedAt(position + done);
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
         DWORD written = 0;
         if (!WriteFile(h, bytes.data() + done, chunk, &written, &at))
@@ -304,10 +306,7 @@ void StagedFile::readAt(std::uint64_t position, std::span<std::uint8_t> bytes)
         throw GlebeError(std::string(msg::ReadBeyondEndOfFile));
     std::size_t done = 0;
     while (done < bytes.size()) {
-        OVERLAPPED at{};
-        const std::uint64_t offset = position + done;
-        at.Offset = static_cast<DWORD>(offset);
-        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        OVERLAPPED at = overlappedAt(position + done);
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
         DWORD read = 0;
         if (!ReadFile(impl_->file.h, bytes.data() + done, chunk, &read, &at))

@@ -20,6 +20,8 @@ int observe(StagedStep step, const std::filesystem::path& path);
 // The file a staged content replaces: what a link the user named points at,
 // or the name itself for a new file (or a link to nothing, which is replaced).
 std::filesystem::path resolvedTarget(const std::filesystem::path& requested);
+// The folder a file lies in ("." for a bare name).
+std::filesystem::path folderOf(const std::filesystem::path& file);
 // The system's reason why the last temporary file could not be created.
 std::string creationFailure();
 

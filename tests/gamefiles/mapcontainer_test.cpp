@@ -18,15 +18,6 @@ namespace fs = std::filesystem;
 namespace
 {
 
-Bytes randomBytes(std::size_t size, unsigned seed)
-{
-    std::mt19937 gen(seed);
-    Bytes bytes(size);
-    for (auto& b : bytes)
-        b = static_cast<std::uint8_t>(gen());
-    return bytes;
-}
-
 Bytes asBytes(const ByteBuffer& buffer)
 {
     return Bytes(buffer.begin(), buffer.end());

@@ -27,15 +27,6 @@ namespace fs = std::filesystem;
 namespace
 {
 
-Bytes randomBytes(std::size_t size, unsigned seed)
-{
-    std::mt19937 gen(seed);
-    Bytes bytes(size);
-    for (auto& b : bytes)
-        b = static_cast<std::uint8_t>(gen());
-    return bytes;
-}
-
 // A game directory with the four picture files (tiny, one texture each).
 void writeGameDir(const TempDir& dir, const std::vector<std::string>& names)
 {

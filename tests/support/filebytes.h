@@ -5,12 +5,23 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <span>
 #include <vector>
 
 // Building and reading the little-endian game files byte by byte.
 
 using Bytes = std::vector<std::uint8_t>;
+
+// `size` bytes of a fixed pseudo-random sequence for `seed`.
+inline Bytes randomBytes(std::size_t size, unsigned seed)
+{
+    std::mt19937 gen(seed);
+    Bytes bytes(size);
+    for (auto& b : bytes)
+        b = static_cast<std::uint8_t>(gen());
+    return bytes;
+}
 
 // The whole content of a file; throws std::filesystem::filesystem_error when
 // it is missing, so a vanished file never reads as an empty one.

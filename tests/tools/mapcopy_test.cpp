@@ -16,15 +16,6 @@
 namespace
 {
 
-Bytes randomBytes(std::size_t size, unsigned seed)
-{
-    Bytes bytes(size);
-    std::mt19937 gen(seed);
-    for (auto& b : bytes)
-        b = static_cast<std::uint8_t>(gen());
-    return bytes;
-}
-
 // A map file of `blockColumns` columns of `blockHeight` blocks.
 std::size_t mapBytes(int blockColumns, int blockHeight)
 {
