@@ -1,6 +1,8 @@
 // Full repaints of the map grid into a 1920 x 1080 picture on the generated
-// 7168 x 4096 map, against the same repaint with a picture cache that keeps
-// nothing, so every cell's tile picture is decoded and scaled anew.
+// 7168 x 4096 map, against one draw of a prepared picture of that size (the
+// floor of any repaint, timed in the same iteration), and against the same
+// repaint with a picture cache that keeps nothing, so every cell's tile
+// picture is decoded and scaled anew.
 
 #include "ui/dialogs.h"
 #include "editor/gcmapeditform.h"
@@ -13,12 +15,15 @@
 #include "sampleworld/sampleworld.h"
 #include "tests/support/tempdir.h"
 #include "bench/quietdialogs.h"
+#include "bench/timing.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -81,6 +86,24 @@ struct Scene {
     }
 };
 
+// A view that draws one prepared picture of its size, as the grid's view is
+// drawn: the floor of a repaint.
+class PictureView : public QWidget
+{
+public:
+    explicit PictureView(QImage picture) : picture_(std::move(picture))
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        resize(picture_.size());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, picture_); }
+
+private:
+    QImage picture_;
+};
+
 // Made by the first benchmark that runs; main ends it while the application
 // still exists, so the window goes away inside Qt and the folder with it.
 std::unique_ptr<Scene> theScene;
@@ -92,17 +115,41 @@ Scene& scene()
     return *theScene;
 }
 
-void BM_Repaint(benchmark::State& state)
+// Repaints of the view set up for the state's zoom and numbers, each timed
+// with one draw of a prepared picture of the same size.
+void repaintAgainstOnePicture(benchmark::State& state)
 {
     Scene& s = scene();
     s.setZoom(static_cast<int>(state.range(0)));
     s.setNumbers(state.range(1) != 0);
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    s.grid->viewport()->render(&image);
+    PictureView prepared(image);
+    double repaint = 0, floor = 0;
     for (auto _ : state) {
-        s.grid->viewport()->render(&image);
+        repaint += secondsOf([&] { s.grid->viewport()->render(&image); });
+        floor += secondsOf([&] { prepared.render(&image); });
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["cells"] = double(s.grid->visibleColumnCount()) * s.grid->visibleRowCount();
+    state.counters["picture_draw_ms"] = 1000 * floor / static_cast<double>(state.iterations());
+    state.counters["over_picture_draw"] = repaint / floor;
+}
+
+void BM_Repaint(benchmark::State& state)
+{
+    repaintAgainstOnePicture(state);
+}
+
+// The same repaint with every cell drawn by its own painter calls, as the
+// grid draws when nobody puts its cells together.
+void BM_RepaintCellByCell(benchmark::State& state)
+{
+    Scene& s = scene();
+    const GridControl::DrawCellsFn atOnce = s.grid->drawCellsCallback();
+    s.grid->setDrawCellsCallback(nullptr);
+    repaintAgainstOnePicture(state);
+    s.grid->setDrawCellsCallback(atOnce);
 }
 
 // The same repaint by the plain rule: the picture cache keeps nothing, so
@@ -136,6 +183,7 @@ static void repaintCases(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_Repaint)->Apply(repaintCases);
+BENCHMARK(BM_RepaintCellByCell)->Apply(repaintCases);
 BENCHMARK(BM_RepaintFreshDecode)->Apply(repaintCases);
 
 int main(int argc, char** argv)

@@ -3,18 +3,23 @@
 // as the save is). The *Ratio benchmarks time
 // both sides in the same iteration and report map time / plain time.
 
+#include "document/mapdocument.h"
 #include "gamefiles/mapimage.h"
 #include "gamefiles/mapvariant.h"
 #include "gamefiles/tileart.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/tempdir.h"
+#include "bench/freshprocess.h"
 #include "bench/timing.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
+#include <string>
 #include <vector>
 
 
@@ -134,11 +139,8 @@ public:
         writeMap(dir_ / "map0.mul", kMapVariants[0]);
     }
     const fs::path& dir() const { return dir_.path(); }
-    std::vector<fs::path> files() const
-    {
-        return {dir_ / "map0.mul", dir_ / "artidx.mul", dir_ / "art.mul", dir_ / "texidx.mul",
-                dir_ / "texmaps.mul"};
-    }
+    std::vector<fs::path> files() const { return LoadFiles(dir_.path()).all; }
+
 
 private:
     TempDir dir_;
@@ -185,6 +187,55 @@ void BM_LoadWithPicturesRatio(benchmark::State& state)
     state.counters["load_over_reused_read"] = load / plain;
 }
 
+#ifdef __linux__
+// Runs in a child process made by freshRun: prints one line of figures.
+// "read": milliseconds of readIntoFreshMemory. "load N": milliseconds of each
+// of N editor loads in a row (each read while the previous map is held, as
+// the editor does), then the resident MiB after the last one.
+int runFreshChild(char** argv)
+{
+    const fs::path dir = argv[3];
+    const LoadFiles files(dir);
+    if (std::strcmp(argv[2], "read") == 0) {
+        std::printf("%f\n", 1000 * secondsOf([&] { readIntoFreshMemory(files.all); }));
+        return 0;
+    }
+    const int loads = std::atoi(argv[4]);
+    MapDocument document;
+    for (int i = 0; i < loads; ++i)
+        std::printf("%f ", 1000 * secondsOf([&] { document.load(files.map, dir); }));
+    std::printf("%f\n", residentMiB());
+    return 0;
+}
+
+// The editor's Load (map, pictures and statics) in a fresh process, its
+// first, second and third load, against the smallest program that reads the
+// same files into fresh memory in a fresh process, and what the process holds
+// after three loads against the files' size.
+void BM_FreshLoadRatio(benchmark::State& state)
+{
+    static const GameFolder game;
+    const LoadFiles files(game.dir());
+    double floorMs = 0, first = 0, second = 0, third = 0, resident = 0;
+    for (auto _ : state) {
+        floorMs += freshRun("read", game.dir()).front();
+        const std::vector<double> load = freshRun("load", game.dir(), 3);
+        first += load[0];
+        second += load[1];
+        third += load[2];
+        resident += load[3];
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["fresh_read_ms"] = floorMs / n;
+    state.counters["first_load_ms"] = first / n;
+    state.counters["first_over_fresh_read"] = first / floorMs;
+    state.counters["second_over_fresh_read"] = second / floorMs;
+    state.counters["third_over_fresh_read"] = third / floorMs;
+    state.counters["files_MiB"] = files.mebibytes();
+    state.counters["resident_after_3_loads_MiB"] = resident / n;
+}
+#endif
+
 void BM_SaveRatio(benchmark::State& state)
 {
     const auto& f = folder();
@@ -209,5 +260,18 @@ BENCHMARK(BM_FlushedCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_LoadWithPicturesRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SaveRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
+#ifdef __linux__
+BENCHMARK(BM_FreshLoadRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
+#endif
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+#ifdef __linux__
+    if (argc > 4 && std::strcmp(argv[1], "--fresh-child") == 0)
+        return runFreshChild(argv);
+#endif
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

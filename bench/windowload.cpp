@@ -10,6 +10,7 @@
 #include "gamefiles/mapvariant.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/tempdir.h"
+#include "bench/freshprocess.h"
 #include "bench/quietdialogs.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -58,15 +60,85 @@ void BM_PressLoadUntilShown(benchmark::State& state)
     SettingsStore::setIniFile({});
 }
 
+#ifdef __linux__
+// Runs in a child process made by freshRun: the main window on the game
+// folder `dir`, `loads` presses of "Load" on its "map0.mul", each until the
+// grid is painted. Prints the milliseconds of each, then the resident MiB.
+int runFreshChild(const fs::path& dir, int loads)
+{
+    SettingsStore::setIniFile(q(dir / "fresh-settings.ini"));
+    setProgramDirectory(dir);
+    GCMapEditForm form;
+    form.resize(1280, 800);
+    form.show();
+    form.findChild<QLineEdit*>("MapEdit")->setText(q(dir / "map0.mul"));
+    form.findChild<QLineEdit*>("UOPathEdit")->setText(q(dir));
+    auto* load = form.findChild<QPushButton*>("btnLoad");
+    QCoreApplication::processEvents();
+    for (int i = 0; i < loads; ++i) {
+        std::printf("%f ", 1000 * secondsOf([&] {
+                        load->click();
+                        QCoreApplication::processEvents();
+                        form.mainDrawGrid()->repaint();
+                    }));
+        if (!form.hasCellAccess())
+            return 1;
+    }
+    std::printf("%f\n", residentMiB());
+    return 0;
+}
+
+// A press of "Load" in a fresh editor until the grid is painted, the first,
+// second and third time, against the smallest program that reads the same
+// files into fresh memory in a fresh process, and what the editor holds after
+// three loads against the files' size.
+void BM_FreshPressLoadRatio(benchmark::State& state)
+{
+    TempDir dir;
+    writeGameDirectory(dir.path());
+    writeMap(dir / "map0.mul", kMapVariants[0]);
+    const LoadFiles files(dir.path());
+    double floorMs = 0, first = 0, second = 0, third = 0, resident = 0;
+    for (auto _ : state) {
+        floorMs += freshRun("read", dir.path()).front();
+        const std::vector<double> load = freshRun("load", dir.path(), 3);
+        first += load.at(0);
+        second += load.at(1);
+        third += load.at(2);
+        resident += load.at(3);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["fresh_read_ms"] = floorMs / n;
+    state.counters["first_load_ms"] = first / n;
+    state.counters["first_over_fresh_read"] = first / floorMs;
+    state.counters["second_over_fresh_read"] = second / floorMs;
+    state.counters["third_over_fresh_read"] = third / floorMs;
+    state.counters["files_MiB"] = files.mebibytes();
+    state.counters["resident_after_3_loads_MiB"] = resident / n;
+}
+#endif
+
 } // namespace
 
 BENCHMARK(BM_PressLoadUntilShown)->Unit(benchmark::kMillisecond)->Iterations(10);
+#ifdef __linux__
+BENCHMARK(BM_FreshPressLoadRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
+#endif
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Dialogs::install(std::make_unique<QuietDialogs>());
+#ifdef __linux__
+    if (argc > 4 && std::strcmp(argv[1], "--fresh-child") == 0) {
+        if (std::strcmp(argv[2], "read") == 0) {
+            std::printf("%f\n", 1000 * secondsOf([&] { readIntoFreshMemory(LoadFiles(argv[3]).all); }));
+            return 0;
+        }
+        return runFreshChild(argv[3], std::atoi(argv[4]));
+    }
+#endif
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,6 +2,7 @@
 
 #include "document/mapdocument.h"
 #include "tilesets/tilegroups.h"
+#include "ui/cellcomposer.h"
 #include "ui/mapwindow.h"
 
 #include <QMainWindow>
@@ -97,6 +98,9 @@ public:
     // Draws one map cell into `rect` (see the map grid's drawing rules).
     void MainDrawGridDrawCell(QPainter& painter, int x, int y, const QRect& rect,
                               GridCellState state);
+    // Draws every cell of `block` as MainDrawGridDrawCell draws a cell that is
+    // not current, the pictures put together into one.
+    void MainDrawGridDrawCells(QPainter& painter, const GridCellBlock& block);
     // Repaints the whole map grid.
     void repaintMap() override;
     // The tile pictures and altitude boxes the map grid draws.
@@ -235,6 +239,8 @@ private:
     void applyZoom(int level);
     void updateZoomCaption();
     void drawAltitude(QPainter& painter, const QRect& rect, int altitude);
+    // The colour of an altitude box (and of a cell shown only as colour).
+    QRgb altitudeFill(int altitude) const;
     // The mark of a cell that holds statics: its top static's radar colour,
     // and how many there are where the number fits.
     void drawStaticsMark(QPainter& painter, const QRect& rect, const CellStatics& statics);
@@ -324,6 +330,11 @@ private:
     bool showAltitude_ = false;
     QPoint HoverCell{0, 0};
     std::unique_ptr<TilePictureCache> pictures_;
+    CellComposer composer_;
+    // One row of a repaint's cells: their pictures and altitude boxes.
+    std::vector<CellPicture> tileRow_;
+    std::vector<CellPicture> boxRow_;
+    std::vector<QImage> heldPictures_;
     std::function<int()> selectedTileSource_;
     TilePalette* palette_ = nullptr;
     std::shared_ptr<DrawingModeList> drawingModes_;

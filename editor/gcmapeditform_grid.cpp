@@ -3,6 +3,7 @@
 
 #include "editor/gcmapeditform.h"
 
+#include "editing/mapeditcontroller.h"
 #include "editing/navigation.h"
 #include "ui/boxtitle.h"
 #include "editor/altitudecolors.h"
@@ -21,6 +22,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -49,6 +51,9 @@ void GCMapEditForm::setupMapGrid()
     grid.setDrawCellCallback([this](QPainter& painter, int col, int row, const QRect& rect,
                                     GridCellState state) {
         MainDrawGridDrawCell(painter, col, row, rect, state);
+    });
+    grid.setDrawCellsCallback([this](QPainter& painter, const GridCellBlock& block) {
+        MainDrawGridDrawCells(painter, block);
     });
     // MainDrawGridDrawCell crops everything it draws to the cell.
     grid.setCellsStayInside(true);
@@ -103,13 +108,105 @@ void GCMapEditForm::MainDrawGridDrawCell(QPainter& painter, int x, int y, const 
     drawBookmarkMarks(painter, x, y, rect);
 }
 
+void GCMapEditForm::MainDrawGridDrawCells(QPainter& painter, const GridCellBlock& block)
+{
+    // The same steps as MainDrawGridDrawCell, each cell's pictures copied
+    // into one picture: a cell's picture and altitude box cover it whole, so
+    // only the marks drawn over it afterwards need the painter.
+    const bool onlyColour = ShowonlyColor1->isChecked();
+    const bool numbers = ShowAltitude1->isChecked();
+    const QSize size = block.cellSize;
+    const QSize inside = size - QSize(1, 1);
+    const MapImage* map = hasCellAccess() ? &gameFiles()->map : nullptr;
+    composer_.begin(block);
+    std::array<QRgb, 256> fills{};
+    if (showAltitude_)
+        for (int altitude = -128; altitude < 128; ++altitude)
+            fills[static_cast<std::size_t>(altitude + 128)] = altitudeFill(altitude);
+    const auto columns = static_cast<std::size_t>(block.columns());
+    tileRow_.assign(columns, CellPicture{});
+    boxRow_.assign(columns, CellPicture{});
+    // The pictures of this repaint by tile id (a small table: a view shows
+    // few distinct tiles) and the boxes by altitude, each looked up once.
+    struct TileSlot {
+        int id = -1;
+        CellPicture picture;
+    };
+    std::array<TileSlot, 256> tiles{};
+    std::array<CellPicture, 256> boxes{};
+    heldPictures_.clear();
+    for (int y = block.firstRow; y <= block.lastRow; ++y) {
+        for (int x = block.firstCol; x <= block.lastCol; ++x) {
+            const std::size_t i = static_cast<std::size_t>(x - block.firstCol);
+            const std::optional<MapCell> cell = map ? map->ReadCell(x, y) : std::nullopt;
+            tileRow_[i] = CellPicture{};
+            boxRow_[i] = CellPicture{};
+            if (!onlyColour) {
+                if (cell) {
+                    TileSlot& slot = tiles[cell->tileId & 0xFF];
+                    if (slot.id != cell->tileId) {
+                        const QImage& picture = pictures_->scaled(
+                            gameFiles()->art, cell->tileId, size.width(), size.height());
+                        // A cache that keeps nothing reuses its picture for the
+                        // next tile: a copy keeps this one's pixels alive.
+                        if (!pictures_->keepsPictures())
+                            heldPictures_.push_back(picture);
+                        slot = {cell->tileId, CellPicture::of(pictures_->keepsPictures()
+                                                                  ? picture
+                                                                  : heldPictures_.back())};
+                    }
+                    tileRow_[i] = slot.picture;
+                } else {
+                    composer_.fill(x, y, qRgb(255, 255, 255));
+                }
+            }
+            if (cell && showAltitude_) {
+                const auto level = static_cast<std::size_t>(cell->altitude + 128);
+                if (onlyColour)
+                    composer_.fill(x, y, fills[level]);
+                if (!boxes[level].bits && !inside.isEmpty())
+                    boxes[level] = CellPicture::of(pictures_->altitudeBox(
+                        cell->altitude, numbers, fills[level], MainDrawGrid->font(), inside));
+                boxRow_[i] = boxes[level];
+            } else if (onlyColour) {
+                composer_.fill(x, y, block.emptyColor.rgb());
+            }
+        }
+        composer_.putRow(y, tileRow_);
+        composer_.putRow(y, boxRow_, QPoint(1, 1));
+    }
+    composer_.drawTo(painter);
+
+    if (map && ShowStatics1->isChecked()) {
+        for (int y = block.firstRow; y <= block.lastRow; ++y)
+            for (int x = block.firstCol; x <= block.lastCol; ++x)
+                if (const CellStatics statics = document_->statics().cell(x, y); statics.count > 0)
+                    drawStaticsMark(painter, block.cellRect(x, y), statics);
+    }
+    // Each cell with bookmarks once: drawBookmarkMarks writes all of a cell's.
+    const BookmarkArray& marks = editing_->bookmarks();
+    for (auto mark = marks.begin(); mark != marks.end(); ++mark) {
+        const auto sameCell = [&](const Bookmark& other) {
+            return other.enabled && other.x == mark->x && other.y == mark->y;
+        };
+        if (mark->enabled && mark->x >= block.firstCol && mark->x <= block.lastCol &&
+            mark->y >= block.firstRow && mark->y <= block.lastRow &&
+            std::find_if(marks.begin(), mark, sameCell) == mark)
+            drawBookmarkMarks(painter, mark->x, mark->y, block.cellRect(mark->x, mark->y));
+    }
+}
+
+QRgb GCMapEditForm::altitudeFill(int altitude) const
+{
+    if (!coloredAltitude->isChecked())
+        return qRgb(255, 255, 255);
+    const Rgb band = altitudeBandColor(altitude);
+    return qRgb(band.r, band.g, band.b);
+}
+
 void GCMapEditForm::drawAltitude(QPainter& painter, const QRect& rect, int altitude)
 {
-    QRgb fill = qRgb(255, 255, 255);
-    if (coloredAltitude->isChecked()) {
-        const Rgb band = altitudeBandColor(altitude);
-        fill = qRgb(band.r, band.g, band.b);
-    }
+    const QRgb fill = altitudeFill(altitude);
     if (ShowonlyColor1->isChecked())
         painter.fillRect(rect, QColor(fill));
     // The box is wider than a small cell; only its part inside the cell shows.

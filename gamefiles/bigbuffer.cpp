@@ -14,9 +14,11 @@ namespace
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // Below this a block is ordinary heap memory that the allocator reuses anyway.
 constexpr std::size_t kKeptBlock = std::size_t{64} << 10;
-// What the spares may hold in all: one load's files of the biggest game data
-// with room to spare, so memory stays bounded however many maps are opened.
-constexpr std::size_t kSpareBytes = std::size_t{512} << 20;
+// What the spares may hold in all: small files such as the picture indexes.
+// A map's block (and any file as big) goes back to the system: keeping it
+// would double what an editor holds after its second load, while a fresh
+// huge-page block costs a load little.
+constexpr std::size_t kSpareBytes = std::size_t{16} << 20;
 
 bool isHuge(std::size_t bytes)
 {
@@ -30,11 +32,10 @@ std::size_t roundedUp(std::size_t bytes)
 }
 
 // The blocks last given back, newest first, kept for the next file of the
-// same rounded size. A load reads the map and the picture files while the
-// previous ones are still held and frees those afterwards, so the next load
-// finds a block for each file and touches no fresh memory: on a virtual
-// machine a first touch costs far more than reading from the disk cache,
-// even for the picture files' few hundred kilobytes.
+// same rounded size. A load reads the picture files while the previous ones
+// are still held and frees those afterwards, so the next load finds a block
+// for each: on a virtual machine a first touch of 4 KiB pages costs more than
+// reading them from the disk cache.
 struct SpareBlock {
     void* p = nullptr;
     std::size_t size = 0;

@@ -12,8 +12,10 @@
 // disk cache, so large blocks are 2 MiB-aligned and asked to be backed by
 // huge pages where the platform has them (Linux), and new elements are left
 // uninitialised: the file's bytes overwrite them at once. Blocks of 64 KiB
-// and more that are given back are kept (bounded) for the next file of the
-// same size, so a second load touches no fresh memory at all.
+// and more that are given back are kept for the next file of the same size,
+// up to a small bound: the picture files are reused, a map's block goes back
+// to the system, so what a process holds stays near the size of its files
+// however many maps are loaded.
 void* allocateBigBuffer(std::size_t bytes);
 void freeBigBuffer(void* p, std::size_t bytes) noexcept;
 

@@ -448,22 +448,45 @@ void GridControl::paintEvent(QPaintEvent* event)
     if (firstCol > lastCol || firstRow > lastRow)
         return;
 
-    if (m_lineWidth > 0) {
-        // The lines lie right of and below each cell, across the drawn cells.
-        const int x0 = (firstCol - m_leftCol) * sx;
-        const int y0 = (firstRow - m_topRow) * sy;
-        const int x1 = (lastCol - m_leftCol + 1) * sx;
-        const int y1 = (lastRow - m_topRow + 1) * sy;
-        painter.fillRect(QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1)), m_lineColor);
-    }
+    GridCellBlock block;
+    block.firstCol = firstCol;
+    block.lastCol = lastCol;
+    block.firstRow = firstRow;
+    block.lastRow = lastRow;
+    block.origin = QPoint((firstCol - m_leftCol) * sx, (firstRow - m_topRow) * sy);
+    block.cellSize = QSize(m_cellWidth, m_cellHeight);
+    block.stride = QSize(sx, sy);
+    block.lineColor = m_lineColor;
+    block.emptyColor = m_lineWidth > 0 ? m_lineColor : m_background;
+    // The lines lie right of and below each cell, across the drawn cells.
+    if (m_lineWidth > 0)
+        painter.fillRect(QRect(block.origin, QSize(block.columns() * sx, block.rows() * sy)),
+                         m_lineColor);
 
+    if (m_onDraw && m_onDrawCells && !m_defaultDrawing)
+        drawCellsAtOnce(painter, block);
+    else
+        drawCellsOneByOne(painter, block);
+    painter.setClipping(false);
+
+    if (m_hasFrame) {
+        const QRect rect = cellRect(m_frameCell.col, m_frameCell.row);
+        if (!rect.isEmpty()) {
+            painter.setPen(m_frameColor);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(rect.adjusted(0, 0, -1, -1));
+        }
+    }
+}
+
+void GridControl::drawCellsOneByOne(QPainter& painter, const GridCellBlock& block)
+{
     const bool focused = hasFocus();
     const bool useCallback = bool(m_onDraw);
     const bool clipEachCell = !useCallback || m_defaultDrawing || !m_cellsStayInside;
-    for (int col = firstCol; col <= lastCol; ++col) {
-        const int x = (col - m_leftCol) * sx;
-        for (int row = firstRow; row <= lastRow; ++row) {
-            const QRect rect(x, (row - m_topRow) * sy, m_cellWidth, m_cellHeight);
+    for (int col = block.firstCol; col <= block.lastCol; ++col) {
+        for (int row = block.firstRow; row <= block.lastRow; ++row) {
+            const QRect rect = block.cellRect(col, row);
             if (clipEachCell)
                 painter.setClipRect(rect);
             if (!useCallback || m_defaultDrawing)
@@ -476,14 +499,19 @@ void GridControl::paintEvent(QPaintEvent* event)
             }
         }
     }
-    painter.setClipping(false);
+}
 
-    if (m_hasFrame) {
-        const QRect rect = cellRect(m_frameCell.col, m_frameCell.row);
-        if (!rect.isEmpty()) {
-            painter.setPen(m_frameColor);
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(rect.adjusted(0, 0, -1, -1));
-        }
-    }
+void GridControl::drawCellsAtOnce(QPainter& painter, const GridCellBlock& block)
+{
+    m_onDrawCells(painter, block);
+    if (m_curCol < block.firstCol || m_curCol > block.lastCol || m_curRow < block.firstRow ||
+        m_curRow > block.lastRow)
+        return;
+    // The current cell as the draw callback shows it, on a cell cleared as
+    // the whole area is before cells are drawn one by one.
+    const QRect rect = block.cellRect(m_curCol, m_curRow);
+    painter.fillRect(rect, block.emptyColor);
+    if (!m_cellsStayInside)
+        painter.setClipRect(rect);
+    m_onDraw(painter, m_curCol, m_curRow, rect, GridCellState{true, hasFocus()});
 }

@@ -29,6 +29,32 @@ struct GridCellState {
     bool focused = false;
 };
 
+// The cells of one repaint, for a grid that draws them all at once: columns
+// firstCol..lastCol and rows firstRow..lastRow, the first one's top left
+// corner at `origin` (viewport coordinates), each cell `cellSize` large and
+// `stride` apart; the `stride - cellSize` pixels between cells are grid lines
+// of `lineColor`. A cell nothing is drawn on shows `emptyColor`.
+struct GridCellBlock {
+    int firstCol = 0;
+    int lastCol = -1;
+    int firstRow = 0;
+    int lastRow = -1;
+    QPoint origin;
+    QSize cellSize;
+    QSize stride;
+    QColor lineColor;
+    QColor emptyColor;
+    int columns() const { return lastCol - firstCol + 1; }
+    int rows() const { return lastRow - firstRow + 1; }
+    // The cell's rectangle in viewport coordinates.
+    QRect cellRect(int col, int row) const
+    {
+        return QRect(origin.x() + (col - firstCol) * stride.width(),
+                     origin.y() + (row - firstRow) * stride.height(), cellSize.width(),
+                     cellSize.height());
+    }
+};
+
 // The owner-drawn grid used by every grid of the program (map, palettes,
 // pickers, brush pattern). Cells all have one width and one height, there
 // are no fixed rows or columns, and the view scrolls in whole cells: the
@@ -51,6 +77,9 @@ public:
     // unless the callback promised to stay inside it, setCellsStayInside).
     using DrawCellFn = std::function<void(QPainter& painter, int col, int row, const QRect& rect,
                                           GridCellState state)>;
+    // Draws every cell of the block as the draw callback draws a cell that
+    // is not current, and the grid lines between them.
+    using DrawCellsFn = std::function<void(QPainter& painter, const GridCellBlock& block)>;
     // Asked before the current cell changes to (col, row); false refuses.
     // If it throws, the change still goes through and the exception is passed
     // on afterwards, so a failing handler never strands the grid.
@@ -152,6 +181,12 @@ public:
     // cells drawn by the grid itself (default drawing) are clipped anyway.
     bool cellsStayInside() const { return m_cellsStayInside; }
     void setCellsStayInside(bool on) { m_cellsStayInside = on; }
+    // Optional, beside the draw callback: a repaint hands all its cells to
+    // this one at once (a grid of many small cells draws them far faster as
+    // one picture than one by one), then draws the current cell again with
+    // the draw callback on a cleared cell. Not used while default drawing.
+    void setDrawCellsCallback(DrawCellsFn draw) { m_onDrawCells = std::move(draw); }
+    const DrawCellsFn& drawCellsCallback() const { return m_onDrawCells; }
     // When on, the grid fills each cell with the background colour and writes
     // its text before the draw callback runs. Cells are always drawn this way
     // while no draw callback is set. Default off.
@@ -248,6 +283,8 @@ private:
     void dragOnto(GridCoord target);
     void autoScrollStep();
     void drawDefaultCell(QPainter& painter, int col, int row, const QRect& rect) const;
+    void drawCellsOneByOne(QPainter& painter, const GridCellBlock& block);
+    void drawCellsAtOnce(QPainter& painter, const GridCellBlock& block);
     static quint64 textKey(int col, int row);
 
     int m_colCount = 5;
@@ -267,6 +304,7 @@ private:
     bool m_syncingScrollBars = false;
 
     DrawCellFn m_onDraw;
+    DrawCellsFn m_onDrawCells;
     SelectCellFn m_onSelect;
     KeyHookFn m_keyHook;
     ValueTextFn m_valueText;

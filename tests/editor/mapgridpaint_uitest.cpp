@@ -1,12 +1,15 @@
-// A repaint of the map grid through the picture cache, without a clip per
-// cell, must give exactly the picture of the plain rule: every cell decoded
-// anew and clipped to its rectangle.
+// A repaint of the map grid through the picture cache, all cells put
+// together into one picture, must give exactly the picture of the plain
+// rule: every cell decoded anew, drawn one by one and clipped to its
+// rectangle.
 
 #include "editing/mapeditcontroller.h"
 #include "editor/gcmapeditform.h"
 #include "ui/gridcontrol.h"
 #include "ui/radiogroup.h"
 #include "editor/tilepicturecache.h"
+#include "gamefiles/statics.h"
+#include "tests/support/filebytes.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/editorsandbox.h"
 #include "tests/support/mapvariants.h"
@@ -48,6 +51,16 @@ protected:
     {
         tmp.writeText("prog/textures/tileids.lst", "$0003\r\n$0004\r\n");
         writeGameDirectory(tmp / "game");
+        // Block (12, 25) holds three statics, two of them in cell (101, 201).
+        Bytes index;
+        for (int block = 0; block < 181 * 181; ++block) {
+            put32(index, index.size(), block == 12 * 181 + 25 ? 0 : kNoStatics);
+            put32(index, index.size(), block == 12 * 181 + 25 ? 21 : 0);
+            put32(index, index.size(), 0);
+        }
+        tmp.write("game/staidx4.mul", index);
+        tmp.write("game/statics4.mul", Bytes{0xCA, 0x0C, 5, 1, 15, 0, 0, 0x01, 0x01, 5, 1, 0xFD,
+                                             0, 0, 0x02, 0x01, 7, 7, 0, 0, 0});
         const fs::path map = writeMap(tmp / "map4.mul", variantNamed("Tokuno"));
 
         form = std::make_unique<GCMapEditForm>();
@@ -58,13 +71,18 @@ protected:
         QCoreApplication::processEvents(); // the load runs after the click
         ASSERT_TRUE(form->hasCellAccess());
         grid = form->mainDrawGrid();
+        atOnce = grid->drawCellsCallback();
+        ASSERT_TRUE(atOnce);
     }
 
-    // The viewport as the grid paints it, with or without the shortcuts.
-    QImage render(bool fast)
+    // The viewport as the grid paints it, with or without the shortcuts
+    // (all cells at once without a clip each), the picture cache keeping its
+    // pictures or decoding each anew.
+    QImage render(bool fast, bool keepPictures)
     {
-        form->pictureCache().setKeepPictures(fast);
+        form->pictureCache().setKeepPictures(keepPictures);
         grid->setCellsStayInside(fast);
+        grid->setDrawCellsCallback(fast ? atOnce : nullptr);
         QImage image(grid->viewport()->size(), QImage::Format_RGB32);
         image.fill(Qt::magenta);
         grid->viewport()->render(&image);
@@ -80,30 +98,34 @@ protected:
     ScriptedDialogs::Scope dialogs;
     std::unique_ptr<GCMapEditForm> form;
     GridControl* grid = nullptr;
+    GridControl::DrawCellsFn atOnce;
 };
 
 TEST_F(MapGridPaint, CachedRepaintWithoutCellClipsMatchesThePlainRule)
 {
     struct Case {
         int cellSize;
-        bool altitude, number, coloured, onlyColour, gridLines;
+        bool altitude, number, coloured, onlyColour, gridLines, statics;
     };
     const Case cases[] = {
-        {5, true, true, false, false, false}, // number boxes far larger than the cells
-        {5, true, false, true, false, true},
-        {10, true, true, true, true, false},
-        {45, true, true, false, false, true},
-        {45, false, true, false, true, false}, // only frame and bookmarks drawn
-        {17, false, false, false, false, false},
+        {5, true, true, false, false, false, false}, // number boxes far larger than the cells
+        {5, true, false, true, false, true, true},
+        {10, true, true, true, true, false, false},
+        {45, true, true, false, false, true, true},
+        {45, false, true, false, true, false, false}, // only frame and bookmarks drawn
+        {17, false, false, false, false, false, true},
+        {40, false, false, false, true, true, true}, // statics marks on the bare grid
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "cell size " << c.cellSize << " altitude " << c.altitude << " number "
-                     << c.number << " coloured " << c.coloured << " only colour " << c.onlyColour);
+                     << c.number << " coloured " << c.coloured << " only colour " << c.onlyColour
+                     << " statics " << c.statics);
         form->findChild<RadioGroup*>("ShowAltitudeRadioGroup")->setItemIndex(c.altitude ? 0 : 1);
         setChecked("ShowAltitude1", c.number);
         setChecked("coloredAltitude", c.coloured);
         setChecked("ShowonlyColor1", c.onlyColour);
+        setChecked("ShowStatics1", c.statics);
         grid->setGridLineWidth(c.gridLines ? 1 : 0);
         grid->setCellSize(c.cellSize, c.cellSize);
         // A view that ends in a strip narrower than a cell, where nothing of
@@ -118,10 +140,12 @@ TEST_F(MapGridPaint, CachedRepaintWithoutCellClipsMatchesThePlainRule)
         marks[1] = Bookmark{101, 201, true};
         marks[7] = Bookmark{101, 201, true};
 
-        const QImage fast = render(true);
-        const QImage plain = render(false);
+        const QImage fast = render(true, true);
+        const QImage plain = render(false, false);
         ASSERT_EQ(fast.size(), plain.size());
         EXPECT_TRUE(fast == plain);
+        // At once from pictures that are each decoded anew.
+        EXPECT_TRUE(render(true, false) == plain);
         // Something was drawn: the view is not one plain colour.
         EXPECT_FALSE(onePlainColour(fast));
     }

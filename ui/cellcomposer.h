@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ui/gridcontrol.h"
+
+#include <QImage>
+
+#include <span>
+#include <vector>
+
+class QPainter;
+
+// The pixels of an opaque picture (RGB32) to be copied onto a cell; empty
+// (no bits) where a cell gets none. It refers to the picture's memory, so
+// the picture must outlive its use.
+struct CellPicture {
+    const uchar* bits = nullptr;
+    qsizetype bytesPerLine = 0;
+    int width = 0;
+    int height = 0;
+    // The pixels of `picture`; empty unless it is RGB32.
+    static CellPicture of(const QImage& picture);
+};
+
+// The picture of a block of grid cells, put together in memory row by row
+// and drawn with one painter call: tens of thousands of small cells draw far
+// faster so than with painter calls each. Pictures are copied, never
+// blended; what a cell ends up showing is exactly what drawing the same
+// opaque pictures on it in the same order shows.
+class CellComposer
+{
+public:
+    // Starts the picture of `block`, with its grid lines in place. Every cell
+    // must then be given a picture or filled before drawTo.
+    void begin(const GridCellBlock& block);
+    // Copies pictures[i] into cell (firstCol + i, row) of the block, its top
+    // left corner at `offset` inside the cell, cut at the cell's edges. An
+    // empty picture leaves its cell as it is.
+    void putRow(int row, std::span<const CellPicture> pictures, QPoint offset = {});
+    // Fills cell (col, row) of the block with `colour`.
+    void fill(int col, int row, QRgb colour);
+    // Draws the picture at the block's place in the view.
+    void drawTo(QPainter& painter) const;
+
+private:
+    // The first pixel of cell (col, row) in pixels_.
+    QRgb* cellStart(int col, int row)
+    {
+        const auto y = static_cast<std::size_t>((row - block_.firstRow) * block_.stride.height());
+        const auto x = static_cast<std::size_t>((col - block_.firstCol) * block_.stride.width());
+        return pixels_.data() + y * static_cast<std::size_t>(width_) + x;
+    }
+
+    GridCellBlock block_;
+    int width_ = 0;
+    int height_ = 0;
+    // Grows to the largest block seen and is reused: a repaint allocates nothing.
+    std::vector<QRgb> pixels_;
+};
