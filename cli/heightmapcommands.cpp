@@ -5,20 +5,45 @@
 #include "gamefiles/filelock.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/mapimage.h"
+#include "gamefiles/mapsource.h"
 #include "tools/heightmap.h"
 
 namespace fs = std::filesystem;
 
+namespace
+{
+
+// The zlib level of a height picture unless the command line names one:
+// level 1 deflates the picture several times faster than the usual level 6,
+// for a file about half as large again.
+constexpr int kHeightPictureCompression = 1;
+
+int compressionArgument(const CommandLine& line)
+{
+    const std::optional<QString> text = line.value("compression");
+    if (!text)
+        return kHeightPictureCompression;
+    bool ok = false;
+    const int level = text->toInt(&ok);
+    if (!ok || level < 0 || level > 9 || text->trimmed() != *text)
+        throw UsageError(climsg::wrongCompression(text->toStdString()));
+    return level;
+}
+
+} // namespace
+
 int runHeightmapExport(const CommandLine& line)
 {
+    const int compression = compressionArgument(line);
     const fs::path mapPath = fileArgument(line.positional.at(0));
     const std::optional<fs::path> out = pictureArgument(line.positional.at(1));
     if (out)
         refuseInputAsOutput(*out, {mapPath});
-    const MapImage map = MapImage::load(mapPath);
+    MapSource map = MapSource::open(mapPath);
     if (!map.variant())
         throw GlebeError(std::string(climsg::NoCells));
-    writeGrey16Png(out, heightmapPixels(map), map.width(), map.height());
+    writeGrey16Png(out, map.variant()->width, map.variant()->height, compression,
+                   [&map](const HeightRowSink& row) { heightmapRows(map, row); });
     return kExitSuccess;
 }
 
