@@ -91,14 +91,6 @@ struct Sides {
     }
 };
 
-void fsyncFile(const fs::path& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0 || ::fsync(fd) != 0)
-        std::abort();
-    ::close(fd);
-}
-
 void BM_EnlargeCommand(benchmark::State& state)
 {
     const auto& f = folder();

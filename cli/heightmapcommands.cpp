@@ -14,8 +14,8 @@ namespace
 {
 
 // The zlib level of a height picture unless the command line names one:
-// level 1 deflates the picture several times faster than the usual level 6,
-// for a file about half as large again.
+// level 1 makes the picture of the largest map about four times faster than
+// the usual level 6, for a file about half as large again.
 constexpr int kHeightPictureCompression = 1;
 
 int compressionArgument(const CommandLine& line)

@@ -15,8 +15,9 @@
 // Where a picture goes: the file, or standard output when empty.
 using PictureTarget = std::optional<std::filesystem::path>;
 
-// The zlib level of pictures that take no level from the command line.
-inline constexpr int kDefaultPngCompression = 6;
+// The zlib level of pictures that take no level from the command line:
+// the fastest, as an overview is small whatever the level.
+inline constexpr int kDefaultPngCompression = 1;
 
 // Writes an 8-bit RGB picture; pixel (x, y) at y * width + x. Throws GlebeError.
 void writeRgbPng(const PictureTarget& target, const std::vector<Rgb>& pixels, int width,

@@ -88,6 +88,11 @@ PngWriter::PngWriter(const ChunkSink& sink, int width, int height, Format format
                 },
                 [](png_structp) {});
             png_set_compression_level(library_->png, compression);
+            // Heights change little from one row to the next: each row as
+            // its difference to the row above packs smaller than any other
+            // filter, and faster than trying every filter on each row.
+            if (format == Format::Grey16)
+                png_set_filter(library_->png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
             // Larger pieces of deflated data: fewer chunk headers and calls.
             png_set_compression_buffer_size(library_->png, 1 << 16);
             png_set_IHDR(library_->png, library_->info, static_cast<png_uint_32>(width),
