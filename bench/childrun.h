@@ -3,12 +3,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #ifndef _WIN32
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -22,18 +22,24 @@ struct ChildRun {
 };
 
 // Runs `program` with `arguments`, standard output to `output` (standard
-// error to /dev/null); aborts unless it exits with 0.
+// error to /dev/null); aborts unless it exits with 0. The program runs under
+// /usr/bin/time, which reports its peak memory: a child forked from this
+// process would count the benchmark's own memory as its peak.
 inline ChildRun runChild(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                          const std::filesystem::path& output = "/dev/null")
 {
     ChildRun run;
 #ifndef _WIN32
+    char peakFile[] = "/tmp/childrun-XXXXXX";
+    const int peakFd = ::mkstemp(peakFile);
+    if (peakFd < 0)
+        std::abort();
+    ::close(peakFd);
+    std::vector<std::string> words{"/usr/bin/time", "-f", "%M", "-o", peakFile, program.string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
-    std::string name = program.string();
-    argv.push_back(name.data());
-    std::vector<std::string> copies = arguments;
-    for (std::string& a : copies)
-        argv.push_back(a.data());
+    for (std::string& w : words)
+        argv.push_back(w.data());
     argv.push_back(nullptr);
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
@@ -46,11 +52,15 @@ inline ChildRun runChild(const std::filesystem::path& program, const std::vector
         ::_exit(127);
     }
     int status = 0;
-    rusage usage{};
-    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         std::abort();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0; // KiB on Linux
+    std::ifstream peak(peakFile);
+    double kib = 0;
+    if (!(peak >> kib))
+        std::abort();
+    run.peakMiB = kib / 1024.0;
+    std::filesystem::remove(peakFile);
 #else
     (void)program;
     (void)arguments;

@@ -1,6 +1,7 @@
 #include "cli/climessages.h"
 #include "cli/commands.h"
 #include "cli/pictures.h"
+#include "cli/pngreader.h"
 
 #include "gamefiles/filelock.h"
 #include "gamefiles/glebeerror.h"
@@ -56,11 +57,21 @@ int runHeightmapImport(const CommandLine& line)
     MapImage map = MapImage::load(mapPath);
     if (!map.variant())
         throw GlebeError(std::string(climsg::NoCells));
-    const GreyPicture picture = readGreyPicture(in);
-    if (picture.width != map.width() || picture.height != map.height())
-        throw GlebeError(climsg::pictureSizeMismatch(picture.width, picture.height, map.width(),
-                                                     map.height()));
-    applyHeightmap(map, picture.pixels);
+    const auto sameSize = [&map](int width, int height) {
+        if (width != map.width() || height != map.height())
+            throw GlebeError(climsg::pictureSizeMismatch(width, height, map.width(), map.height()));
+    };
+    // A plain grey picture is applied row by row as it is read; any other
+    // kind is read whole and made grey first. A failure on the way leaves
+    // the file as it was: nothing is saved.
+    const bool applied = readGreyPngRows(in, sameSize, [&map](int y, std::span<const std::uint16_t> row) {
+        applyHeightmapRow(map, y, row);
+    });
+    if (!applied) {
+        const GreyPicture picture = readGreyPicture(in);
+        sameSize(picture.width, picture.height);
+        applyHeightmap(map, picture.pixels);
+    }
     map.save(mapPath);
     return kExitSuccess;
 }

@@ -42,22 +42,30 @@ void heightmapRows(MapSource& source, const HeightRowSink& row)
 
 int applyHeightmap(MapImage& map, std::span<const std::uint16_t> grey)
 {
-    const int width = map.width();
-    const int height = map.height();
-    if (grey.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    const std::size_t width = static_cast<std::size_t>(map.width());
+    if (grey.size() != width * static_cast<std::size_t>(map.height()))
         return 0;
     int changed = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            MapCell cell = *map.ReadCell(x, y);
-            const std::int8_t altitude = altitudeOfGrey(
-                grey[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]);
-            if (cell.altitude == altitude)
-                continue;
-            cell.altitude = altitude;
-            map.WriteCell(x, y, cell);
-            ++changed;
-        }
+    for (int y = 0; y < map.height(); ++y)
+        changed += applyHeightmapRow(map, y, grey.subspan(static_cast<std::size_t>(y) * width, width));
+    return changed;
+}
+
+int applyHeightmapRow(MapImage& map, int y, std::span<const std::uint16_t> grey)
+{
+    if (y < 0 || y >= map.height() || grey.size() != static_cast<std::size_t>(map.width()))
+        return 0;
+    int changed = 0;
+    const std::uint8_t* bytes = map.bytes().data();
+    for (int x = 0; x < map.width(); ++x) {
+        // Cells are compared in place; only a changed one takes the
+        // cell-writing path.
+        const std::uint8_t* cell = bytes + CellOffset(x, y, map.blockHeight());
+        const std::int8_t altitude = altitudeOfGrey(grey[static_cast<std::size_t>(x)]);
+        if (static_cast<std::int8_t>(cell[2]) == altitude)
+            continue;
+        map.WriteCell(x, y, MapCell{readLe16(cell), altitude});
+        ++changed;
     }
     return changed;
 }

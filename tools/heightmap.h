@@ -39,3 +39,8 @@ void heightmapRows(MapSource& source, const HeightRowSink& row);
 // the map's cell-writing path; tile ids stay. `grey` holds width * height
 // values, pixel (x, y) at y * width + x. Answers the number of cells changed.
 int applyHeightmap(MapImage& map, std::span<const std::uint16_t> grey);
+
+// The same for row `y` of the map alone, from `grey` of width values, so a
+// picture can be applied as it is read. A row outside the map or of another
+// width changes nothing. Answers the number of cells changed.
+int applyHeightmapRow(MapImage& map, int y, std::span<const std::uint16_t> grey);

@@ -341,6 +341,26 @@ TEST(GlebeCommandLine, HeightmapExportThenImportKeepsTheMapAndAPictureSetsOnlyAl
         EXPECT_EQ(flattened.ReadCell(x, y)->tileId, image.ReadCell(x, y)->tileId);
     }
 
+    // A picture in colour is made grey first.
+    QImage colour(1448, 1448, QImage::Format_RGB32);
+    colour.fill(qRgb(40, 200, 90));
+    ASSERT_TRUE(colour.save(QString::fromStdString((dir / "colour.png").string())));
+    const QImage madeGrey = colour.convertToFormat(QImage::Format_Grayscale16);
+    const auto grey = reinterpret_cast<const std::uint16_t*>(madeGrey.constScanLine(0))[0];
+    ASSERT_EQ(glebe(dir, "heightmap import " + quoted(map) + " " + quoted(dir / "colour.png")).exitCode, 0);
+    EXPECT_EQ(MapImage::load(map).ReadCell(700, 300)->altitude, (grey + 128) / 256 - 128);
+
+    // A picture cut short fails while it is read and saves nothing.
+    {
+        const Bytes whole = readFile(png);
+        dir.write("cut.png", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)));
+        const Bytes kept = readFile(map);
+        const RunResult cut = glebe(dir, "heightmap import " + quoted(map) + " " + quoted(dir / "cut.png"));
+        EXPECT_EQ(cut.exitCode, 1);
+        EXPECT_NE(cut.err.find("Cannot read the picture"), std::string::npos) << cut.err;
+        EXPECT_TRUE(readFile(map) == kept);
+    }
+
     // A picture of another size changes nothing and names both sizes.
     const Bytes before = readFile(map);
     QImage small(100, 50, QImage::Format_Grayscale16);
