@@ -7,6 +7,7 @@
 // (flushed as well); the import of a height picture against a PNG decode
 // plus a flushed save of the map. The *_over_* counters are command time /
 // baseline time, the *_peak_MiB counters the children's peak resident memory.
+// The overview's own work is also timed in this process against a plain read.
 // $GLEBE_PROGRAM names another build of the program to measure. Also the
 // overview pixels of the biggest map in memory, as the editor's window makes
 // them.
@@ -15,6 +16,7 @@
 #include "bench/timing.h"
 #include "gamefiles/fileio.h"
 #include "gamefiles/mapimage.h"
+#include "gamefiles/mapsource.h"
 #include "gamefiles/mapvariant.h"
 #include "gamefiles/stagedfile.h"
 #include "sampleworld/sampleworld.h"
@@ -217,6 +219,32 @@ void BM_HeightmapImportCommand(benchmark::State& state)
     sides.report(state, "import", "decode_and_save");
 }
 
+// The overview's own work without the program around it (start, radar
+// colours, picture): the sample map read a few block columns at a time into
+// its pixels, against reading the file through the same sized buffer.
+void BM_OverviewStreamedOverRead(benchmark::State& state)
+{
+    const auto& f = folder();
+    RadarColors colors;
+    const OverviewSize size = *overviewSize(kMapVariants[0].sizeText);
+    double streamed = 0, read = 0;
+    for (auto _ : state) {
+        streamed += secondsOf([&] {
+            MapSource source = MapSource::open(f.sample());
+            benchmark::DoNotOptimize(overviewPixels(source, size, colors).data());
+        });
+        read += secondsOf([&] {
+            const CFile file = openRegularFile(f.sample());
+            std::vector<std::uint8_t> buffer(1 << 20);
+            while (std::fread(buffer.data(), 1, buffer.size(), file.get()) == buffer.size())
+                benchmark::DoNotOptimize(buffer.data());
+        });
+    }
+    state.counters["streamed_s"] = streamed / static_cast<double>(state.iterations());
+    state.counters["read_s"] = read / static_cast<double>(state.iterations());
+    state.counters["streamed_over_read"] = streamed / read;
+}
+
 void BM_OverviewLargestMap(benchmark::State& state)
 {
     const MapVariant& largest = kMapVariants[0];
@@ -248,6 +276,7 @@ BENCHMARK(BM_MapCopyCommand)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OverviewCommand)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_HeightmapExportCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HeightmapImportCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OverviewStreamedOverRead)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_OverviewLargestMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OverviewMemoryFloor)->Unit(benchmark::kMillisecond);
 
