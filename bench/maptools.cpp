@@ -1,22 +1,36 @@
-// The map tools against a plain copy of the same file flushed to disk, timed
-// in the same iteration: the enlargement of a 6144 x 4096 map, a full-map
-// copy of 6144 x 4096 cells into a 7168 x 4096 map, and the overview pixels of
-// the biggest map. The *Ratio counters are tool time / plain time.
+// The map tools of the command line, each run as `glebe` runs it (a child
+// process, its output staged and flushed) against a baseline timed in the
+// same iteration: the enlargement of a 6144 x 4096 map and a full-map copy of
+// 6144 x 4096 cells into a 7168 x 4096 map against a flushed copy of the
+// file; the overview of the biggest map against a `cat` of it; the height
+// picture against a plain libpng encoder of the same picture at zlib level 6
+// (flushed as well); the import of a height picture against a PNG decode
+// plus a flushed save of the map. The *_over_* counters are command time /
+// baseline time, the *_peak_MiB counters the children's peak resident memory.
+// The overview's own work is also timed in this process against a plain read.
+// $GLEBE_PROGRAM names another build of the program to measure. Also the
+// overview pixels of the biggest map in memory, as the editor's window makes
+// them.
 
-#include "gamefiles/mapimage.h"
-#include "gamefiles/mapvariant.h"
-#include "tests/support/tempdir.h"
-#include "tools/mapcopy.h"
-#include "tools/mapextend.h"
-#include "tools/mapoverview.h"
+#include "bench/childrun.h"
 #include "bench/timing.h"
+#include "gamefiles/fileio.h"
+#include "gamefiles/mapimage.h"
+#include "gamefiles/mapsource.h"
+#include "gamefiles/mapvariant.h"
+#include "gamefiles/stagedfile.h"
+#include "sampleworld/sampleworld.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/tempdir.h"
+#include "tools/mapoverview.h"
 
 #include <benchmark/benchmark.h>
+#include <png.h>
 
+#include <cstdio>
 #include <filesystem>
-#include <random>
+#include <string>
 #include <vector>
-
 
 namespace fs = std::filesystem;
 
@@ -26,19 +40,8 @@ namespace
 constexpr std::uintmax_t kFeluccaBytes = 77070336;  // 6144 x 4096
 constexpr std::uintmax_t kLargestBytes = 89915392; // 7168 x 4096
 
-std::vector<std::uint8_t> randomBytes(std::size_t size, unsigned seed)
-{
-    std::vector<std::uint8_t> bytes(size);
-    std::mt19937 gen(seed);
-    for (std::size_t i = 0; i < bytes.size(); i += 4) {
-        const std::uint32_t v = gen();
-        for (std::size_t k = 0; k < 4 && i + k < bytes.size(); ++k)
-            bytes[i + k] = static_cast<std::uint8_t>(v >> (8 * k));
-    }
-    return bytes;
-}
-
-// A folder with a full 6144 x 4096 and a full 7168 x 4096 map, made once.
+// A folder with a full 6144 x 4096 and a full 7168 x 4096 map of random
+// bytes, the sample world's 7168 x 4096 map and its game folder, made once.
 class MapFolder
 {
 public:
@@ -46,12 +49,15 @@ public:
     {
         dir_.write("src/map0.mul", randomBytes(kFeluccaBytes, 1));
         dir_.write("dst/map1.mul", randomBytes(kLargestBytes, 2));
+        writeMap(dir_ / "sample" / "map0.mul", kMapVariants[0]);
+        writeGameDirectory(dir_ / "game");
         fs::create_directories(dir_ / "out");
     }
     fs::path felucca() const { return dir_ / "src" / "map0.mul"; }
     fs::path largest() const { return dir_ / "dst" / "map1.mul"; }
-    fs::path enlarged() const { return dir_ / "out" / "map0.mul"; }
-    fs::path plainCopy() const { return dir_ / "out" / "copy.mul"; }
+    fs::path sample() const { return dir_ / "sample" / "map0.mul"; }
+    fs::path game() const { return dir_ / "game"; }
+    fs::path out(const std::string& name) const { return dir_ / "out" / name; }
 
 private:
     TempDir dir_;
@@ -63,36 +69,180 @@ const MapFolder& folder()
     return f;
 }
 
-EnlargeDisplay quietDisplay()
-{
-    return EnlargeDisplay{[](int) {}, [](int) {}, [](const std::string&) {}, [] {}};
-}
+// Sums of the two sides over the iterations, reported per iteration.
+struct Sides {
+    ChildRun command;
+    double baseline = 0;
+    double baselinePeakMiB = 0;
 
-void BM_EnlargeRatio(benchmark::State& state)
+    void add(const ChildRun& run, double baselineSeconds)
+    {
+        command.seconds += run.seconds;
+        command.peakMiB = std::max(command.peakMiB, run.peakMiB);
+        baseline += baselineSeconds;
+    }
+    void report(benchmark::State& state, const std::string& name, const std::string& baselineName) const
+    {
+        const double n = static_cast<double>(state.iterations());
+        state.counters[name + "_s"] = command.seconds / n;
+        state.counters[baselineName + "_s"] = baseline / n;
+        state.counters[name + "_over_" + baselineName] = command.seconds / baseline;
+        state.counters[name + "_peak_MiB"] = command.peakMiB;
+        if (baselinePeakMiB > 0)
+            state.counters[baselineName + "_peak_MiB"] = baselinePeakMiB;
+    }
+};
+
+void BM_EnlargeCommand(benchmark::State& state)
 {
     const auto& f = folder();
-    double tool = 0, plain = 0;
+    Sides sides;
     for (auto _ : state) {
-        tool += secondsOf([&] { enlargeMap(f.felucca(), "6144x4096", f.enlarged(), quietDisplay()); });
-        plain += secondsOf([&] { flushedCopy(f.felucca(), f.plainCopy()); });
+        const ChildRun run = runChild(glebeProgram(), {"enlarge", "-q", f.felucca(), f.out("map0.mul")});
+        sides.add(run, secondsOf([&] { flushedCopy(f.felucca(), f.out("copy.mul")); }));
     }
-    state.counters["enlarge_s"] = tool / static_cast<double>(state.iterations());
-    state.counters["flushed_copy_s"] = plain / static_cast<double>(state.iterations());
-    state.counters["enlarge_over_flushed_copy"] = tool / plain;
+    sides.report(state, "enlarge", "flushed_copy");
 }
 
-void BM_MapCopyRatio(benchmark::State& state)
+void BM_MapCopyCommand(benchmark::State& state)
 {
     const auto& f = folder();
-    MapCopyRequest request{f.felucca(), f.largest(), 512, 512, 0, 0, 6143, 4095, 1024, 0};
-    double tool = 0, plain = 0;
+    Sides sides;
     for (auto _ : state) {
-        tool += secondsOf([&] { copyMapRectangle(request, [](int) {}, [] {}); });
-        plain += secondsOf([&] { flushedCopy(f.largest(), f.plainCopy()); });
+        const ChildRun run = runChild(glebeProgram(), {"copy", "-q", f.felucca(), f.largest(), "0", "0", "6143",
+                                                       "4095", "1024", "0"});
+        sides.add(run, secondsOf([&] { flushedCopy(f.largest(), f.out("copy.mul")); }));
     }
-    state.counters["copy_s"] = tool / static_cast<double>(state.iterations());
-    state.counters["flushed_copy_s"] = plain / static_cast<double>(state.iterations());
-    state.counters["copy_over_flushed_copy"] = tool / plain;
+    sides.report(state, "copy", "flushed_copy");
+}
+
+void BM_OverviewCommand(benchmark::State& state)
+{
+    const auto& f = folder();
+    Sides sides;
+    for (auto _ : state) {
+        const ChildRun run =
+            runChild(glebeProgram(), {"overview", "-q", f.sample(), f.game(), f.out("overview.png")});
+        const ChildRun cat = runChild("/bin/cat", {f.sample()});
+        sides.add(run, cat.seconds);
+        sides.baselinePeakMiB = std::max(sides.baselinePeakMiB, cat.peakMiB);
+    }
+    sides.report(state, "overview", "cat");
+}
+
+// The height picture of the sample map, rows as the picture holds them
+// (16-bit, most significant byte first), made once.
+const std::vector<std::vector<std::uint8_t>>& heightRows()
+{
+    static const std::vector<std::vector<std::uint8_t>> rows = [] {
+        const MapImage map = MapImage::load(folder().sample());
+        std::vector<std::vector<std::uint8_t>> made(static_cast<std::size_t>(map.height()));
+        for (int y = 0; y < map.height(); ++y) {
+            auto& row = made[static_cast<std::size_t>(y)];
+            row.resize(static_cast<std::size_t>(map.width()) * 2);
+            for (int x = 0; x < map.width(); ++x)
+                row[static_cast<std::size_t>(x) * 2] = static_cast<std::uint8_t>(map.ReadCell(x, y)->altitude + 128);
+        }
+        return made;
+    }();
+    return rows;
+}
+
+// libpng as a program would use it without thought: its own settings (zlib
+// level 6, every filter tried), a stdio file, flushed to disk at the end.
+void plainPngEncode(const fs::path& path)
+{
+    const auto& rows = heightRows();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (file == nullptr || info == nullptr || setjmp(png_jmpbuf(png)))
+        std::abort();
+    png_init_io(png, file);
+    png_set_compression_level(png, 6);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(rows.front().size() / 2), static_cast<png_uint_32>(rows.size()),
+                 16, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (const auto& row : rows)
+        png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    if (std::fflush(file) != 0 || ::fsync(::fileno(file)) != 0)
+        std::abort();
+    std::fclose(file);
+}
+
+void BM_HeightmapExportCommand(benchmark::State& state)
+{
+    const auto& f = folder();
+    heightRows();
+    Sides sides;
+    for (auto _ : state) {
+        const ChildRun run = runChild(glebeProgram(), {"heightmap", "export", "-q", f.sample(), f.out("heights.png")});
+        sides.add(run, secondsOf([&] { plainPngEncode(f.out("plain.png")); }));
+    }
+    sides.report(state, "export", "plain_zlib6");
+    state.counters["export_MiB"] = static_cast<double>(fs::file_size(f.out("heights.png"))) / 1048576.0;
+    state.counters["plain_zlib6_MiB"] = static_cast<double>(fs::file_size(f.out("plain.png"))) / 1048576.0;
+}
+
+// Decodes the picture with libpng into one buffer, as a program that only
+// reads it would.
+std::vector<std::uint8_t> plainPngDecode(const fs::path& path)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        std::abort();
+    image.format = PNG_FORMAT_LINEAR_Y;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+        std::abort();
+    return pixels;
+}
+
+void BM_HeightmapImportCommand(benchmark::State& state)
+{
+    const auto& f = folder();
+    plainPngEncode(f.out("import.png"));
+    fs::copy_file(f.sample(), f.out("map0.mul"), fs::copy_options::overwrite_existing);
+    const ByteBuffer map = readWholeGameFile(f.sample());
+    Sides sides;
+    for (auto _ : state) {
+        const ChildRun run =
+            runChild(glebeProgram(), {"heightmap", "import", "-q", f.out("map0.mul"), f.out("import.png")});
+        sides.add(run, secondsOf([&] {
+                      benchmark::DoNotOptimize(plainPngDecode(f.out("import.png")).data());
+                      writeFileAtomically(f.out("saved.mul"), map);
+                  }));
+    }
+    sides.report(state, "import", "decode_and_save");
+}
+
+// The overview's own work without the program around it (start, radar
+// colours, picture): the sample map read a few block columns at a time into
+// its pixels, against reading the file through the same sized buffer.
+void BM_OverviewStreamedOverRead(benchmark::State& state)
+{
+    const auto& f = folder();
+    RadarColors colors;
+    const OverviewSize size = *overviewSize(kMapVariants[0].sizeText);
+    double streamed = 0, read = 0;
+    for (auto _ : state) {
+        streamed += secondsOf([&] {
+            MapSource source = MapSource::open(f.sample());
+            benchmark::DoNotOptimize(overviewPixels(source, size, colors).data());
+        });
+        read += secondsOf([&] {
+            const CFile file = openRegularFile(f.sample());
+            std::vector<std::uint8_t> buffer(1 << 20);
+            while (std::fread(buffer.data(), 1, buffer.size(), file.get()) == buffer.size())
+                benchmark::DoNotOptimize(buffer.data());
+        });
+    }
+    state.counters["streamed_s"] = streamed / static_cast<double>(state.iterations());
+    state.counters["read_s"] = read / static_cast<double>(state.iterations());
+    state.counters["streamed_over_read"] = streamed / read;
 }
 
 void BM_OverviewLargestMap(benchmark::State& state)
@@ -121,8 +271,12 @@ void BM_OverviewMemoryFloor(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_EnlargeRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_MapCopyRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EnlargeCommand)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MapCopyCommand)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OverviewCommand)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_HeightmapExportCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HeightmapImportCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OverviewStreamedOverRead)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_OverviewLargestMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OverviewMemoryFloor)->Unit(benchmark::kMillisecond);
 

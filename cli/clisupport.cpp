@@ -92,6 +92,11 @@ std::string climsg::cannotWritePictureToOutput(std::string_view reason)
     return "Cannot write the picture to standard output. " + std::string(reason);
 }
 
+std::string climsg::wrongCompression(std::string_view text)
+{
+    return "--compression is \"" + std::string(text) + "\"; it must be a whole number from 0 to 9";
+}
+
 std::string climsg::noStaticsForName(std::string_view path)
 {
     return "The name of \"" + std::string(path) +

@@ -2,6 +2,7 @@
 
 #include "cli/arguments.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -34,8 +35,22 @@ public:
 struct CommandLine {
     QStringList positional;
     QStringList flags; // the long names of the flags given
+    QHash<QString, QString> values; // by long name, the options given with a value
     bool quiet = false;
     bool has(const QString& flag) const { return flags.contains(flag); }
+    // The value given to option `name`; empty when it was not given.
+    std::optional<QString> value(const QString& name) const
+    {
+        const auto found = values.find(name);
+        return found == values.end() ? std::nullopt : std::optional<QString>(*found);
+    }
+};
+
+// An option that takes a value ("--compression N").
+struct ValueOption {
+    const char* name;
+    const char* valueName; // as the help shows it: "N"
+    const char* description;
 };
 
 // One command: its words ("heightmap export"), its arguments as the help
@@ -46,6 +61,7 @@ struct Command {
     const char* summary;
     std::vector<std::pair<const char*, const char*>> arguments; // name, description
     std::vector<std::pair<const char*, const char*>> flags;     // long name, description
+    std::vector<ValueOption> options;
     int (*run)(const CommandLine&);
 };
 

@@ -14,9 +14,9 @@ namespace
 
 const std::array<Command, 10> kCommands{{
     {"info", "Shows the map variant, size and block height of map files.",
-     {{"MAP...", "Map files (\"map0.mul\" ... \"map5.mul\")."}}, {}, &runInfo},
+     {{"MAP...", "Map files (\"map0.mul\" ... \"map5.mul\")."}}, {}, {}, &runInfo},
     {"enlarge", "Writes a 7168x4096 map with the source map in its top-left corner.",
-     {{"SRC", "The source map."}, {"OUT", "The new map."}}, {}, &runEnlarge},
+     {{"SRC", "The source map."}, {"OUT", "The new map."}}, {}, {}, &runEnlarge},
     {"copy", "Copies the cells X1,Y1 to X2,Y2 of one map to X,Y of another (or the same) map.",
      {{"SRC", "The source map."},
       {"DST", "The destination map (changed in place)."},
@@ -27,40 +27,43 @@ const std::array<Command, 10> kCommands{{
       {"X", "Destination column of X1."},
       {"Y", "Destination row of Y1."}},
      {},
-     &runCopy},
+     {}, &runCopy},
     {"diff", "Writes a diff patch of an original and a modified set of map and statics.",
      {{"ORIG_DIR", "Folder of the original map0.mul, staidx0.mul, statics0.mul."},
       {"MOD_DIR", "Folder of the modified set."},
       {"OUT.ogc", "The diff patch to write."}},
      {{"no-statics", "Leave the statics out of the patch."},
       {"no-map", "Leave the map out of the patch."}},
-     &runDiff},
+     {}, &runDiff},
     {"apply-diff", "Applies a diff patch to the original set and writes the modified set.",
      {{"PATCH.ogc", "The diff patch."},
       {"ORIG_DIR", "Folder of the original set the patch was made from."},
       {"OUT_DIR", "Folder for the modified set."}},
      {},
-     &runApplyDiff},
+     {}, &runApplyDiff},
     {"apply-patch", "Applies a point patch to a map file.",
      {{"MAP", "The map (changed in place)."}, {"PATCH.ovp", "The point patch."}}, {},
-     &runApplyPatch},
+     {}, &runApplyPatch},
     {"overview", "Writes the overview picture of a map: one pixel per block.",
      {{"MAP", "The map."},
       {"GAME_DIR", "The game folder holding radarcol.mul."},
       {"OUT.png", "The picture to write (\"-\": standard output)."}},
      {{"statics", "Show each block's top static in its radar colour (staidxN.mul and staticsN.mul of GAME_DIR)."}},
-     &runOverview},
+     {}, &runOverview},
     {"convert", "Turns a map container (.uop) into a plain map file, or a plain map into a container.",
      {{"IN", "The map: a container (\"map0LegacyMUL.uop\" ...) or a plain file (\"map0.mul\" ...)."},
       {"OUT", "The file to write: a container when its name ends in \".uop\", else a plain map."}},
      {},
-     &runConvert},
+     {}, &runConvert},
     {"heightmap export", "Writes the altitudes of a map as a 16-bit grey picture.",
      {{"MAP", "The map."}, {"OUT.png", "The picture to write (\"-\": standard output)."}}, {},
+     {{"compression", "N",
+       "How hard the picture is compressed: 0 (not at all, the largest file) to 9 (the smallest "
+       "file, the slowest); 1 unless given."}},
      &runHeightmapExport},
     {"heightmap import", "Sets the altitudes of a map from a grey picture of the map's size.",
      {{"MAP", "The map (changed in place)."}, {"IN.png", "An 8- or 16-bit grey picture."}}, {},
-     &runHeightmapImport},
+     {}, &runHeightmapImport},
 }};
 
 void print(std::FILE* stream, const QString& text)
@@ -79,6 +82,8 @@ QString programHelp()
             synopsis += ' ' + QString::fromLatin1(name);
         for (const auto& [name, description] : command.flags)
             synopsis += " [--" + QString::fromLatin1(name) + ']';
+        for (const ValueOption& option : command.options)
+            synopsis += " [--" + QString::fromLatin1(option.name) + ' ' + QString::fromLatin1(option.valueName) + ']';
         text += "  " + synopsis + "\n      " + QString::fromLatin1(command.summary) + '\n';
     }
     text += "\n\"glebe COMMAND --help\" describes a command. Exit codes: 0 done, 1 failed, "
@@ -136,23 +141,34 @@ bool isValue(const QString& argument)
     return argument == "-" || (argument.size() > 1 && argument.at(0) == '-' && argument.at(1).isDigit());
 }
 
-// The command's arguments as the parser is to read them: no option takes a
-// value, so the options can go first and the values after "--", where a
-// negative number or "-" stays a value. Everything after a "--" of the user's
-// is a value as well.
-QStringList parserArguments(const QStringList& arguments)
+// The command's arguments as the parser is to read them: the options go
+// first (with the word after an option that takes a value, unless given as
+// "--name=value") and the values after "--", where a negative number or "-"
+// stays a value. Everything after a "--" of the user's is a value as well.
+QStringList parserArguments(const Command& command, const QStringList& arguments)
 {
     QStringList options{arguments.at(0)};
     QStringList values;
     bool onlyValues = false;
+    bool valueNext = false;
     for (const QString& argument : arguments.mid(1)) {
-        if (!onlyValues && argument == "--")
-            onlyValues = true;
-        else if (!onlyValues && argument.startsWith('-') && !isValue(argument))
+        if (valueNext) {
             options << argument;
-        else
+            valueNext = false;
+        } else if (!onlyValues && argument == "--") {
+            onlyValues = true;
+        } else if (!onlyValues && argument.startsWith('-') && !isValue(argument)) {
+            options << argument;
+            for (const ValueOption& option : command.options)
+                valueNext = valueNext || argument == "--" + QString::fromLatin1(option.name);
+        } else {
             values << argument;
+        }
     }
+    // An option that lacks its value is the parser's error to name; the
+    // "--" must not pass for that value.
+    if (valueNext)
+        return options;
     return options + QStringList{"--"} + values;
 }
 
@@ -172,9 +188,12 @@ int runCommand(const Command& command, const QStringList& arguments)
     parser.addOption(quiet);
     for (const auto& [name, description] : command.flags)
         parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(description)));
+    for (const ValueOption& option : command.options)
+        parser.addOption(QCommandLineOption(QString::fromLatin1(option.name), QString::fromLatin1(option.description),
+                                            QString::fromLatin1(option.valueName)));
     for (const auto& [name, description] : command.arguments)
         parser.addPositionalArgument(QString::fromLatin1(name), QString::fromLatin1(description));
-    if (!parser.parse(parserArguments(arguments)))
+    if (!parser.parse(parserArguments(command, arguments)))
         return usageError(climsg::withHelpHint(parser.errorText().toStdString(), command.name));
     if (parser.isSet(help)) {
         QString text = parser.helpText();
@@ -189,6 +208,9 @@ int runCommand(const Command& command, const QStringList& arguments)
     for (const auto& [name, description] : command.flags)
         if (parser.isSet(QString::fromLatin1(name)))
             line.flags << QString::fromLatin1(name);
+    for (const ValueOption& option : command.options)
+        if (parser.isSet(QString::fromLatin1(option.name)))
+            line.values.insert(QString::fromLatin1(option.name), parser.value(QString::fromLatin1(option.name)));
     const bool variadic = command.arguments.size() == 1 &&
                           QString::fromLatin1(command.arguments.front().first).endsWith("...");
     const bool countOk = variadic ? !line.positional.isEmpty()

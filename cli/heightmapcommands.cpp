@@ -1,24 +1,50 @@
 #include "cli/climessages.h"
 #include "cli/commands.h"
 #include "cli/pictures.h"
+#include "cli/pngreader.h"
 
 #include "gamefiles/filelock.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/mapimage.h"
+#include "gamefiles/mapsource.h"
 #include "tools/heightmap.h"
 
 namespace fs = std::filesystem;
 
+namespace
+{
+
+// The zlib level of a height picture unless the command line names one:
+// level 1 makes the picture of the largest map about four times faster than
+// the usual level 6, for a file about half as large again.
+constexpr int kHeightPictureCompression = 1;
+
+int compressionArgument(const CommandLine& line)
+{
+    const std::optional<QString> text = line.value("compression");
+    if (!text)
+        return kHeightPictureCompression;
+    bool ok = false;
+    const int level = text->toInt(&ok);
+    if (!ok || level < 0 || level > 9 || text->trimmed() != *text)
+        throw UsageError(climsg::wrongCompression(text->toStdString()));
+    return level;
+}
+
+} // namespace
+
 int runHeightmapExport(const CommandLine& line)
 {
+    const int compression = compressionArgument(line);
     const fs::path mapPath = fileArgument(line.positional.at(0));
     const std::optional<fs::path> out = pictureArgument(line.positional.at(1));
     if (out)
         refuseInputAsOutput(*out, {mapPath});
-    const MapImage map = MapImage::load(mapPath);
+    MapSource map = MapSource::open(mapPath);
     if (!map.variant())
         throw GlebeError(std::string(climsg::NoCells));
-    writeGrey16Png(out, heightmapPixels(map), map.width(), map.height());
+    writeGrey16Png(out, map.variant()->width, map.variant()->height, compression,
+                   [&map](const HeightRowSink& row) { heightmapRows(map, row); });
     return kExitSuccess;
 }
 
@@ -31,11 +57,21 @@ int runHeightmapImport(const CommandLine& line)
     MapImage map = MapImage::load(mapPath);
     if (!map.variant())
         throw GlebeError(std::string(climsg::NoCells));
-    const GreyPicture picture = readGreyPicture(in);
-    if (picture.width != map.width() || picture.height != map.height())
-        throw GlebeError(climsg::pictureSizeMismatch(picture.width, picture.height, map.width(),
-                                                     map.height()));
-    applyHeightmap(map, picture.pixels);
+    const auto sameSize = [&map](int width, int height) {
+        if (width != map.width() || height != map.height())
+            throw GlebeError(climsg::pictureSizeMismatch(width, height, map.width(), map.height()));
+    };
+    // A plain grey picture is applied row by row as it is read; any other
+    // kind is read whole and made grey first. A failure on the way leaves
+    // the file as it was: nothing is saved.
+    const bool applied = readGreyPngRows(in, sameSize, [&map](int y, std::span<const std::uint16_t> row) {
+        applyHeightmapRow(map, y, row);
+    });
+    if (!applied) {
+        const GreyPicture picture = readGreyPicture(in);
+        sameSize(picture.width, picture.height);
+        applyHeightmap(map, picture.pixels);
+    }
     map.save(mapPath);
     return kExitSuccess;
 }

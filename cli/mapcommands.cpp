@@ -7,6 +7,7 @@
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/mapcontainer.h"
 #include "gamefiles/mapimage.h"
+#include "gamefiles/mapsource.h"
 #include "gamefiles/mapstatics.h"
 #include "gamefiles/mapvariant.h"
 #include "gamefiles/messages.h"
@@ -135,8 +136,9 @@ int runEnlarge(const CommandLine& line)
     const fs::path source = fileArgument(line.positional.at(0));
     const fs::path target = fileArgument(line.positional.at(1));
     refuseInputAsOutput(target, {source});
-    const MapImage map = MapImage::load(source);
-    const std::string_view sizeText = map.variant() ? map.variant()->sizeText : kNoVariant;
+    // The name and size tell the variant; the enlargement reads the map itself.
+    const std::optional<MapVariant> variant = MapSource::open(source).variant();
+    const std::string_view sizeText = variant ? variant->sizeText : kNoVariant;
     ProgressBar bar(line.quiet);
     EnlargeProgress progress(bar);
     enlargeMap(source, sizeText, target, progress.display());
@@ -210,7 +212,7 @@ int runOverview(const CommandLine& line)
     const std::optional<fs::path> out = pictureArgument(line.positional.at(2));
     if (out)
         refuseInputAsOutput(*out, {mapPath, resolveNoCase(gameDir, "radarcol.mul")});
-    const MapImage map = MapImage::load(mapPath);
+    MapSource map = MapSource::open(mapPath);
     const auto size = map.variant() ? overviewSize(map.variant()->sizeText) : std::nullopt;
     if (!size)
         throw GlebeError(std::string(toolmsg::NoOverview));
@@ -229,7 +231,7 @@ int runOverview(const CommandLine& line)
         if (problem)
             tellUser(*problem);
     }
-    writeRgbPng(out, overviewPixels(map.bytes(), *size, colors, &statics), size->width, size->height);
+    writeRgbPng(out, overviewPixels(map, *size, colors, &statics), size->width, size->height);
     return kExitSuccess;
 }
 

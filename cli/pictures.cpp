@@ -1,11 +1,11 @@
 #include "cli/pictures.h"
 
 #include "cli/climessages.h"
+#include "cli/pngwriter.h"
 #include "gamefiles/fileio.h"
 #include "gamefiles/stagedfile.h"
 #include "gamefiles/glebeerror.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QString>
 
@@ -22,52 +22,70 @@ namespace fs = std::filesystem;
 namespace
 {
 
-void writePng(const PictureTarget& target, const QImage& image)
+// Hands the picture's bytes, as `produce` makes them, to the file through
+// the staged writer or to standard output.
+void writePicture(const PictureTarget& target, const ContentProducer& produce)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        throw GlebeError(climsg::cannotWritePicture(target ? displayPath(*target) : "-"));
-    const std::span data(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                         static_cast<std::size_t>(bytes.size()));
     if (target) {
-        writeFileAtomically(*target, data);
+        writeFileAtomically(*target, produce);
         return;
     }
 #ifdef _WIN32
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
+    const auto fail = [] { throw GlebeError(climsg::cannotWritePictureToOutput(systemReason(errno))); };
+    produce([&fail](std::span<const std::uint8_t> data) {
+        errno = 0;
+        if (std::fwrite(data.data(), 1, data.size(), stdout) != data.size())
+            fail();
+    });
     errno = 0;
-    if (std::fwrite(data.data(), 1, data.size(), stdout) != data.size() || std::fflush(stdout) != 0)
-        throw GlebeError(climsg::cannotWritePictureToOutput(systemReason(errno)));
+    if (std::fflush(stdout) != 0)
+        fail();
+}
+
+std::string shownTarget(const PictureTarget& target)
+{
+    return target ? displayPath(*target) : "-";
 }
 
 } // namespace
 
 void writeRgbPng(const PictureTarget& target, const std::vector<Rgb>& pixels, int width, int height)
 {
-    QImage image(width, height, QImage::Format_RGB888);
-    for (int y = 0; y < height; ++y) {
-        uchar* row = image.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            const Rgb& c = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
-            row[3 * x] = c.r;
-            row[3 * x + 1] = c.g;
-            row[3 * x + 2] = c.b;
+    writePicture(target, [&](const ChunkSink& sink) {
+        PngWriter png(sink, width, height, PngWriter::Format::Rgb8, kDefaultPngCompression,
+                      shownTarget(target));
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
+        for (int y = 0; y < height; ++y) {
+            const Rgb* in = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+            for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
+                row[3 * x] = in[x].r;
+                row[3 * x + 1] = in[x].g;
+                row[3 * x + 2] = in[x].b;
+            }
+            png.writeRow(row);
         }
-    }
-    writePng(target, image);
+        png.finish();
+    });
 }
 
-void writeGrey16Png(const PictureTarget& target, const std::vector<std::uint16_t>& pixels, int width,
-                    int height)
+void writeGrey16Png(const PictureTarget& target, int width, int height, int compression,
+                    const Grey16Rows& rows)
 {
-    QImage image(width, height, QImage::Format_Grayscale16);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(image.scanLine(y), pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
-                    static_cast<std::size_t>(width) * sizeof(std::uint16_t));
-    writePng(target, image);
+    writePicture(target, [&](const ChunkSink& sink) {
+        PngWriter png(sink, width, height, PngWriter::Format::Grey16, compression, shownTarget(target));
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width) * 2);
+        rows([&](std::span<const std::uint16_t> row) {
+            // The picture holds each value most significant byte first.
+            for (std::size_t x = 0; x < row.size(); ++x) {
+                bytes[2 * x] = static_cast<std::uint8_t>(row[x] >> 8);
+                bytes[2 * x + 1] = static_cast<std::uint8_t>(row[x]);
+            }
+            png.writeRow(bytes);
+        });
+        png.finish();
+    });
 }
 
 GreyPicture readGreyPicture(const fs::path& path)

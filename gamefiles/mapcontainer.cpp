@@ -1,5 +1,6 @@
 #include "gamefiles/mapcontainer.h"
 
+#include "gamefiles/binaryfile.h"
 #include "gamefiles/fileio.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/littleendian.h"
@@ -74,19 +75,26 @@ bool looksLikeContainer(std::span<const std::uint8_t> bytes)
     return bytes.size() >= sizeof kSignature && std::memcmp(bytes.data(), kSignature, sizeof kSignature) == 0;
 }
 
-ContainerLayout readContainerLayout(std::span<const std::uint8_t> bytes, std::string_view displayName)
+namespace
 {
-    const std::uint64_t size = bytes.size();
-    if (!looksLikeContainer(bytes))
+
+// The layout of a container of `size` bytes whose bytes `at(position,
+// length)` answers; every length is checked against `size` before it is
+// asked for, and the answer holds until the next question.
+template <class Fetch>
+ContainerLayout readLayout(std::uint64_t size, Fetch&& at, std::string_view displayName)
+{
+    if (size < sizeof kSignature || !looksLikeContainer({at(0, sizeof kSignature), sizeof kSignature}))
         damaged(displayName, "it does not start with \"MYP\"");
     if (size < kHeaderBytes)
         damaged(displayName, "its header is cut short");
     ContainerLayout layout;
     layout.fileSize = size;
-    layout.version = readLe32(bytes.data() + 4);
-    std::uint64_t table = readLe64(bytes.data() + 12);
-    layout.tableCapacity = readLe32(bytes.data() + 20);
-    layout.declaredEntries = readLe32(bytes.data() + 24);
+    const std::uint8_t* header = at(0, kHeaderBytes);
+    layout.version = readLe32(header + 4);
+    std::uint64_t table = readLe64(header + 12);
+    layout.tableCapacity = readLe32(header + 20);
+    layout.declaredEntries = readLe32(header + 24);
 
     std::unordered_set<std::uint64_t> seen;
     while (table != 0) {
@@ -96,13 +104,14 @@ ContainerLayout readContainerLayout(std::span<const std::uint8_t> bytes, std::st
         if (!seen.insert(table).second)
             damaged(displayName, "its entry tables run in a circle");
         layout.tables.push_back(table);
-        const std::uint8_t* head = bytes.data() + table;
+        const std::uint8_t* head = at(table, kTableHeaderBytes);
         const std::uint64_t count = readLe32(head);
         const std::uint64_t next = readLe64(head + 4);
         if (count > (size - table - kTableHeaderBytes) / kEntryBytes)
             damaged(displayName, "an entry table is cut short");
+        const std::uint8_t* entries = at(table + kTableHeaderBytes, count * kEntryBytes);
         for (std::uint64_t i = 0; i < count; ++i) {
-            const ContainerEntry e = readEntry(head + kTableHeaderBytes + i * kEntryBytes);
+            const ContainerEntry e = readEntry(entries + i * kEntryBytes);
             if (e.headerPosition == 0)
                 continue; // an unused slot
             if (e.headerPosition > size || e.headerLength > size - e.headerPosition ||
@@ -113,6 +122,29 @@ ContainerLayout readContainerLayout(std::span<const std::uint8_t> bytes, std::st
         table = next;
     }
     return layout;
+}
+
+} // namespace
+
+ContainerLayout readContainerLayout(std::span<const std::uint8_t> bytes, std::string_view displayName)
+{
+    return readLayout(
+        bytes.size(), [&](std::uint64_t position, std::uint64_t) { return bytes.data() + position; },
+        displayName);
+}
+
+ContainerLayout readContainerLayout(BinaryFile& file, std::string_view displayName)
+{
+    std::vector<std::uint8_t> window;
+    return readLayout(
+        file.size(),
+        [&](std::uint64_t position, std::uint64_t length) {
+            window.resize(static_cast<std::size_t>(length));
+            file.seek(position);
+            file.read(window);
+            return static_cast<const std::uint8_t*>(window.data());
+        },
+        displayName);
 }
 
 std::optional<int> containerMapNumber(std::string_view fileName)

@@ -29,6 +29,8 @@
 // (containerNameHash), and put together in index order they are the plain
 // map file. Map entries are stored uncompressed.
 
+class BinaryFile;
+
 // One used entry of a container's tables.
 struct ContainerEntry {
     std::uint64_t headerPosition = 0;
@@ -64,6 +66,8 @@ bool looksLikeContainer(std::span<const std::uint8_t> bytes);
 // container throws GlebeError naming `displayName` and the fault.
 ContainerLayout readContainerLayout(std::span<const std::uint8_t> bytes,
                                     std::string_view displayName);
+// The same, read from the open file: only the header and the tables are read.
+ContainerLayout readContainerLayout(BinaryFile& file, std::string_view displayName);
 
 // The map number a container's name gives ("map2LegacyMUL.uop" in any case
 // gives 2); empty for any other name.

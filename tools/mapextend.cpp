@@ -1,12 +1,9 @@
 #include "tools/mapextend.h"
 
-#include "gamefiles/binaryfile.h"
-#include "gamefiles/fileio.h"
-#include "gamefiles/stagedfile.h"
 #include "gamefiles/glebeerror.h"
-#include "gamefiles/mapcontainer.h"
+#include "gamefiles/mapsource.h"
 #include "gamefiles/mapvariant.h"
-#include "gamefiles/messages.h"
+#include "gamefiles/stagedfile.h"
 #include "tools/toolmessages.h"
 
 #include <algorithm>
@@ -62,14 +59,9 @@ void enlargeMap(const fs::path& source, std::string_view sizeText, const fs::pat
         }
         display.setText(std::string(toolmsg::Done));
 
-        // A plain map is read column by column; a container's map is put
-        // together in memory first, as its entries need not lie in order.
-        std::optional<BinaryFile> from;
-        ByteBuffer assembled;
-        if (isContainerName(utf8Name(source.filename())))
-            assembled = readMapFromContainer(source);
-        else
-            from.emplace(BinaryFile::openRead(source));
+        // The source is read a block column at a time, a container's map
+        // through its entries, so neither map is ever held whole.
+        MapSource from = MapSource::open(source);
         const int largestX = geometry->largestX;
         const int sourceBlocks = geometry->blockHeight;
         const std::size_t sourceColumnBytes = static_cast<std::size_t>(sourceBlocks) * kBlockBytes;
@@ -86,15 +78,7 @@ void enlargeMap(const fs::path& source, std::string_view sizeText, const fs::pat
         for (int bx = 0; bx < kBlockColumns; ++bx) {
             std::fill(column.begin(), column.end(), std::uint8_t{0});
             if (bx < sourceBlockColumns) {
-                const std::uint64_t at = static_cast<std::uint64_t>(bx) * sourceColumnBytes;
-                if (from) {
-                    from->seek(at);
-                    from->read(sourceColumn);
-                } else if (at > assembled.size() || assembled.size() - at < sourceColumnBytes) {
-                    throw GlebeError(std::string(msg::ReadBeyondEndOfFile));
-                } else {
-                    std::memcpy(sourceColumn.data(), assembled.data() + at, sourceColumnBytes);
-                }
+                from.read(static_cast<std::uint64_t>(bx) * sourceColumnBytes, sourceColumn);
                 for (int by = 0; by < sourceBlockRows; ++by) {
                     const std::size_t block = static_cast<std::size_t>(by) * kBlockBytes;
                     std::memcpy(column.data() + block + kBlockHeaderBytes,

@@ -13,41 +13,92 @@ std::optional<OverviewSize> overviewSize(std::string_view sizeText)
     return std::nullopt;
 }
 
-std::vector<Rgb> overviewPixels(std::span<const std::uint8_t> mapBytes, OverviewSize size,
-                                const RadarColors& colors, const MapStatics* statics)
+namespace
 {
-    const std::size_t width = static_cast<std::size_t>(size.width);
-    const std::size_t height = static_cast<std::size_t>(size.height);
-    std::vector<Rgb> pixels(width * height);
-    // The screen colour of every table entry, worked out once.
+
+// Cell (1, 1) of a block: 4 header bytes, one row of 24, one cell of 3.
+constexpr std::size_t kCellInBlock = kBlockHeaderBytes + 24 + kCellBytes;
+
+// The screen colour of every table entry, worked out once.
+std::vector<Rgb> screenColors(const RadarColors& colors)
+{
     std::vector<Rgb> screen(RadarColors::kSize);
     for (std::size_t id = 0; id < screen.size(); ++id)
         screen[id] = RadarColorToRgb(colors[id]);
+    return screen;
+}
 
-    // Cell (1, 1) of a block: 4 header bytes, one row of 24, one cell of 3.
-    constexpr std::size_t kCellInBlock = kBlockHeaderBytes + 24 + kCellBytes;
-    // Blocks whose cell lies inside the bytes; the rest stay black.
+// Fills the pixels of the block columns that `bytes` holds, which start at
+// block column `firstColumn`; a block whose cell lies past the bytes stays
+// as it is.
+void fillColumns(std::span<const std::uint8_t> bytes, std::size_t firstColumn, OverviewSize size,
+                 const std::vector<Rgb>& screen, std::vector<Rgb>& pixels)
+{
+    const std::size_t width = static_cast<std::size_t>(size.width);
+    const std::size_t height = static_cast<std::size_t>(size.height);
+    // Blocks whose cell lies inside the bytes.
     const std::size_t blocks =
-        mapBytes.size() < kCellInBlock + 2 ? 0 : (mapBytes.size() - kCellInBlock - 2) / kBlockBytes + 1;
-    const std::uint8_t* bytes = mapBytes.data();
+        bytes.size() < kCellInBlock + 2 ? 0 : (bytes.size() - kCellInBlock - 2) / kBlockBytes + 1;
     // Blocks lie column by column in the file: walk them in that order.
-    for (std::size_t bx = 0; bx < width; ++bx) {
-        const std::size_t first = bx * height;
+    for (std::size_t bx = firstColumn; bx < width; ++bx) {
+        const std::size_t first = (bx - firstColumn) * height;
         if (first >= blocks)
-            break;
+            return;
         const std::size_t rows = std::min(height, blocks - first);
-        const std::uint8_t* cell = bytes + first * kBlockBytes + kCellInBlock;
+        const std::uint8_t* cell = bytes.data() + first * kBlockBytes + kCellInBlock;
         Rgb* out = pixels.data() + bx;
         for (std::size_t by = 0; by < rows; ++by, cell += kBlockBytes, out += width) {
             const std::uint16_t id = readLe16(cell);
             *out = id < RadarColors::kSize ? screen[id] : Rgb{};
         }
     }
+}
+
+// Puts each block's top static over its land colour.
+void showStatics(const MapStatics* statics, OverviewSize size, const RadarColors& colors,
+                 std::vector<Rgb>& pixels)
+{
     if (statics == nullptr || statics->empty())
-        return pixels;
-    for (std::size_t bx = 0; bx < width; ++bx)
-        for (std::size_t by = 0; by < height; ++by)
-            if (const auto top = statics->blockTop(static_cast<int>(bx), static_cast<int>(by)))
-                pixels[by * width + bx] = RadarColorToRgb(colors.itemColor(top->id));
+        return;
+    const std::size_t width = static_cast<std::size_t>(size.width);
+    for (int bx = 0; bx < size.width; ++bx)
+        for (int by = 0; by < size.height; ++by)
+            if (const auto top = statics->blockTop(bx, by))
+                pixels[static_cast<std::size_t>(by) * width + static_cast<std::size_t>(bx)] =
+                    RadarColorToRgb(colors.itemColor(top->id));
+}
+
+} // namespace
+
+std::vector<Rgb> overviewPixels(std::span<const std::uint8_t> mapBytes, OverviewSize size,
+                                const RadarColors& colors, const MapStatics* statics)
+{
+    std::vector<Rgb> pixels(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+    fillColumns(mapBytes, 0, size, screenColors(colors), pixels);
+    showStatics(statics, size, colors, pixels);
+    return pixels;
+}
+
+std::vector<Rgb> overviewPixels(MapSource& source, OverviewSize size, const RadarColors& colors,
+                                const MapStatics* statics)
+{
+    std::vector<Rgb> pixels(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+    const std::vector<Rgb> screen = screenColors(colors);
+    const std::uint64_t columnBytes = static_cast<std::uint64_t>(size.height) * kBlockBytes;
+    // A few block columns per read: few calls, and the buffer stays small
+    // (under 1 MiB for the largest map).
+    const int perRead = std::max(1, static_cast<int>((std::uint64_t{1} << 20) / std::max<std::uint64_t>(columnBytes, 1)));
+    std::vector<std::uint8_t> buffer;
+    for (int bx = 0; bx < size.width; bx += perRead) {
+        const std::uint64_t at = static_cast<std::uint64_t>(bx) * columnBytes;
+        if (at >= source.size())
+            break;
+        const std::uint64_t wanted = static_cast<std::uint64_t>(std::min(perRead, size.width - bx)) * columnBytes;
+        // A map shorter than its columns leaves the rest black, as above.
+        buffer.resize(static_cast<std::size_t>(std::min(wanted, source.size() - at)));
+        source.read(at, buffer);
+        fillColumns(buffer, static_cast<std::size_t>(bx), size, screen, pixels);
+    }
+    showStatics(statics, size, colors, pixels);
     return pixels;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gamefiles/mapsource.h"
 #include "gamefiles/mapstatics.h"
 #include "gamefiles/radarcolors.h"
 
@@ -31,6 +32,10 @@ std::optional<OverviewSize> overviewSize(std::string_view sizeText);
 // game's radar shows what stands on the land.
 std::vector<Rgb> overviewPixels(std::span<const std::uint8_t> mapBytes, OverviewSize size,
                                 const RadarColors& colors, const MapStatics* statics = nullptr);
+// The same pixels from a map read a few block columns at a time, so the map
+// is never held whole.
+std::vector<Rgb> overviewPixels(MapSource& source, OverviewSize size, const RadarColors& colors,
+                                const MapStatics* statics = nullptr);
 
 // The map cell a click on pixel (px, py) jumps to: (px * 8, py * 8).
 struct OverviewJump {

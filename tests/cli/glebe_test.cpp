@@ -75,6 +75,15 @@ TEST(GlebeCommandLine, WrongCommandLinesGiveExitCodeTwoAndHelpGivesZero)
         {"heightmap", 2, "\"heightmap\" needs one of its commands: export, import."},
         {"heightmap --help", 0, "Usage: glebe heightmap export MAP OUT.png"},
         {"heightmap export " + m, 2, "Wrong number of arguments"},
+        // The compression level: a whole number from 0 to 9, given apart or with "=".
+        {"heightmap export --compression 10 " + m + " -", 2,
+         "glebe: --compression is \"10\"; it must be a whole number from 0 to 9. Try \"glebe heightmap export --help\".\n"},
+        {"heightmap export " + m + " - --compression -1", 2, "--compression is \"-1\";"},
+        {"heightmap export --compression=x " + m + " -", 2, "--compression is \"x\";"},
+        {"heightmap export --compression= " + m + " -", 2, "--compression is \"\";"},
+        {"heightmap export " + m + " - --compression", 2, "Missing value after '--compression'"},
+        {"heightmap export --compression=0 " + m + " -", 0, "\x89PNG\r\n\x1a\n"},
+        {"heightmap export --help", 0, "--compression <N>"},
         {"apply-diff --help", 0, "Usage:"},
         {"info " + quoted(dir / "missing.mul"), 1, "glebe: Cannot open file"},
         {"apply-patch " + m + " " + quoted(dir / "missing.ovp"), 1,
@@ -279,13 +288,34 @@ TEST(GlebeCommandLine, HeightmapExportThenImportKeepsTheMapAndAPictureSetsOnlyAl
     const fs::path png = dir / "heights.PNG"; // the extension in any case
     ASSERT_EQ(glebe(dir, "heightmap export " + quoted(map) + " " + quoted(png)).exitCode, 0);
 
-    const QImage picture(QString::fromStdString(png.string()));
-    ASSERT_EQ(picture.format(), QImage::Format_Grayscale16);
+    // Every pixel at every compression level, from the plain map and from
+    // its container.
     const MapImage image = MapImage::load(map);
-    for (const auto& [x, y] : {std::pair{0, 0}, {700, 300}, {1447, 1447}}) {
-        const auto* row = reinterpret_cast<const std::uint16_t*>(picture.constScanLine(y));
-        EXPECT_EQ(row[x], (image.ReadCell(x, y)->altitude + 128) * 256);
+    ASSERT_EQ(glebe(dir, "convert " + quoted(map) + " " + quoted(dir / "map4LegacyMUL.uop")).exitCode, 0);
+    const struct {
+        std::string args;
+        fs::path picture;
+    } exports[] = {
+        {"", png},
+        {"--compression 0 " + quoted(map), dir / "level0.png"},
+        {"--compression=9 " + quoted(dir / "map4LegacyMUL.uop"), dir / "level9.png"},
+    };
+    for (const auto& e : exports) {
+        if (!e.args.empty()) {
+            ASSERT_EQ(glebe(dir, "heightmap export " + e.args + " " + quoted(e.picture)).exitCode, 0) << e.args;
+        }
+        const QImage picture(QString::fromStdString(e.picture.string()));
+        ASSERT_EQ(picture.format(), QImage::Format_Grayscale16) << e.args;
+        ASSERT_EQ(picture.size(), QSize(1448, 1448)) << e.args;
+        for (int y = 0; y < 1448; ++y) {
+            const auto* row = reinterpret_cast<const std::uint16_t*>(picture.constScanLine(y));
+            for (int x = 0; x < 1448; ++x)
+                ASSERT_EQ(row[x], (image.ReadCell(x, y)->altitude + 128) * 256) << e.args << " " << x << "," << y;
+        }
     }
+    // Level 0 stores the rows as they are, level 9 packs them hardest.
+    EXPECT_GT(fs::file_size(dir / "level0.png"), 1448u * 1448u * 2);
+    EXPECT_LT(fs::file_size(dir / "level9.png"), fs::file_size(png));
 
     // Importing a changed map's picture back into the original map.
     MapImage changed = image;
@@ -309,6 +339,26 @@ TEST(GlebeCommandLine, HeightmapExportThenImportKeepsTheMapAndAPictureSetsOnlyAl
     for (const auto& [x, y] : {std::pair{0, 0}, {700, 300}, {1447, 1447}}) {
         EXPECT_EQ(flattened.ReadCell(x, y)->altitude, 5);
         EXPECT_EQ(flattened.ReadCell(x, y)->tileId, image.ReadCell(x, y)->tileId);
+    }
+
+    // A picture in colour is made grey first.
+    QImage colour(1448, 1448, QImage::Format_RGB32);
+    colour.fill(qRgb(40, 200, 90));
+    ASSERT_TRUE(colour.save(QString::fromStdString((dir / "colour.png").string())));
+    const QImage madeGrey = colour.convertToFormat(QImage::Format_Grayscale16);
+    const auto grey = reinterpret_cast<const std::uint16_t*>(madeGrey.constScanLine(0))[0];
+    ASSERT_EQ(glebe(dir, "heightmap import " + quoted(map) + " " + quoted(dir / "colour.png")).exitCode, 0);
+    EXPECT_EQ(MapImage::load(map).ReadCell(700, 300)->altitude, (grey + 128) / 256 - 128);
+
+    // A picture cut short fails while it is read and saves nothing.
+    {
+        const Bytes whole = readFile(png);
+        dir.write("cut.png", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)));
+        const Bytes kept = readFile(map);
+        const RunResult cut = glebe(dir, "heightmap import " + quoted(map) + " " + quoted(dir / "cut.png"));
+        EXPECT_EQ(cut.exitCode, 1);
+        EXPECT_NE(cut.err.find("Cannot read the picture"), std::string::npos) << cut.err;
+        EXPECT_TRUE(readFile(map) == kept);
     }
 
     // A picture of another size changes nothing and names both sizes.

@@ -1,6 +1,7 @@
 #include "tests/support/filebytes.h"
 #include "tests/support/tempdir.h"
 
+#include "gamefiles/binaryfile.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/mapcontainer.h"
 #include "gamefiles/mapimage.h"
@@ -158,10 +159,15 @@ TEST(MapContainer, RefusesADamagedContainerAndSaysWhy)
         {"compressed", [](ByteBuffer& b) { putLe16(b.data() + kFirstEntry + 32, 1); },
          "The map container \"c\" holds its map compressed, which this program does not read."},
     };
+    TempDir dir;
     for (const Case& c : cases) {
         ByteBuffer bytes = good;
         c.damage(bytes);
         EXPECT_EQ(errorOf([&] { mapPieces(readContainerLayout(bytes, "c"), 1, "c"); }), c.message) << c.what;
+        // Read from the file, where only the header and tables are read.
+        dir.write("c.uop", Bytes(bytes.begin(), bytes.end()));
+        BinaryFile file = BinaryFile::openRead(dir / "c.uop");
+        EXPECT_EQ(errorOf([&] { mapPieces(readContainerLayout(file, "c"), 1, "c"); }), c.message) << c.what;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "tools/mapextend.h"
 
 #include "gamefiles/glebeerror.h"
+#include "gamefiles/mapcontainer.h"
 #include "gamefiles/mapvariant.h"
 #include "tests/support/cellreference.h"
 #include "tests/support/filebytes.h"
@@ -74,6 +75,20 @@ INSTANTIATE_TEST_SUITE_P(EveryBlockHeight, MapEnlargementTest,
                              name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
                              return name;
                          });
+
+// A container's map is read through its entries a column at a time; pieces
+// of an odd length split blocks and columns.
+TEST(MapEnlargement, AContainersMapGivesTheBytesOfItsPlainMap)
+{
+    const MapVariant& v = variantNamed("Ilshenar");
+    TempDir dir;
+    const Bytes source = randomBytes(v.fileSize, 8);
+    const ByteBuffer container = buildMapContainer(source, 2, 65537);
+    const auto sourcePath = dir.write("map2LegacyMUL.uop", Bytes(container.begin(), container.end()));
+    Shown shown;
+    enlargeMap(sourcePath, v.sizeText, dir / "map0.mul", shown.display());
+    EXPECT_TRUE(readFile(dir / "map0.mul") == referenceEnlargement(source, v)) << "bytes differ from the reference";
+}
 
 TEST(MapEnlargement, FullSizeMapKeepsItsCellsAndLosesItsBlockHeaders)
 {

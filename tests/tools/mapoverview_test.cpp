@@ -1,6 +1,8 @@
 #include "tools/mapoverview.h"
 
+#include "gamefiles/mapcontainer.h"
 #include "gamefiles/mapimage.h"
+#include "gamefiles/mapsource.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/mapvariants.h"
 #include "tests/support/tempdir.h"
@@ -75,6 +77,41 @@ TEST(Overview, TileIdsBeyondTheTableAndAShortImageAreBlack)
     EXPECT_EQ(pixels[0], (Rgb{}));
     EXPECT_EQ(pixels[1], RadarColorToRgb(0x3FFE));
     EXPECT_EQ(pixels.back(), (Rgb{}));
+}
+
+// The overview read a few block columns at a time gives the pixels of the
+// map held whole: maps of several block heights (columns that fill the read
+// buffer unevenly), a map cut short, and a container whose pieces split
+// blocks and columns.
+TEST(Overview, StreamedFromTheFileGivesThePixelsOfTheWholeMap)
+{
+    const RadarColors colors = countingColors();
+    TempDir dir;
+    const struct {
+        const char* variant;
+        const char* file;
+        std::size_t cut; // bytes left off the end
+    } cases[] = {
+        {"Tokuno", "map4.mul", 0},
+        {"Ilshenar", "map2.mul", 0},
+        {"Ilshenar", "map2.mul", 196 * 250 + 7},
+        {"Malas", "map3LegacyMUL.uop", 0},
+    };
+    for (const auto& c : cases) {
+        const MapVariant& v = variantNamed(c.variant);
+        const Bytes map = randomBytes(v.fileSize - c.cut, static_cast<unsigned>(v.fileSize));
+        const std::string name = std::string(c.variant) + "/" + c.file;
+        if (std::string_view(c.file).ends_with(".uop")) {
+            const ByteBuffer container = buildMapContainer(map, 3, 99991);
+            dir.write(name, Bytes(container.begin(), container.end()));
+        } else {
+            dir.write(name, map);
+        }
+        MapSource source = MapSource::open(dir / name);
+        const OverviewSize size = *overviewSize(v.sizeText);
+        EXPECT_TRUE(overviewPixels(source, size, colors) == overviewPixels(map, size, colors))
+            << c.variant << " " << c.file << " " << c.cut;
+    }
 }
 
 } // namespace
