@@ -31,6 +31,26 @@ inline void copyPixels(QRgb* to, const uchar* from, int count)
     }
 }
 
+// Copies row after row of `width` pixels from pictures that all cover the
+// part of the cell they are put on; `Width` is that width where the
+// compiler is to know it (the small cells), 0 where it is not.
+template <int Width>
+void copyFullRows(QRgb* line, qsizetype lineLength, int stride, std::span<const CellPicture> pictures,
+                  int width, int height)
+{
+    for (int y = 0; y < height; ++y, line += lineLength) {
+        QRgb* target = line;
+        for (const CellPicture& picture : pictures) {
+            const uchar* from = picture.bits + y * picture.bytesPerLine;
+            if constexpr (Width > 0)
+                std::memcpy(target, from, Width * sizeof(QRgb));
+            else
+                std::memcpy(target, from, static_cast<std::size_t>(width) * sizeof(QRgb));
+            target += stride;
+        }
+    }
+}
+
 } // namespace
 
 CellPicture CellPicture::of(const QImage& picture)
@@ -61,11 +81,31 @@ void CellComposer::putRow(int row, std::span<const CellPicture> pictures, QPoint
     const int maxWidth = block_.cellSize.width() - offset.x();
     const int maxHeight = block_.cellSize.height() - offset.y();
     int height = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        if (pictures[i].bits)
-            height = std::max(height, std::min(pictures[i].height, maxHeight));
+    bool full = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        const CellPicture& picture = pictures[i];
+        full = full && picture.bits && picture.width >= maxWidth && picture.height >= maxHeight;
+        if (picture.bits)
+            height = std::max(height, std::min(picture.height, maxHeight));
+    }
     const int stride = block_.stride.width();
     QRgb* line = cellStart(block_.firstCol, row) + offset.y() * width_ + offset.x();
+    if (full && maxWidth > 0) {
+        // Every cell gets the same rectangle of pixels: the common case of
+        // tile pictures, copied with the fewest steps per cell.
+        const auto cells = pictures.first(count);
+        switch (maxWidth) {
+        case 1: copyFullRows<1>(line, width_, stride, cells, maxWidth, height); return;
+        case 2: copyFullRows<2>(line, width_, stride, cells, maxWidth, height); return;
+        case 3: copyFullRows<3>(line, width_, stride, cells, maxWidth, height); return;
+        case 4: copyFullRows<4>(line, width_, stride, cells, maxWidth, height); return;
+        case 5: copyFullRows<5>(line, width_, stride, cells, maxWidth, height); return;
+        case 6: copyFullRows<6>(line, width_, stride, cells, maxWidth, height); return;
+        case 7: copyFullRows<7>(line, width_, stride, cells, maxWidth, height); return;
+        case 8: copyFullRows<8>(line, width_, stride, cells, maxWidth, height); return;
+        default: copyFullRows<0>(line, width_, stride, cells, maxWidth, height); return;
+        }
+    }
     for (int y = 0; y < height; ++y, line += width_) {
         QRgb* target = line;
         for (std::size_t i = 0; i < count; ++i, target += stride) {
