@@ -9,6 +9,7 @@
 #include "gamefiles/outputcheck.h"
 #include "patches/diffpatch.h"
 #include "tools/prform.h"
+#include "tools/toolwidgets.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -266,7 +267,8 @@ void GCDiffForm::GenerateButtonClick()
     const auto hideWorking = qScopeGuard([&working] { working.hide(); });
     DiffHooks hooks;
     hooks.startPhase = [&working](std::string_view text) { working.StartPhase(fromView(text)); };
-    hooks.events = [] { QCoreApplication::processEvents(); };
+    EventPump letEventsRun;
+    hooks.events = [&letEventsRun] { letEventsRun(); };
     const auto inputs = inputPaths();
     GenerateDiffPatch(inputs[0], inputs[1], inputs[2], inputs[3], inputs[4], inputs[5],
                       toPath(patchFile), [&working](int percent) { working.SetProgress(percent); },

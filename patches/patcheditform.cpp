@@ -161,6 +161,14 @@ void PatchEditForm::appendEntry(const PatchEntry& entry)
     setRow(row, entry);
 }
 
+void PatchEditForm::appendEntries(const std::vector<PatchEntry>& entries)
+{
+    const int first = Seznam->rowCount();
+    Seznam->setRowCount(first + static_cast<int>(entries.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        setRow(first + static_cast<int>(i), entries[i]);
+}
+
 std::vector<PatchEntry> PatchEditForm::entries() const
 {
     std::vector<PatchEntry> out;
@@ -230,9 +238,16 @@ void PatchEditForm::TLLoadClick()
     const auto restore = qScopeGuard([this] { setEnabled(true); });
     ProgressForm progress;
     progress.startItems(count);
+    // The list grows by the entries read since the last showing, just before
+    // the next: one row at a time would lay out and redraw it for every row.
+    std::vector<PatchEntry> unlisted;
     for (int i = 0; i < count; ++i) {
-        appendEntry(readPatchEntry(file, i));
-        progress.showItem(i, QStringLiteral("Loading ... %1/%2").arg(i).arg(count - 1));
+        unlisted.push_back(readPatchEntry(file, i));
+        if (progress.itemDue(i)) {
+            appendEntries(unlisted);
+            unlisted.clear();
+            progress.showItem(i, QStringLiteral("Loading ... %1/%2").arg(i).arg(count - 1));
+        }
     }
 }
 
@@ -251,7 +266,8 @@ void PatchEditForm::TLSaveClick()
     IniFile file;
     for (int i = 0; i < count; ++i) {
         writePatchEntry(file, i, list[static_cast<std::size_t>(i)]);
-        progress.showItem(i, QStringLiteral("Saving ... %1/%2").arg(i).arg(count - 1));
+        if (progress.itemDue(i))
+            progress.showItem(i, QStringLiteral("Saving ... %1/%2").arg(i).arg(count - 1));
     }
     // The whole list replaces the file at once: a failed write keeps the old one.
     file.save(toPath(name));

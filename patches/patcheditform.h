@@ -51,6 +51,8 @@ private:
     // True when a row has exactly these X and Y texts.
     bool listed(const QString& x, const QString& y) const;
     void appendEntry(const PatchEntry& entry);
+    // Appends the rows at once, for a list that grows by many.
+    void appendEntries(const std::vector<PatchEntry>& entries);
     void setRow(int row, const PatchEntry& entry);
     PatchEntry inputEntry() const;
     // Rows that are selected, in list order.

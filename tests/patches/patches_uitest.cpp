@@ -28,22 +28,26 @@
 
 namespace {
 
-// Records the texts that patching windows show while a loop lets events run.
+// Records the texts that patching windows show while a loop lets events run
+// and, with a list, its row count when each text was first seen.
 class ProgressWatcher
 {
 public:
-    ProgressWatcher()
+    explicit ProgressWatcher(const QTableWidget* list = nullptr)
     {
         timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
+        QObject::connect(&timer_, &QTimer::timeout, [this, list] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* p = qobject_cast<ProgressForm*>(w); p && p->isVisible())
-                    if (texts.isEmpty() || texts.back() != p->barText()->text())
+                    if (texts.isEmpty() || texts.back() != p->barText()->text()) {
                         texts << p->barText()->text();
+                        rows << (list ? list->rowCount() : 0);
+                    }
         });
         timer_.start();
     }
     QStringList texts;
+    QList<int> rows;
 
 private:
     QTimer timer_;
@@ -253,6 +257,42 @@ TEST_F(PatchWindows, SaveOverALongerFileThenLoadGivesTheSavedRows)
     EXPECT_TRUE(dialogs->errors[0].startsWith("Unable to write to " + qs(tmp / "folder.ovp")))
         << dialogs->errors[0].toStdString();
     EXPECT_TRUE(std::filesystem::is_directory(tmp / "folder.ovp"));
+}
+
+// A long list fills in steps while the window shows the entry at hand: each
+// text shown names the last row listed by then, from the first entry to the
+// last, and the rows come in the order of the entries.
+TEST_F(PatchWindows, LoadShowsTheEntryAtHandAsTheListGrows)
+{
+    child<QAction>("PatchEditor")->trigger();
+    auto* list = editorChild<QTableWidget>("Seznam");
+    constexpr int kCount = 2000;
+    std::string text;
+    std::vector<PatchEntry> written;
+    for (int i = 0; i < kCount; ++i) {
+        const PatchEntry e{std::to_string(i), std::to_string(kCount - i), std::to_string(i % 100),
+                           i % 2 ? "" : "00 " + std::to_string(10 + i % 90)};
+        text += "[" + std::to_string(i) + "]\r\nX=" + e.x + "\r\nY=" + e.y + "\r\nZ=" + e.z +
+                (e.id.empty() ? "" : "\r\nID=" + e.id) + "\r\n";
+        written.push_back(e);
+    }
+    const auto file = tmp.writeText("long.ovp", text);
+    ProgressWatcher watch(list);
+    dialogs->fileNames = {qs(file)};
+    clickQueued(editorChild<QPushButton>("TLLoad"));
+
+    QStringList shown;
+    for (qsizetype n = 0; n < watch.texts.size(); ++n) {
+        if (!watch.texts[n].startsWith("Loading"))
+            continue;
+        shown << watch.texts[n];
+        EXPECT_EQ(watch.texts[n], QString("Loading ... %1/%2").arg(watch.rows[n] - 1).arg(kCount - 1));
+    }
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.front(), "Loading ... 0/1999");
+    EXPECT_EQ(shown.back(), "Loading ... 1999/1999");
+    EXPECT_EQ(editor->entries(), written);
+    EXPECT_TRUE(editor->isEnabled());
 }
 
 TEST_F(PatchWindows, ApplyingAPatchChangesTheMapButNotTheUndoHistory)
