@@ -7,7 +7,8 @@
 // events run after every item costs far more than the work of a small item,
 // while a screen shows no more than one frame in about 16 ms. The first call
 // is due; after it, a call is due once `interval` has passed since the last
-// due one, and a call for the last item always is.
+// showing (its due call, or its end when the caller tells it), and a call for
+// the last item always is.
 class PaceGate
 {
 public:
@@ -24,6 +25,9 @@ public:
     // when `last` is set, and when `interval` has passed since the last call
     // that answered true.
     bool due(bool last = false);
+    // The caller's showing ends now: the next interval counts from here, so a
+    // slow showing does not take the place of the work between showings.
+    void shown() { lastDue_ = now(); }
     // The next call is due again, as the first.
     void restart() { started_ = false; }
 

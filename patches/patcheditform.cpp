@@ -236,6 +236,13 @@ void PatchEditForm::TLLoadClick()
     // Events run while the list fills; the buttons wait for the end.
     setEnabled(false);
     const auto restore = qScopeGuard([this] { setEnabled(true); });
+    // Fitting the columns to their contents measures up to a thousand rows:
+    // done at every showing it would cost more than the rows themselves. The
+    // columns keep their widths while the list fills and fit it at the end.
+    QHeaderView* header = Seznam->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    const auto fit = qScopeGuard(
+        [header] { header->setSectionResizeMode(QHeaderView::ResizeToContents); });
     ProgressForm progress;
     progress.startItems(count);
     // The list grows by the entries read since the last showing, just before

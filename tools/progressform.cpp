@@ -50,4 +50,5 @@ void ProgressForm::showItem(int index, const QString& text)
     PBar->setValue(index);
     PBarText->setText(text);
     QCoreApplication::processEvents();
+    pace_.shown();
 }

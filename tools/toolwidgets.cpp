@@ -39,6 +39,8 @@ bool fieldIsRed(const QLineEdit* edit)
 
 void EventPump::operator()()
 {
-    if (pace_.due())
-        QCoreApplication::processEvents();
+    if (!pace_.due())
+        return;
+    QCoreApplication::processEvents();
+    pace_.shown();
 }

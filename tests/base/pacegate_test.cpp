@@ -48,6 +48,21 @@ TEST(PaceGate, ShowsTheFirstTheLastAndOneCallAFrame)
     }
 }
 
+// A showing that takes long counts as no work: the next interval starts
+// when it ends.
+TEST(PaceGate, IntervalCountsFromTheEndOfAShowing)
+{
+    PaceGate::TimePoint now{};
+    PaceGate gate(16ms, [&now] { return now; });
+    EXPECT_TRUE(gate.due());
+    now += 30ms; // the showing
+    gate.shown();
+    now += 15ms;
+    EXPECT_FALSE(gate.due());
+    now += 1ms;
+    EXPECT_TRUE(gate.due());
+}
+
 TEST(PaceGate, RestartMakesTheNextCallDueAsTheFirst)
 {
     PaceGate::TimePoint now{};

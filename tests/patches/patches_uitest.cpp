@@ -261,7 +261,8 @@ TEST_F(PatchWindows, SaveOverALongerFileThenLoadGivesTheSavedRows)
 
 // A long list fills in steps while the window shows the entry at hand: each
 // text shown names the last row listed by then, from the first entry to the
-// last, and the rows come in the order of the entries.
+// last, and the rows come in the order of the entries. The columns fit their
+// contents once the list is full.
 TEST_F(PatchWindows, LoadShowsTheEntryAtHandAsTheListGrows)
 {
     child<QAction>("PatchEditor")->trigger();
@@ -270,8 +271,8 @@ TEST_F(PatchWindows, LoadShowsTheEntryAtHandAsTheListGrows)
     std::string text;
     std::vector<PatchEntry> written;
     for (int i = 0; i < kCount; ++i) {
-        const PatchEntry e{std::to_string(i), std::to_string(kCount - i), std::to_string(i % 100),
-                           i % 2 ? "" : "00 " + std::to_string(10 + i % 90)};
+        const PatchEntry e{i == 0 ? "000000000000000" : std::to_string(i), std::to_string(kCount - i),
+                           std::to_string(i % 100), i % 2 ? "" : "00 " + std::to_string(10 + i % 90)};
         text += "[" + std::to_string(i) + "]\r\nX=" + e.x + "\r\nY=" + e.y + "\r\nZ=" + e.z +
                 (e.id.empty() ? "" : "\r\nID=" + e.id) + "\r\n";
         written.push_back(e);
@@ -286,13 +287,18 @@ TEST_F(PatchWindows, LoadShowsTheEntryAtHandAsTheListGrows)
         if (!watch.texts[n].startsWith("Loading"))
             continue;
         shown << watch.texts[n];
-        EXPECT_EQ(watch.texts[n], QString("Loading ... %1/%2").arg(watch.rows[n] - 1).arg(kCount - 1));
+        EXPECT_EQ(watch.texts[n].toStdString(),
+                  QString("Loading ... %1/%2").arg(watch.rows[n] - 1).arg(kCount - 1).toStdString());
     }
     ASSERT_FALSE(shown.isEmpty());
-    EXPECT_EQ(shown.front(), "Loading ... 0/1999");
-    EXPECT_EQ(shown.back(), "Loading ... 1999/1999");
+    EXPECT_EQ(shown.front().toStdString(), "Loading ... 0/1999");
+    EXPECT_EQ(shown.back().toStdString(), "Loading ... 1999/1999");
+    ASSERT_EQ(list->rowCount(), kCount);
     EXPECT_EQ(editor->entries(), written);
     EXPECT_TRUE(editor->isEnabled());
+    QCoreApplication::processEvents();
+    const QAbstractItemView* view = list;
+    EXPECT_GE(list->columnWidth(0), view->sizeHintForColumn(0)) << "the long X fits";
 }
 
 TEST_F(PatchWindows, ApplyingAPatchChangesTheMapButNotTheUndoHistory)
