@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -165,8 +166,14 @@ void PatchEditForm::appendEntries(const std::vector<PatchEntry>& entries)
 {
     const int first = Seznam->rowCount();
     Seznam->setRowCount(first + static_cast<int>(entries.size()));
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        setRow(first + static_cast<int>(i), entries[i]);
+    {
+        // The new rows are announced above; their texts need no notice each,
+        // only the one repaint below.
+        const QSignalBlocker quiet(Seznam->model());
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            setRow(first + static_cast<int>(i), entries[i]);
+    }
+    Seznam->viewport()->update();
 }
 
 std::vector<PatchEntry> PatchEditForm::entries() const
