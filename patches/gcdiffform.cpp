@@ -209,8 +209,11 @@ void GCDiffForm::AllValidTest()
     for (const PathEdit& path : edits_)
         if (!isGreen(path.edit))
             return;
+    // One write of the store for the six, not one each.
+    std::vector<std::pair<SettingName, QString>> values;
     for (const PathEdit& path : edits_)
-        SettingsStore::write(*path.setting, path.edit->text());
+        values.emplace_back(*path.setting, path.edit->text());
+    SettingsStore::write(values);
     // Nothing disables them again: a path that turns red later is left to the
     // generation's own error.
     StaticsCheckBox->setEnabled(true);
