@@ -1,11 +1,15 @@
 // The long loops that show their progress in a window, each timed in the
-// same iteration as its core work on the same input, with the ratio as a
-// counter (window time / core time):
+// same iteration as its core work on the same input, with the ratios as
+// counters (window time / core time):
 //  - the patch editor's "Load" and "Save" of a point patch list against
-//    reading that file and applying it to the largest map (the core of
-//    "Patch Map from file");
-//  - "Patch Map from file" in the main window with a 100 000-entry patch
-//    against the same read and apply without any window;
+//    applying that file to the largest map: "ratio" against reading and
+//    applying it (the core of "Patch Map from file", which reads the file as
+//    Load does), "ratio_apply" against applyPointPatch alone;
+//  - the apply loop of "Patch Map from file" with its patching window, as
+//    the command runs it, against applyPointPatch alone (100 000 entries);
+//  - the whole "Patch Map from file" command (file dialog answered at once,
+//    the read, the grid's cell updates and the final repaint included)
+//    against the same two baselines;
 //  - "Generate Diff" in the diff patch window against the diff alone.
 
 #include "bench/quietdialogs.h"
@@ -21,10 +25,12 @@
 #include "patches/pointpatch.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/tempdir.h"
+#include "tools/progressform.h"
 #include "ui/settings.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -142,13 +148,17 @@ Scene& scene()
     return *theScene;
 }
 
-// The core of "Patch Map from file": the file read and applied, no window.
-double coreApplySeconds(Scene& s, const fs::path& patch)
+// The core of "Patch Map from file", no window: the file read, then applied.
+struct CoreTimes {
+    double read = 0;
+    double apply = 0;
+};
+
+void timeCoreApply(Scene& s, const fs::path& patch, CoreTimes& times)
 {
-    return secondsOf([&] {
-        const IniFile file = IniFile::readExisting(patch);
-        benchmark::DoNotOptimize(applyPointPatch(file, s.image));
-    });
+    IniFile file;
+    times.read += secondsOf([&] { file = IniFile::readExisting(patch); });
+    times.apply += secondsOf([&] { benchmark::DoNotOptimize(applyPointPatch(file, s.image)); });
 }
 
 void clickAndRun(QPushButton* button)
@@ -165,6 +175,14 @@ void report(benchmark::State& state, const char* name, double window, double cor
     state.counters["ratio"] = window / core;
 }
 
+void report(benchmark::State& state, const char* name, double window, const CoreTimes& core)
+{
+    report(state, name, window, core.read + core.apply);
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["apply_ms"] = 1000 * core.apply / n;
+    state.counters["ratio_apply"] = window / core.apply;
+}
+
 void BM_EditorLoadVsApply(benchmark::State& state)
 {
     Scene& s = scene();
@@ -173,9 +191,10 @@ void BM_EditorLoadVsApply(benchmark::State& state)
     const fs::path& patch = s.patch(count);
     auto* load = s.editor->findChild<QPushButton*>("TLLoad");
     auto* list = s.editor->findChild<QTableWidget*>("Seznam");
-    double window = 0, core = 0;
+    double window = 0;
+    CoreTimes core;
     for (auto _ : state) {
-        core += coreApplySeconds(s, patch);
+        timeCoreApply(s, patch, core);
         dialogs->openFile = qs(patch);
         window += secondsOf([&] { clickAndRun(load); });
         if (list->rowCount() != count)
@@ -194,9 +213,10 @@ void BM_EditorSaveVsApply(benchmark::State& state)
     dialogs->openFile = qs(patch);
     clickAndRun(s.editor->findChild<QPushButton*>("TLLoad"));
     auto* save = s.editor->findChild<QPushButton*>("TLSave");
-    double window = 0, core = 0;
+    double window = 0;
+    CoreTimes core;
     for (auto _ : state) {
-        core += coreApplySeconds(s, patch);
+        timeCoreApply(s, patch, core);
         dialogs->saveFile = qs(saved);
         window += secondsOf([&] { clickAndRun(save); });
         if (IniFile::read(saved).entryCount() != count)
@@ -213,9 +233,10 @@ void BM_PatchMapCommandVsApply(benchmark::State& state)
     const int count = static_cast<int>(state.range(0));
     const fs::path& patch = s.patch(count);
     QAction* patchMap = form.findChild<QAction*>("PatchMap");
-    double window = 0, core = 0;
+    double window = 0;
+    CoreTimes core;
     for (auto _ : state) {
-        core += coreApplySeconds(s, patch);
+        timeCoreApply(s, patch, core);
         dialogs->openFile = qs(patch);
         window += secondsOf([&] {
             patchMap->trigger();
@@ -223,6 +244,33 @@ void BM_PatchMapCommandVsApply(benchmark::State& state)
         });
     }
     report(state, "command", window, core);
+}
+
+// The command's loop with its window: the same steps as "Patch Map from
+// file" takes after reading the file.
+void BM_ApplyWindowVsApply(benchmark::State& state)
+{
+    Scene& s = scene();
+    const int count = static_cast<int>(state.range(0));
+    const IniFile file = IniFile::readExisting(s.patch(count));
+    double window = 0, core = 0;
+    for (auto _ : state) {
+        core += secondsOf([&] { benchmark::DoNotOptimize(applyPointPatch(file, s.image)); });
+        window += secondsOf([&] {
+            ProgressForm progress;
+            progress.startItems(count);
+            benchmark::DoNotOptimize(applyPointPatch(
+                file, s.image, [&progress](int i, std::optional<std::pair<int, int>> cell) {
+                    if (!progress.itemDue(i))
+                        return;
+                    progress.showItem(i, cell ? QStringLiteral("Patching (X, Y): %1, %2")
+                                                    .arg(cell->first)
+                                                    .arg(cell->second)
+                                              : progress.barText()->text());
+                }));
+        });
+    }
+    report(state, "window", window, core);
 }
 
 void BM_DiffWindowVsDiff(benchmark::State& state)
@@ -256,6 +304,7 @@ void BM_DiffWindowVsDiff(benchmark::State& state)
 
 BENCHMARK(BM_EditorLoadVsApply)->Arg(2'500)->Arg(20'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EditorSaveVsApply)->Arg(2'500)->Arg(20'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ApplyWindowVsApply)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PatchMapCommandVsApply)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DiffWindowVsDiff)->Unit(benchmark::kMillisecond)->Iterations(3);
 
