@@ -33,7 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <benchmark/benchmark.h>
 
@@ -190,14 +190,14 @@ void BM_EditorLoadVsApply(benchmark::State& state)
     const int count = static_cast<int>(state.range(0));
     const fs::path& patch = s.patch(count);
     auto* load = s.editor->findChild<QPushButton*>("TLLoad");
-    auto* list = s.editor->findChild<QTableWidget*>("Seznam");
+    auto* list = s.editor->findChild<QTableView*>("Seznam");
     double window = 0;
     CoreTimes core;
     for (auto _ : state) {
         timeCoreApply(s, patch, core);
         dialogs->openFile = qs(patch);
         window += secondsOf([&] { clickAndRun(load); });
-        if (list->rowCount() != count)
+        if (list->model()->rowCount() != count)
             state.SkipWithError("the list did not load");
     }
     report(state, "load", window, core);
