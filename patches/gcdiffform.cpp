@@ -209,11 +209,16 @@ void GCDiffForm::AllValidTest()
     for (const PathEdit& path : edits_)
         if (!isGreen(path.edit))
             return;
-    // One write of the store for the six, not one each.
+    // One write of the store for the six, and none when it holds them already
+    // (as after a generation): each write waits for the disk.
     std::vector<std::pair<SettingName, QString>> values;
-    for (const PathEdit& path : edits_)
+    bool stored = true;
+    for (const PathEdit& path : edits_) {
         values.emplace_back(*path.setting, path.edit->text());
-    SettingsStore::write(values);
+        stored = stored && SettingsStore::read(*path.setting) == path.edit->text();
+    }
+    if (!stored)
+        SettingsStore::write(values);
     // Nothing disables them again: a path that turns red later is left to the
     // generation's own error.
     StaticsCheckBox->setEnabled(true);
