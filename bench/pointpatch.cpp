@@ -1,8 +1,8 @@
 // Applying a 100 000-entry point patch to the 7168 x 4096 map: the core run
 // without any progress display (the baseline), the same run with the
-// patching window's display and event processing after every entry, and the
-// whole "Patch Map from file" command of the main window (file reading, the
-// grid's cell updates and the final repaint included).
+// patching window's display and event processing paced as the command paces
+// them, and the whole "Patch Map from file" command of the main window (file
+// reading, the grid's cell updates and the final repaint included).
 
 #include "ui/dialogs.h"
 #include "editor/gcmapeditform.h"
@@ -124,9 +124,10 @@ void BM_ApplyWithProgressWindow(benchmark::State& state)
         progress.startItems(kEntries);
         benchmark::DoNotOptimize(applyPointPatch(
             s.patch, s.image, [&progress](int i, std::optional<std::pair<int, int>> cell) {
-                progress.showItem(i, QStringLiteral("Patching (X, Y): %1, %2")
-                                         .arg(cell->first)
-                                         .arg(cell->second));
+                if (progress.itemDue(i))
+                    progress.showItem(i, QStringLiteral("Patching (X, Y): %1, %2")
+                                             .arg(cell->first)
+                                             .arg(cell->second));
             }));
     }
     state.counters["entries/s"] = benchmark::Counter(double(kEntries) * state.iterations(),

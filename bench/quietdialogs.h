@@ -5,13 +5,14 @@
 #include <optional>
 
 // Answers every dialog at once, so no message box waits for a user: errors
-// and messages are dropped, questions answered No, and an open dialog gives
-// `openFile` (empty: cancelled). Start-up messages about the editor's own
+// and messages are dropped, questions answered No, an open dialog gives
+// `openFile` and a save dialog `saveFile` (empty: cancelled). Start-up messages about the editor's own
 // files (absent in a benchmark's folder) are not what is measured.
 class QuietDialogs : public Dialogs
 {
 public:
     QString openFile;
+    QString saveFile;
 
     void showError(QWidget*, const QString&) override {}
     void showMessage(QWidget*, const QString&) override {}
@@ -28,7 +29,7 @@ public:
     }
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override
     {
-        return {};
+        return saveFile;
     }
     QString folderName(QWidget*, const QString&, const QString&) override { return {}; }
 };

@@ -9,6 +9,7 @@
 #include "gamefiles/outputcheck.h"
 #include "patches/diffpatch.h"
 #include "tools/prform.h"
+#include "tools/toolwidgets.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -208,8 +209,16 @@ void GCDiffForm::AllValidTest()
     for (const PathEdit& path : edits_)
         if (!isGreen(path.edit))
             return;
-    for (const PathEdit& path : edits_)
-        SettingsStore::write(*path.setting, path.edit->text());
+    // One write of the store for the six, and none when it holds them already
+    // (as after a generation): each write waits for the disk.
+    std::vector<std::pair<SettingName, QString>> values;
+    bool stored = true;
+    for (const PathEdit& path : edits_) {
+        values.emplace_back(*path.setting, path.edit->text());
+        stored = stored && SettingsStore::read(*path.setting) == path.edit->text();
+    }
+    if (!stored)
+        SettingsStore::write(values);
     // Nothing disables them again: a path that turns red later is left to the
     // generation's own error.
     StaticsCheckBox->setEnabled(true);
@@ -266,7 +275,8 @@ void GCDiffForm::GenerateButtonClick()
     const auto hideWorking = qScopeGuard([&working] { working.hide(); });
     DiffHooks hooks;
     hooks.startPhase = [&working](std::string_view text) { working.StartPhase(fromView(text)); };
-    hooks.events = [] { QCoreApplication::processEvents(); };
+    EventPump letEventsRun;
+    hooks.events = [&letEventsRun] { letEventsRun(); };
     const auto inputs = inputPaths();
     GenerateDiffPatch(inputs[0], inputs[1], inputs[2], inputs[3], inputs[4], inputs[5],
                       toPath(patchFile), [&working](int percent) { working.SetProgress(percent); },

@@ -147,9 +147,29 @@ std::vector<std::string> IniFile::lines() const
     return out;
 }
 
+std::string IniFile::text() const
+{
+    // Straight into one text: a list of a line each would cost an allocation
+    // per line of a long list.
+    std::size_t size = 0;
+    for (const Section& s : sections_) {
+        size += s.name.size() + 4;
+        for (const Key& k : s.keys)
+            size += k.name.size() + k.value.size() + 3;
+    }
+    std::string out;
+    out.reserve(size);
+    for (const Section& s : sections_) {
+        out.append("[").append(s.name).append("]\r\n");
+        for (const Key& k : s.keys)
+            out.append(k.name).append("=").append(k.value).append("\r\n");
+    }
+    return out;
+}
+
 void IniFile::save(const fs::path& path) const
 {
-    const std::string text = joinTextLines(lines());
+    const std::string text = this->text();
     try {
         // Lists the editor saves; it may rewrite them in place as before.
         writeFileAtomically(path,

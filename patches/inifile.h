@@ -57,6 +57,8 @@ private:
         std::vector<Key> keys;
     };
 
+    // lines() joined with CR LF ends, as the file holds them.
+    std::string text() const;
     Section* findSection(std::string_view name);
     const Section* findSection(std::string_view name) const;
     Section& sectionForWrite(std::string_view name);

@@ -104,8 +104,8 @@ void PatchCommands::PatchMapClick()
         Dialogs::instance().showMessage(parent, toQString(patchmsg::FileEmptyOrCorrupted));
         return;
     }
-    // Events run after every entry: nothing may load another map, close the
-    // window or start a second run meanwhile. Painting goes on as usual.
+    // Events run while the entries apply: nothing may load another map, close
+    // the window or start a second run meanwhile. Painting goes on as usual.
     window_.setLoadAndSaveEnabled(false);
     controls_.patchMap->setEnabled(false);
     const auto restore = qScopeGuard([this] {
@@ -116,6 +116,8 @@ void PatchCommands::PatchMapClick()
     progress.startItems(count);
     const int skipped =
         applyPointPatch(file, *map, [&progress](int i, std::optional<std::pair<int, int>> cell) {
+            if (!progress.itemDue(i))
+                return;
             progress.showItem(i, cell ? QStringLiteral("Patching (X, Y): %1, %2")
                                             .arg(cell->first)
                                             .arg(cell->second)

@@ -8,6 +8,7 @@
 #include "ui/windowplacement.h"
 #include "patches/inifile.h"
 #include "patches/jumpfields.h"
+#include "patches/patchlistmodel.h"
 #include "patches/patchmessages.h"
 #include "tools/progressform.h"
 
@@ -20,7 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -51,8 +52,9 @@ PatchEditForm::PatchEditForm(QWidget* mainWindow)
     // A tool window: closing the main window ends the program even while it shows.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    Seznam = named(new QTableWidget(0, 4, this), "Seznam", QStringLiteral("Patch entries"));
-    Seznam->setHorizontalHeaderLabels({"X", "Y", "Z", "Tile ID"});
+    rows_ = new PatchListModel(this);
+    Seznam = named(new QTableView(this), "Seznam", QStringLiteral("Patch entries"));
+    Seznam->setModel(rows_);
     Seznam->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     Seznam->verticalHeader()->hide();
     Seznam->setShowGrid(true);
@@ -96,8 +98,8 @@ PatchEditForm::PatchEditForm(QWidget* mainWindow)
     buttons->addWidget(TlClose);
     connect(TlClose, &QPushButton::clicked, this, &QWidget::hide);
 
-    connect(Seznam, &QTableWidget::cellClicked, this, [this] { guarded(&PatchEditForm::SeznamClick); });
-    connect(Seznam, &QTableWidget::cellDoubleClicked, this,
+    connect(Seznam, &QTableView::clicked, this, [this] { guarded(&PatchEditForm::SeznamClick); });
+    connect(Seznam, &QTableView::doubleClicked, this,
             [this] { guarded(&PatchEditForm::SeznamDblClick); });
 
     auto* layout = new QVBoxLayout(this);
@@ -147,37 +149,15 @@ void PatchEditForm::keyPressEvent(QKeyEvent* event)
 
 // --- Rows ------------------------------------------------------------------
 
-void PatchEditForm::setRow(int row, const PatchEntry& entry)
-{
-    const std::string* texts[] = {&entry.x, &entry.y, &entry.z, &entry.id};
-    for (int col = 0; col < 4; ++col)
-        Seznam->setItem(row, col, new QTableWidgetItem(fromFile(*texts[col])));
-}
-
-void PatchEditForm::appendEntry(const PatchEntry& entry)
-{
-    const int row = Seznam->rowCount();
-    Seznam->insertRow(row);
-    setRow(row, entry);
-}
-
 std::vector<PatchEntry> PatchEditForm::entries() const
 {
-    std::vector<PatchEntry> out;
-    for (int row = 0; row < Seznam->rowCount(); ++row) {
-        const auto text = [&](int col) {
-            const QTableWidgetItem* item = Seznam->item(row, col);
-            return item ? toFile(item->text()) : std::string();
-        };
-        out.push_back(PatchEntry{text(0), text(1), text(2), text(3)});
-    }
-    return out;
+    return rows_->entries();
 }
 
 bool PatchEditForm::listed(const QString& x, const QString& y) const
 {
-    for (int row = 0; row < Seznam->rowCount(); ++row)
-        if (Seznam->item(row, 0)->text() == x && Seznam->item(row, 1)->text() == y)
+    for (int row = 0; row < rows_->rowCount(); ++row)
+        if (rows_->text(row, 0) == x && rows_->text(row, 1) == y)
             return true;
     return false;
 }
@@ -205,8 +185,8 @@ void PatchEditForm::addMapCell(int x, int y, int altitude, std::uint16_t tileId)
         Dialogs::instance().showMessage(this, toQString(patchmsg::CoordsOnList));
         return;
     }
-    appendEntry(PatchEntry{toFile(xText), toFile(yText), std::to_string(altitude),
-                           IntToSpacedHex(tileId, 2)});
+    rows_->append({PatchEntry{toFile(xText), toFile(yText), std::to_string(altitude),
+                              IntToSpacedHex(tileId, 2)}});
 }
 
 // --- Commands --------------------------------------------------------------
@@ -224,15 +204,29 @@ void PatchEditForm::TLLoadClick()
         Dialogs::instance().showMessage(this, toQString(patchmsg::EmptyOrCorrupted));
         return;
     }
-    Seznam->setRowCount(0);
+    rows_->clear();
     // Events run while the list fills; the buttons wait for the end.
     setEnabled(false);
     const auto restore = qScopeGuard([this] { setEnabled(true); });
+    // Fitting the columns to their contents measures up to a thousand rows:
+    // done at every showing it would cost more than the rows themselves. The
+    // columns keep their widths while the list fills and fit it at the end.
+    QHeaderView* header = Seznam->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    const auto fit = qScopeGuard(
+        [header] { header->setSectionResizeMode(QHeaderView::ResizeToContents); });
     ProgressForm progress;
     progress.startItems(count);
+    // The list grows by the entries read since the last showing, just before
+    // the next: one row at a time would lay out and redraw it for every row.
+    std::vector<PatchEntry> unlisted;
     for (int i = 0; i < count; ++i) {
-        appendEntry(readPatchEntry(file, i));
-        progress.showItem(i, QStringLiteral("Loading ... %1/%2").arg(i).arg(count - 1));
+        unlisted.push_back(readPatchEntry(file, i));
+        if (progress.itemDue(i)) {
+            rows_->append(unlisted);
+            unlisted.clear();
+            progress.showItem(i, QStringLiteral("Loading ... %1/%2").arg(i).arg(count - 1));
+        }
     }
 }
 
@@ -251,7 +245,8 @@ void PatchEditForm::TLSaveClick()
     IniFile file;
     for (int i = 0; i < count; ++i) {
         writePatchEntry(file, i, list[static_cast<std::size_t>(i)]);
-        progress.showItem(i, QStringLiteral("Saving ... %1/%2").arg(i).arg(count - 1));
+        if (progress.itemDue(i))
+            progress.showItem(i, QStringLiteral("Saving ... %1/%2").arg(i).arg(count - 1));
     }
     // The whole list replaces the file at once: a failed write keeps the old one.
     file.save(toPath(name));
@@ -263,26 +258,26 @@ void PatchEditForm::TLAddClick()
         Dialogs::instance().showMessage(this, toQString(patchmsg::CoorsOnList));
         return;
     }
-    appendEntry(inputEntry());
+    rows_->append({inputEntry()});
 }
 
 void PatchEditForm::TlEditClick()
 {
     const std::vector<int> rows = selectedRows();
     if (!rows.empty())
-        setRow(rows.front(), inputEntry());
+        rows_->setEntry(rows.front(), inputEntry());
 }
 
 void PatchEditForm::TLRemoveClick()
 {
     const std::vector<int> rows = selectedRows();
     for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-        Seznam->removeRow(*row);
+        rows_->removeRows(*row, 1);
 }
 
 void PatchEditForm::TlClearClick()
 {
-    Seznam->setRowCount(0);
+    rows_->clear();
 }
 
 void PatchEditForm::SeznamClick()
@@ -292,7 +287,7 @@ void PatchEditForm::SeznamClick()
         return;
     QLineEdit* fields[] = {PridatX, PridatY, PridatZ, PridatID};
     for (int col = 0; col < 4; ++col)
-        fields[col]->setText(Seznam->item(rows.front(), col)->text());
+        fields[col]->setText(rows_->text(rows.front(), col));
 }
 
 void PatchEditForm::SeznamDblClick()
@@ -300,6 +295,5 @@ void PatchEditForm::SeznamDblClick()
     const std::vector<int> rows = selectedRows();
     if (rows.size() != 1)
         return;
-    JumpFields(mainWindow_).jump(Seznam->item(rows.front(), 0)->text(),
-                                 Seznam->item(rows.front(), 1)->text());
+    JumpFields(mainWindow_).jump(rows_->text(rows.front(), 0), rows_->text(rows.front(), 1));
 }

@@ -8,9 +8,10 @@
 #include <cstdint>
 #include <vector>
 
+class PatchListModel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 // The patch editor: a list of point patch entries with four input fields,
 // loaded from and saved to ".ovp" files. One instance lives from start-up to
@@ -50,8 +51,6 @@ private:
 
     // True when a row has exactly these X and Y texts.
     bool listed(const QString& x, const QString& y) const;
-    void appendEntry(const PatchEntry& entry);
-    void setRow(int row, const PatchEntry& entry);
     PatchEntry inputEntry() const;
     // Rows that are selected, in list order.
     std::vector<int> selectedRows() const;
@@ -59,7 +58,8 @@ private:
     void guarded(void (PatchEditForm::*handler)());
 
     QWidget* mainWindow_;
-    QTableWidget* Seznam = nullptr;
+    QTableView* Seznam = nullptr;
+    PatchListModel* rows_ = nullptr;
     QLineEdit* PridatX = nullptr;
     QLineEdit* PridatY = nullptr;
     QLineEdit* PridatZ = nullptr;

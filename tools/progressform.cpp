@@ -6,9 +6,11 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
-ProgressForm::ProgressForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+ProgressForm::ProgressForm(QWidget* parent, PaceGate pace)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      pace_(std::move(pace))
 {
     setObjectName("ProgressForm");
     setWindowTitle("Progress ...");
@@ -35,6 +37,12 @@ void ProgressForm::startItems(int itemCount)
     show();
     QCoreApplication::processEvents();
     PBar->setRange(0, std::max(0, itemCount - 1));
+    pace_.restart();
+}
+
+bool ProgressForm::itemDue(int index)
+{
+    return pace_.due(index >= PBar->maximum());
 }
 
 void ProgressForm::showItem(int index, const QString& text)
@@ -42,4 +50,5 @@ void ProgressForm::showItem(int index, const QString& text)
     PBar->setValue(index);
     PBarText->setText(text);
     QCoreApplication::processEvents();
+    pace_.shown();
 }

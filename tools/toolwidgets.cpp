@@ -9,7 +9,6 @@ namespace
 
 const QColor kValidColour(0, 128, 0);
 const QColor kInvalidColour(255, 0, 0);
-constexpr qint64 kEventIntervalMs = 15;
 
 } // namespace
 
@@ -38,15 +37,10 @@ bool fieldIsRed(const QLineEdit* edit)
     return edit->palette().color(QPalette::Base) == kInvalidColour;
 }
 
-EventPump::EventPump()
-{
-    sinceLast_.invalidate();
-}
-
 void EventPump::operator()()
 {
-    if (sinceLast_.isValid() && sinceLast_.elapsed() < kEventIntervalMs)
+    if (!pace_.due())
         return;
     QCoreApplication::processEvents();
-    sinceLast_.start();
+    pace_.shown();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "base/pacegate.h"
+
 #include <QString>
 
 #include <string_view>
@@ -15,16 +16,15 @@ void setFieldState(QLineEdit* edit, FieldState state);
 // True when the field's background is the invalid red.
 bool fieldIsRed(const QLineEdit* edit);
 
-// Lets pending window events run for a long operation's progress display;
-// calls closer together than a screen refresh are skipped.
+// Lets pending window events run for a long operation's progress display:
+// on the first call, then on about one call a frame (see PaceGate).
 class EventPump
 {
 public:
-    EventPump();
     void operator()();
 
 private:
-    QElapsedTimer sinceLast_;
+    PaceGate pace_;
 };
 
 // A core text as a window text.

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -28,22 +29,26 @@
 
 namespace {
 
-// Records the texts that patching windows show while a loop lets events run.
+// Records the texts that patching windows show while a loop lets events run
+// and, with a list, its row count when each text was first seen.
 class ProgressWatcher
 {
 public:
-    ProgressWatcher()
+    explicit ProgressWatcher(const QAbstractItemView* list = nullptr)
     {
         timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
+        QObject::connect(&timer_, &QTimer::timeout, [this, list] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* p = qobject_cast<ProgressForm*>(w); p && p->isVisible())
-                    if (texts.isEmpty() || texts.back() != p->barText()->text())
+                    if (texts.isEmpty() || texts.back() != p->barText()->text()) {
                         texts << p->barText()->text();
+                        rows << (list ? list->model()->rowCount() : 0);
+                    }
         });
         timer_.start();
     }
     QStringList texts;
+    QList<int> rows;
 
 private:
     QTimer timer_;
@@ -54,11 +59,16 @@ QString qs(const std::filesystem::path& path)
     return QString::fromStdString(path.string());
 }
 
-QStringList rowTexts(const QTableWidget* table, int row)
+int rowCount(const QAbstractItemView* list)
+{
+    return list->model()->rowCount();
+}
+
+QStringList rowTexts(const QAbstractItemView* list, int row)
 {
     QStringList out;
-    for (int col = 0; col < table->columnCount(); ++col)
-        out << table->item(row, col)->text();
+    for (int col = 0; col < list->model()->columnCount(); ++col)
+        out << list->model()->index(row, col).data().toString();
     return out;
 }
 
@@ -132,20 +142,20 @@ protected:
 TEST_F(PatchWindows, InsertAddsTheHoveredCellWhileTheEditorIsShown)
 {
     GridControl* grid = form->mainDrawGrid();
-    auto* list = editorChild<QTableWidget>("Seznam");
+    auto* list = editorChild<QTableView>("Seznam");
     QTest::mouseMove(grid->viewport(), grid->cellRect(3, 2).center());
     ASSERT_EQ(form->hoverCell(), QPoint(3, 2));
     QTest::keyClick(grid, Qt::Key_Insert);
-    EXPECT_EQ(list->rowCount(), 0) << "the editor is hidden";
+    EXPECT_EQ(rowCount(list), 0) << "the editor is hidden";
 
     child<QAction>("PatchEditor")->trigger();
     ASSERT_TRUE(editor->isVisible());
     form->gameFiles()->map.WriteCell(3, 2, MapCell{0x3F1A, -5});
     QTest::keyClick(grid, Qt::Key_Insert);
-    ASSERT_EQ(list->rowCount(), 1);
+    ASSERT_EQ(rowCount(list), 1);
     EXPECT_EQ(rowTexts(list, 0), (QStringList{"3", "2", "-5", "3F 1A"}));
     QTest::keyClick(grid, Qt::Key_Insert);
-    EXPECT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(rowCount(list), 1);
     EXPECT_EQ(dialogs->messages, QStringList{"This coords are on list!"});
 
     // The window's own "Add" has its own wording, and compares texts exactly.
@@ -154,7 +164,7 @@ TEST_F(PatchWindows, InsertAddsTheHoveredCellWhileTheEditorIsShown)
     addInput("10", "20", "2", "00 02");
     EXPECT_EQ(dialogs->messages, QStringList{"This coors are on list!"});
     addInput("010", "20", "3", "");
-    ASSERT_EQ(list->rowCount(), 3);
+    ASSERT_EQ(rowCount(list), 3);
     EXPECT_EQ(rowTexts(list, 2), (QStringList{"010", "20", "3", ""}));
 
     // "Close" and Esc hide the window and keep the list; Insert does nothing then.
@@ -166,24 +176,24 @@ TEST_F(PatchWindows, InsertAddsTheHoveredCellWhileTheEditorIsShown)
     EXPECT_EQ(editorChild<QLineEdit>("PridatX")->text(), "010");
     QTest::mouseMove(grid->viewport(), grid->cellRect(4, 2).center());
     QTest::keyClick(grid, Qt::Key_Insert);
-    EXPECT_EQ(list->rowCount(), 3);
+    EXPECT_EQ(rowCount(list), 3);
     EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
 }
 
 TEST_F(PatchWindows, RowsCopyEditRemoveAndJump)
 {
     child<QAction>("PatchEditor")->trigger();
-    auto* list = editorChild<QTableWidget>("Seznam");
+    auto* list = editorChild<QTableView>("Seznam");
     addInput("100", "200", "1", "00 01");
     addInput("5", "6", "2", "00 02");
     addInput("7", "8", "3", "00 03");
 
     list->selectRow(0);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0, 0)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
     EXPECT_EQ(editorChild<QLineEdit>("PridatX")->text(), "100");
     EXPECT_EQ(editorChild<QLineEdit>("PridatID")->text(), "00 01");
 
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0, 0)).center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
     EXPECT_EQ(child<QLineEdit>("XJumpEdit")->text(), "100");
     EXPECT_EQ(child<QLineEdit>("YJumpEdit")->text(), "200");
     EXPECT_EQ(form->mainDrawGrid()->currentCell(), (GridCoord{100, 200}));
@@ -200,16 +210,16 @@ TEST_F(PatchWindows, RowsCopyEditRemoveAndJump)
     EXPECT_EQ(rowTexts(list, 1), (QStringList{"42", "9", "9", "00 09"}));
     EXPECT_EQ(rowTexts(list, 2), (QStringList{"7", "8", "3", "00 03"}));
     clickQueued(editorChild<QPushButton>("TLRemove"));
-    ASSERT_EQ(list->rowCount(), 2);
-    EXPECT_EQ(list->item(1, 0)->text(), "9");
+    ASSERT_EQ(rowCount(list), 2);
+    EXPECT_EQ(rowTexts(list, 1)[0], "9");
     clickQueued(editorChild<QPushButton>("TlClear"));
-    EXPECT_EQ(list->rowCount(), 0);
+    EXPECT_EQ(rowCount(list), 0);
 }
 
 TEST_F(PatchWindows, SaveOverALongerFileThenLoadGivesTheSavedRows)
 {
     child<QAction>("PatchEditor")->trigger();
-    auto* list = editorChild<QTableWidget>("Seznam");
+    auto* list = editorChild<QTableView>("Seznam");
     const auto file = tmp.writeText("p.ovp", "[0]\r\nX=1\r\n[1]\r\n[2]\r\n[3]\r\n[4]\r\n");
     addInput("1", "2", "3", "00 04");
     addInput("5", "6", "-7", "");
@@ -230,7 +240,7 @@ TEST_F(PatchWindows, SaveOverALongerFileThenLoadGivesTheSavedRows)
         clickQueued(editorChild<QPushButton>("TLLoad"));
         EXPECT_EQ(watch.texts.back(), "Loading ... 2/2");
     }
-    ASSERT_EQ(list->rowCount(), 3);
+    ASSERT_EQ(rowCount(list), 3);
     EXPECT_EQ(editor->entries(), saved);
     EXPECT_TRUE(editor->isEnabled());
 
@@ -243,7 +253,7 @@ TEST_F(PatchWindows, SaveOverALongerFileThenLoadGivesTheSavedRows)
     dialogs->fileNames = {qs(file)};
     clickQueued(editorChild<QPushButton>("TLLoad"));
     EXPECT_EQ(dialogs->messages, QStringList{"Empty or corupted file!"});
-    EXPECT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(rowCount(list), 1);
 
     // A list that cannot be written says so and keeps the previous file.
     std::filesystem::create_directory(tmp / "folder.ovp");
@@ -253,6 +263,48 @@ TEST_F(PatchWindows, SaveOverALongerFileThenLoadGivesTheSavedRows)
     EXPECT_TRUE(dialogs->errors[0].startsWith("Unable to write to " + qs(tmp / "folder.ovp")))
         << dialogs->errors[0].toStdString();
     EXPECT_TRUE(std::filesystem::is_directory(tmp / "folder.ovp"));
+}
+
+// A long list fills in steps while the window shows the entry at hand: each
+// text shown names the last row listed by then, from the first entry to the
+// last, and the rows come in the order of the entries. The columns fit their
+// contents once the list is full.
+TEST_F(PatchWindows, LoadShowsTheEntryAtHandAsTheListGrows)
+{
+    child<QAction>("PatchEditor")->trigger();
+    auto* list = editorChild<QTableView>("Seznam");
+    constexpr int kCount = 2000;
+    std::string text;
+    std::vector<PatchEntry> written;
+    for (int i = 0; i < kCount; ++i) {
+        const PatchEntry e{i == 0 ? "000000000000000" : std::to_string(i), std::to_string(kCount - i),
+                           std::to_string(i % 100), i % 2 ? "" : "00 " + std::to_string(10 + i % 90)};
+        text += "[" + std::to_string(i) + "]\r\nX=" + e.x + "\r\nY=" + e.y + "\r\nZ=" + e.z +
+                (e.id.empty() ? "" : "\r\nID=" + e.id) + "\r\n";
+        written.push_back(e);
+    }
+    const auto file = tmp.writeText("long.ovp", text);
+    ProgressWatcher watch(list);
+    dialogs->fileNames = {qs(file)};
+    clickQueued(editorChild<QPushButton>("TLLoad"));
+
+    QStringList shown;
+    for (qsizetype n = 0; n < watch.texts.size(); ++n) {
+        if (!watch.texts[n].startsWith("Loading"))
+            continue;
+        shown << watch.texts[n];
+        EXPECT_EQ(watch.texts[n].toStdString(),
+                  QString("Loading ... %1/%2").arg(watch.rows[n] - 1).arg(kCount - 1).toStdString());
+    }
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.front().toStdString(), "Loading ... 0/1999");
+    EXPECT_EQ(shown.back().toStdString(), "Loading ... 1999/1999");
+    ASSERT_EQ(rowCount(list), kCount);
+    EXPECT_EQ(editor->entries(), written);
+    EXPECT_TRUE(editor->isEnabled());
+    QCoreApplication::processEvents();
+    const QAbstractItemView* view = list;
+    EXPECT_GE(list->columnWidth(0), view->sizeHintForColumn(0)) << "the long X fits";
 }
 
 TEST_F(PatchWindows, ApplyingAPatchChangesTheMapButNotTheUndoHistory)
@@ -317,7 +369,7 @@ TEST_F(PatchWindows, MissingPatchFileIsNamed)
         EXPECT_EQ(dialogs->errors,
                   QStringList{"Cannot open file \"" + qs(missing) + "\". No such file or directory"});
         EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join("\n").toStdString();
-        EXPECT_EQ(editorChild<QTableWidget>("Seznam")->rowCount(), 1);
+        EXPECT_EQ(rowCount(editorChild<QTableView>("Seznam")), 1);
         EXPECT_FALSE(form->mapModified());
     }
 }

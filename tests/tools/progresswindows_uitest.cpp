@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+using namespace std::chrono_literals;
+
 TEST(ProgressWindows, WorkingWindowStartsEmptyOnEveryShowing)
 {
     PrForm& form = PrForm::shared();
@@ -42,5 +46,23 @@ TEST(ProgressWindows, PatchingWindowFollowsTheItems)
         EXPECT_EQ(form.bar()->value(), c.maximum);
         EXPECT_EQ(form.barText()->text(),
                   QString("Saving ... %1/%1").arg(c.maximum));
+    }
+}
+
+// A loop shows its first item, then one a frame after the last shown, and
+// its last item however soon it comes; the next loop starts afresh.
+TEST(ProgressWindows, PatchingWindowPacesTheItemsItShows)
+{
+    PaceGate::TimePoint now{};
+    ProgressForm form(nullptr, PaceGate(16ms, [&now] { return now; }));
+    for (int loop = 0; loop < 2; ++loop) {
+        SCOPED_TRACE(loop);
+        form.startItems(5);
+        EXPECT_TRUE(form.itemDue(0));
+        EXPECT_FALSE(form.itemDue(1));
+        now += 16ms;
+        EXPECT_TRUE(form.itemDue(2));
+        EXPECT_FALSE(form.itemDue(3));
+        EXPECT_TRUE(form.itemDue(4)) << "the last";
     }
 }
