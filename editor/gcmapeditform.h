@@ -9,6 +9,7 @@
 #include <QPoint>
 
 #include <array>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -332,8 +333,9 @@ private:
     std::unique_ptr<TilePictureCache> pictures_;
     CellComposer composer_;
     // One row of a repaint's cells: their pictures and altitude boxes.
-    std::vector<CellPicture> tileRow_;
-    std::vector<CellPicture> boxRow_;
+    std::vector<const CellPicture*> tileRow_;
+    std::vector<const CellPicture*> boxRow_;
+    std::deque<CellPicture> tilePictures_;
     std::vector<QImage> heldPictures_;
     std::function<int()> selectedTileSource_;
     TilePalette* palette_ = nullptr;

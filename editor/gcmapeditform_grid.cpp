@@ -124,23 +124,26 @@ void GCMapEditForm::MainDrawGridDrawCells(QPainter& painter, const GridCellBlock
         for (int altitude = -128; altitude < 128; ++altitude)
             fills[static_cast<std::size_t>(altitude + 128)] = altitudeFill(altitude);
     const auto columns = static_cast<std::size_t>(block.columns());
-    tileRow_.assign(columns, CellPicture{});
-    boxRow_.assign(columns, CellPicture{});
-    // The pictures of this repaint by tile id (a small table: a view shows
-    // few distinct tiles) and the boxes by altitude, each looked up once.
+    tileRow_.assign(columns, nullptr);
+    boxRow_.assign(columns, nullptr);
+    // The pictures of this repaint, each tile's found once through a small
+    // table by tile id (a view shows few distinct tiles), and the boxes by
+    // altitude. A slot taken over by another tile leaves the earlier
+    // picture in place for the cells that already point to it.
     struct TileSlot {
         int id = -1;
-        CellPicture picture;
+        const CellPicture* picture = nullptr;
     };
     std::array<TileSlot, 256> tiles{};
     std::array<CellPicture, 256> boxes{};
+    tilePictures_.clear();
     heldPictures_.clear();
     for (int y = block.firstRow; y <= block.lastRow; ++y) {
         for (int x = block.firstCol; x <= block.lastCol; ++x) {
             const std::size_t i = static_cast<std::size_t>(x - block.firstCol);
             const std::optional<MapCell> cell = map ? map->ReadCell(x, y) : std::nullopt;
-            tileRow_[i] = CellPicture{};
-            boxRow_[i] = CellPicture{};
+            tileRow_[i] = nullptr;
+            boxRow_[i] = nullptr;
             if (!onlyColour) {
                 if (cell) {
                     TileSlot& slot = tiles[cell->tileId & 0xFF];
@@ -151,9 +154,9 @@ void GCMapEditForm::MainDrawGridDrawCells(QPainter& painter, const GridCellBlock
                         // next tile: a copy keeps this one's pixels alive.
                         if (!pictures_->keepsPictures())
                             heldPictures_.push_back(picture);
-                        slot = {cell->tileId, CellPicture::of(pictures_->keepsPictures()
-                                                                  ? picture
-                                                                  : heldPictures_.back())};
+                        tilePictures_.push_back(CellPicture::of(
+                            pictures_->keepsPictures() ? picture : heldPictures_.back()));
+                        slot = {cell->tileId, &tilePictures_.back()};
                     }
                     tileRow_[i] = slot.picture;
                 } else {
@@ -167,7 +170,7 @@ void GCMapEditForm::MainDrawGridDrawCells(QPainter& painter, const GridCellBlock
                 if (!boxes[level].bits && !inside.isEmpty())
                     boxes[level] = CellPicture::of(pictures_->altitudeBox(
                         cell->altitude, numbers, fills[level], MainDrawGrid->font(), inside));
-                boxRow_[i] = boxes[level];
+                boxRow_[i] = &boxes[level];
             } else if (onlyColour) {
                 composer_.fill(x, y, block.emptyColor.rgb());
             }

@@ -35,13 +35,13 @@ inline void copyPixels(QRgb* to, const uchar* from, int count)
 // part of the cell they are put on; `Width` is that width where the
 // compiler is to know it (the small cells), 0 where it is not.
 template <int Width>
-void copyFullRows(QRgb* line, qsizetype lineLength, int stride, std::span<const CellPicture> pictures,
-                  int width, int height)
+void copyFullRows(QRgb* line, qsizetype lineLength, int stride,
+                  std::span<const CellPicture* const> pictures, int width, int height)
 {
     for (int y = 0; y < height; ++y, line += lineLength) {
         QRgb* target = line;
-        for (const CellPicture& picture : pictures) {
-            const uchar* from = picture.bits + y * picture.bytesPerLine;
+        for (const CellPicture* picture : pictures) {
+            const uchar* from = picture->bits + y * picture->bytesPerLine;
             if constexpr (Width > 0)
                 std::memcpy(target, from, Width * sizeof(QRgb));
             else
@@ -73,7 +73,7 @@ void CellComposer::begin(const GridCellBlock& block)
         std::fill_n(pixels_.begin(), count, block.lineColor.rgb() | 0xFF000000u);
 }
 
-void CellComposer::putRow(int row, std::span<const CellPicture> pictures, QPoint offset)
+void CellComposer::putRow(int row, std::span<const CellPicture* const> pictures, QPoint offset)
 {
     if (offset.x() < 0 || offset.y() < 0)
         return;
@@ -83,10 +83,11 @@ void CellComposer::putRow(int row, std::span<const CellPicture> pictures, QPoint
     int height = 0;
     bool full = true;
     for (std::size_t i = 0; i < count; ++i) {
-        const CellPicture& picture = pictures[i];
-        full = full && picture.bits && picture.width >= maxWidth && picture.height >= maxHeight;
-        if (picture.bits)
-            height = std::max(height, std::min(picture.height, maxHeight));
+        const CellPicture* picture = pictures[i];
+        const bool some = picture && picture->bits;
+        full = full && some && picture->width >= maxWidth && picture->height >= maxHeight;
+        if (some)
+            height = std::max(height, std::min(picture->height, maxHeight));
     }
     const int stride = block_.stride.width();
     QRgb* line = cellStart(block_.firstCol, row) + offset.y() * width_ + offset.x();
@@ -109,10 +110,10 @@ void CellComposer::putRow(int row, std::span<const CellPicture> pictures, QPoint
     for (int y = 0; y < height; ++y, line += width_) {
         QRgb* target = line;
         for (std::size_t i = 0; i < count; ++i, target += stride) {
-            const CellPicture& picture = pictures[i];
-            if (picture.bits && y < picture.height)
-                copyPixels(target, picture.bits + y * picture.bytesPerLine,
-                           std::min(picture.width, maxWidth));
+            const CellPicture* picture = pictures[i];
+            if (picture && picture->bits && y < picture->height)
+                copyPixels(target, picture->bits + y * picture->bytesPerLine,
+                           std::min(picture->width, maxWidth));
         }
     }
 }

@@ -32,10 +32,10 @@ public:
     // Starts the picture of `block`, with its grid lines in place. Every cell
     // must then be given a picture or filled before drawTo.
     void begin(const GridCellBlock& block);
-    // Copies pictures[i] into cell (firstCol + i, row) of the block, its top
-    // left corner at `offset` inside the cell, cut at the cell's edges. An
-    // empty picture leaves its cell as it is.
-    void putRow(int row, std::span<const CellPicture> pictures, QPoint offset = {});
+    // Copies *pictures[i] into cell (firstCol + i, row) of the block, its top
+    // left corner at `offset` inside the cell, cut at the cell's edges. A null
+    // or empty picture leaves its cell as it is.
+    void putRow(int row, std::span<const CellPicture* const> pictures, QPoint offset = {});
     // Fills cell (col, row) of the block with `colour`.
     void fill(int col, int row, QRgb colour);
     // Draws the picture at the block's place in the view.

@@ -71,6 +71,11 @@ protected:
         QCoreApplication::processEvents(); // the load runs after the click
         ASSERT_TRUE(form->hasCellAccess());
         grid = form->mainDrawGrid();
+        // Tiles whose ids end alike side by side in view: grass, jungle,
+        // flagstone and rock.
+        const std::uint16_t alike[] = {0x0003, 0x0103, 0x0203, 0x0104};
+        for (int x = 100; x < 112; ++x)
+            form->document().cells()->WriteCell(x, 202, MapCell{alike[x % 4], 0});
         atOnce = grid->drawCellsCallback();
         ASSERT_TRUE(atOnce);
     }
