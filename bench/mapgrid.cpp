@@ -176,7 +176,7 @@ void BM_RepaintFreshDecode(benchmark::State& state)
 static void repaintCases(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"zoom", "numbers"});
-    for (const int zoom : {5, 45})
+    for (const int zoom : {5, 10, 15, 20, 45})
         for (const int numbers : {0, 1})
             b->Args({zoom, numbers});
     b->Unit(benchmark::kMillisecond);

@@ -31,6 +31,8 @@ constexpr int kDefaultZoom = 50;
 constexpr int kZoomStep = 5;
 constexpr int kMinZoom = 5;
 constexpr int kMaxZoom = 100;
+// Cells narrower than this are drawn by putting their pictures together.
+constexpr int kComposedBelowCellSize = 20;
 // Tool ids of the cave buttons in the tool group.
 constexpr int kFirstCaveTool = 2;
 constexpr int kLastCaveTool = 15;
@@ -110,6 +112,14 @@ void GCMapEditForm::MainDrawGridDrawCell(QPainter& painter, int x, int y, const 
 
 void GCMapEditForm::MainDrawGridDrawCells(QPainter& painter, const GridCellBlock& block)
 {
+    // Large cells are few: a painter call each costs less than copying
+    // their pixels twice (measured: the two ways meet at about 20 pixels).
+    if (block.cellSize.width() >= kComposedBelowCellSize) {
+        for (int y = block.firstRow; y <= block.lastRow; ++y)
+            for (int x = block.firstCol; x <= block.lastCol; ++x)
+                MainDrawGridDrawCell(painter, x, y, block.cellRect(x, y), GridCellState{});
+        return;
+    }
     // The same steps as MainDrawGridDrawCell, each cell's pictures copied
     // into one picture: a cell's picture and altitude box cover it whole, so
     // only the marks drawn over it afterwards need the painter.
