@@ -185,8 +185,10 @@ void GCMapEditForm::MainDrawGridDrawCells(QPainter& painter, const GridCellBlock
                 composer_.fill(x, y, block.emptyColor.rgb());
             }
         }
-        composer_.putRow(y, tileRow_);
-        composer_.putRow(y, boxRow_, QPoint(1, 1));
+        if (showAltitude_)
+            composer_.putRow(y, tileRow_, boxRow_, QPoint(1, 1));
+        else
+            composer_.putRow(y, tileRow_);
     }
     composer_.drawTo(painter);
 

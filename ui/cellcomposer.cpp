@@ -3,7 +3,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -32,24 +34,45 @@ inline void copyPixels(QRgb* to, const uchar* from, int count)
 }
 
 // Copies row after row of `width` pixels from pictures that all cover the
-// part of the cell they are put on; `Width` is that width where the
-// compiler is to know it (the small cells), 0 where it is not.
+// part of the cell they are put on, and where there are overlays, row after
+// row of theirs over them at `overlay`, as two such copies one after the
+// other would, in one pass. `Width` is `width` where the compiler is to know
+// it (the small cells), 0 where it is not.
 template <int Width>
-void copyFullRows(QRgb* line, qsizetype lineLength, int stride,
-                  std::span<const CellPicture* const> pictures, int width, int height)
+void copyFullRows(QRgb* line, qsizetype lineLength, int stride, const CellPicture* const* pictures,
+                  const CellPicture* const* overlays, std::size_t count, QPoint overlay, int width,
+                  int height, int overlayWidth, int overlayHeight)
 {
     for (int y = 0; y < height; ++y, line += lineLength) {
         QRgb* target = line;
-        for (const CellPicture* picture : pictures) {
-            const uchar* from = picture->bits + y * picture->bytesPerLine;
+        const int overlayRow = y - overlay.y();
+        const bool withOverlay = overlays && overlayRow >= 0 && overlayRow < overlayHeight;
+        for (std::size_t i = 0; i < count; ++i, target += stride) {
+            const uchar* from = pictures[i]->bits + y * pictures[i]->bytesPerLine;
             if constexpr (Width > 0)
                 std::memcpy(target, from, Width * sizeof(QRgb));
             else
                 std::memcpy(target, from, static_cast<std::size_t>(width) * sizeof(QRgb));
-            target += stride;
+            if (withOverlay)
+                copyPixels(target + overlay.x(),
+                           overlays[i]->bits + overlayRow * overlays[i]->bytesPerLine,
+                           overlayWidth);
         }
     }
 }
+
+using CopyFullRows = void (*)(QRgb*, qsizetype, int, const CellPicture* const*,
+                              const CellPicture* const*, std::size_t, QPoint, int, int, int, int);
+
+template <std::size_t... Width>
+constexpr std::array<CopyFullRows, sizeof...(Width)> copiesByWidth(std::index_sequence<Width...>)
+{
+    return {&copyFullRows<static_cast<int>(Width)>...};
+}
+
+// The copy for each cell width below 20 (where cells are put together), the
+// one for any width at 0.
+constexpr auto kCopyFullRows = copiesByWidth(std::make_index_sequence<20>{});
 
 } // namespace
 
@@ -73,6 +96,27 @@ void CellComposer::begin(const GridCellBlock& block)
         std::fill_n(pixels_.begin(), count, block.lineColor.rgb() | 0xFF000000u);
 }
 
+namespace
+{
+
+// The height of the pixels `pictures` give their cells, cut to `maxHeight`,
+// and whether every one covers its cell's part of maxWidth x maxHeight whole.
+std::pair<int, bool> coverOf(std::span<const CellPicture* const> pictures, int maxWidth,
+                             int maxHeight)
+{
+    int height = 0;
+    bool full = maxWidth > 0;
+    for (const CellPicture* picture : pictures) {
+        const bool some = picture && picture->bits;
+        full = full && some && picture->width >= maxWidth && picture->height >= maxHeight;
+        if (some)
+            height = std::max(height, std::min(picture->height, maxHeight));
+    }
+    return {height, full};
+}
+
+} // namespace
+
 void CellComposer::putRow(int row, std::span<const CellPicture* const> pictures, QPoint offset)
 {
     if (offset.x() < 0 || offset.y() < 0)
@@ -80,32 +124,17 @@ void CellComposer::putRow(int row, std::span<const CellPicture* const> pictures,
     const auto count = std::min(pictures.size(), static_cast<std::size_t>(block_.columns()));
     const int maxWidth = block_.cellSize.width() - offset.x();
     const int maxHeight = block_.cellSize.height() - offset.y();
-    int height = 0;
-    bool full = true;
-    for (std::size_t i = 0; i < count; ++i) {
-        const CellPicture* picture = pictures[i];
-        const bool some = picture && picture->bits;
-        full = full && some && picture->width >= maxWidth && picture->height >= maxHeight;
-        if (some)
-            height = std::max(height, std::min(picture->height, maxHeight));
-    }
+    const auto [height, full] = coverOf(pictures.first(count), maxWidth, maxHeight);
     const int stride = block_.stride.width();
     QRgb* line = cellStart(block_.firstCol, row) + offset.y() * width_ + offset.x();
-    if (full && maxWidth > 0) {
+    if (full) {
         // Every cell gets the same rectangle of pixels: the common case of
         // tile pictures, copied with the fewest steps per cell.
-        const auto cells = pictures.first(count);
-        switch (maxWidth) {
-        case 1: copyFullRows<1>(line, width_, stride, cells, maxWidth, height); return;
-        case 2: copyFullRows<2>(line, width_, stride, cells, maxWidth, height); return;
-        case 3: copyFullRows<3>(line, width_, stride, cells, maxWidth, height); return;
-        case 4: copyFullRows<4>(line, width_, stride, cells, maxWidth, height); return;
-        case 5: copyFullRows<5>(line, width_, stride, cells, maxWidth, height); return;
-        case 6: copyFullRows<6>(line, width_, stride, cells, maxWidth, height); return;
-        case 7: copyFullRows<7>(line, width_, stride, cells, maxWidth, height); return;
-        case 8: copyFullRows<8>(line, width_, stride, cells, maxWidth, height); return;
-        default: copyFullRows<0>(line, width_, stride, cells, maxWidth, height); return;
-        }
+        const auto copy = static_cast<std::size_t>(maxWidth) < kCopyFullRows.size()
+                              ? kCopyFullRows[static_cast<std::size_t>(maxWidth)]
+                              : kCopyFullRows[0];
+        copy(line, width_, stride, pictures.data(), nullptr, count, {}, maxWidth, height, 0, 0);
+        return;
     }
     for (int y = 0; y < height; ++y, line += width_) {
         QRgb* target = line;
@@ -116,6 +145,29 @@ void CellComposer::putRow(int row, std::span<const CellPicture* const> pictures,
                            std::min(picture->width, maxWidth));
         }
     }
+}
+
+void CellComposer::putRow(int row, std::span<const CellPicture* const> pictures,
+                          std::span<const CellPicture* const> overlays, QPoint overlayOffset)
+{
+    const auto count = std::min({pictures.size(), overlays.size(),
+                                 static_cast<std::size_t>(block_.columns())});
+    const QSize cell = block_.cellSize;
+    const auto [height, full] = coverOf(pictures.first(count), cell.width(), cell.height());
+    const int overlayWidth = cell.width() - overlayOffset.x();
+    const int overlayHeight = cell.height() - overlayOffset.y();
+    const auto [overlayRows, overlaysFull] =
+        coverOf(overlays.first(count), overlayWidth, overlayHeight);
+    if (!full || !overlaysFull || overlayOffset.x() < 0 || overlayOffset.y() < 0) {
+        putRow(row, pictures);
+        putRow(row, overlays, overlayOffset);
+        return;
+    }
+    const auto copy = static_cast<std::size_t>(cell.width()) < kCopyFullRows.size()
+                          ? kCopyFullRows[static_cast<std::size_t>(cell.width())]
+                          : kCopyFullRows[0];
+    copy(cellStart(block_.firstCol, row), width_, block_.stride.width(), pictures.data(),
+         overlays.data(), count, overlayOffset, cell.width(), height, overlayWidth, overlayRows);
 }
 
 void CellComposer::fill(int col, int row, QRgb colour)

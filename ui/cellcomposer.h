@@ -36,6 +36,10 @@ public:
     // left corner at `offset` inside the cell, cut at the cell's edges. A null
     // or empty picture leaves its cell as it is.
     void putRow(int row, std::span<const CellPicture* const> pictures, QPoint offset = {});
+    // putRow(row, pictures) and then putRow(row, overlays, overlayOffset), in
+    // one pass over the pixels where the pictures cover their cells whole.
+    void putRow(int row, std::span<const CellPicture* const> pictures,
+                std::span<const CellPicture* const> overlays, QPoint overlayOffset);
     // Fills cell (col, row) of the block with `colour`.
     void fill(int col, int row, QRgb colour);
     // Draws the picture at the block's place in the view.
