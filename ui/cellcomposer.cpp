@@ -70,6 +70,22 @@ constexpr std::array<CopyFullRows, sizeof...(Width)> copiesByWidth(std::index_se
     return {&copyFullRows<static_cast<int>(Width)>...};
 }
 
+// The height of the pixels `pictures` give their cells, cut to `maxHeight`,
+// and whether every one covers its cell's part of maxWidth x maxHeight whole.
+std::pair<int, bool> coverOf(std::span<const CellPicture* const> pictures, int maxWidth,
+                             int maxHeight)
+{
+    int height = 0;
+    bool full = maxWidth > 0;
+    for (const CellPicture* picture : pictures) {
+        const bool some = picture && picture->bits;
+        full = full && some && picture->width >= maxWidth && picture->height >= maxHeight;
+        if (some)
+            height = std::max(height, std::min(picture->height, maxHeight));
+    }
+    return {height, full};
+}
+
 // The copy for each cell width below 20 (where cells are put together), the
 // one for any width at 0.
 constexpr auto kCopyFullRows = copiesByWidth(std::make_index_sequence<20>{});
@@ -95,27 +111,6 @@ void CellComposer::begin(const GridCellBlock& block)
     if (block.stride != block.cellSize)
         std::fill_n(pixels_.begin(), count, block.lineColor.rgb() | 0xFF000000u);
 }
-
-namespace
-{
-
-// The height of the pixels `pictures` give their cells, cut to `maxHeight`,
-// and whether every one covers its cell's part of maxWidth x maxHeight whole.
-std::pair<int, bool> coverOf(std::span<const CellPicture* const> pictures, int maxWidth,
-                             int maxHeight)
-{
-    int height = 0;
-    bool full = maxWidth > 0;
-    for (const CellPicture* picture : pictures) {
-        const bool some = picture && picture->bits;
-        full = full && some && picture->width >= maxWidth && picture->height >= maxHeight;
-        if (some)
-            height = std::max(height, std::min(picture->height, maxHeight));
-    }
-    return {height, full};
-}
-
-} // namespace
 
 void CellComposer::putRow(int row, std::span<const CellPicture* const> pictures, QPoint offset)
 {
