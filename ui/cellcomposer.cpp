@@ -77,7 +77,12 @@ std::pair<int, bool> coverOf(std::span<const CellPicture* const> pictures, int m
 {
     int height = 0;
     bool full = maxWidth > 0;
+    const CellPicture* previous = nullptr;
     for (const CellPicture* picture : pictures) {
+        // Neighbours often show the same picture.
+        if (picture == previous && picture)
+            continue;
+        previous = picture;
         const bool some = picture && picture->bits;
         full = full && some && picture->width >= maxWidth && picture->height >= maxHeight;
         if (some)
