@@ -1,4 +1,5 @@
 #include "sampleworld/landtilefacts.h"
+#include "sampleworld/samplestatics.h"
 #include "sampleworld/outputfile.h"
 #include "sampleworld/sampleworld.h"
 #include "sampleworld/terrain.h"
@@ -139,6 +140,8 @@ void writeGameDirectory(const std::filesystem::path& dir)
     std::vector<std::uint8_t> radar(static_cast<std::size_t>(kSampleRadarWords) * 2);
     for (int id = kSampleArtRecords; id < kSampleRadarWords; ++id)
         putLe16(radar.data() + 2 * id, kStaticsRadarColor);
+    for (const SampleStatic& item : kSampleStatics)
+        putLe16(radar.data() + 2 * (kSampleArtRecords + item.id), item.radarColor);
 
     for (const auto& tile : landtiles::kFacts) {
         putIndexRecord(artIndex, tile.id, static_cast<std::uint32_t>(art.size()),

@@ -3,8 +3,11 @@
 #include "sampleworld/diffsets.h"
 #include "sampleworld/samplemaps.h"
 #include "sampleworld/outputfile.h"
+#include "sampleworld/samplestatics.h"
 
+#include "gamefiles/fileio.h"
 #include "gamefiles/mapcontainer.h"
+#include "gamefiles/mapstatics.h"
 
 #include <algorithm>
 
@@ -27,6 +30,23 @@ void writeSampleWorld(const std::filesystem::path& dir)
             writeMapFromPrefix(file, variant, largestMap);
         else
             writeMap(file, variant);
+    }
+    // The statics of each map number, in the game directory where the editor
+    // looks for them, laid out for the number's widest map: a narrower map of
+    // the same number and block height reads the first block columns.
+    for (const MapVariant& variant : kMapVariants) {
+        const bool widest = std::none_of(kMapVariants.begin(), kMapVariants.end(),
+                                         [&](const MapVariant& other) {
+                                             return other.fileName == variant.fileName &&
+                                                    other.fileSize > variant.fileSize;
+                                         });
+        const std::optional<int> number = mapNumberOfName(std::string(variant.fileName));
+        if (!widest || !number)
+            continue;
+        const ByteBuffer map = readWholeGameFile(sampleMapPath(dir, variant));
+        const StaticsFiles statics = buildSampleStatics(variant, map);
+        writeFileParts(dir / staticsIndexName(*number), {statics.index});
+        writeFileParts(dir / staticsDataName(*number), {statics.data});
     }
     // The container holds the bytes of the plain file beside it.
     const std::filesystem::path container = sampleContainerPath(dir);
