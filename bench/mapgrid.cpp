@@ -12,11 +12,15 @@
 #include "ui/settings.h"
 #include "editor/tilepicturecache.h"
 #include "gamefiles/mapvariant.h"
+#include "gamefiles/mapimage.h"
+#include "sampleworld/outputfile.h"
+#include "sampleworld/samplestatics.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/tempdir.h"
 #include "bench/quietdialogs.h"
 #include "bench/timing.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -50,6 +54,12 @@ struct Scene {
         writeGameDirectory(dir.path());
         const MapVariant& large = kMapVariants[0];
         const fs::path map = writeMap(dir / "map0.mul", large);
+        // The sample world's statics of the map, shown only where a
+        // benchmark switches them on.
+        const sampleworld::StaticsFiles statics =
+            sampleworld::buildSampleStatics(large, MapImage::load(map).bytes());
+        sampleworld::writeFileParts(dir / "staidx0.mul", {statics.index});
+        sampleworld::writeFileParts(dir / "statics0.mul", {statics.data});
         SettingsStore::setIniFile(QString::fromStdString((dir / "settings.ini").string()));
         setProgramDirectory(dir.path());
 
@@ -83,6 +93,10 @@ struct Scene {
     void setNumbers(bool on)
     {
         form->findChild<RadioGroup*>("ShowAltitudeRadioGroup")->setItemIndex(on ? 0 : 1);
+    }
+    void setStatics(bool on)
+    {
+        form->findChild<QAction*>("ShowStatics1")->setChecked(on);
     }
 };
 
@@ -170,7 +184,29 @@ void BM_RepaintFreshDecode(benchmark::State& state)
     state.counters["cells"] = double(s.grid->visibleColumnCount()) * s.grid->visibleRowCount();
 }
 
+// The same view with the statics marks shown and without, each repaint
+// timed in the same iteration.
+void BM_RepaintWithStatics(benchmark::State& state)
+{
+    Scene& s = scene();
+    s.setZoom(static_cast<int>(state.range(0)));
+    s.setNumbers(false);
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    double with = 0, without = 0;
+    for (auto _ : state) {
+        s.setStatics(true);
+        with += secondsOf([&] { s.grid->viewport()->render(&image); });
+        s.setStatics(false);
+        without += secondsOf([&] { s.grid->viewport()->render(&image); });
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["with_statics_ms"] = 1000 * with / static_cast<double>(state.iterations());
+    state.counters["with_over_without"] = with / without;
+}
+
 } // namespace
+
+BENCHMARK(BM_RepaintWithStatics)->ArgName("zoom")->Arg(5)->Arg(15)->Arg(45)->Unit(benchmark::kMillisecond);
 
 // Both repaints run the same views, so each pair of lines compares like with like.
 static void repaintCases(benchmark::internal::Benchmark* b)

@@ -5,8 +5,11 @@
 
 #include "document/mapdocument.h"
 #include "gamefiles/mapimage.h"
+#include "gamefiles/mapstatics.h"
 #include "gamefiles/mapvariant.h"
 #include "gamefiles/tileart.h"
+#include "sampleworld/outputfile.h"
+#include "sampleworld/samplestatics.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/tempdir.h"
 #include "bench/freshprocess.h"
@@ -136,11 +139,15 @@ public:
     GameFolder()
     {
         writeGameDirectory(dir_.path());
-        writeMap(dir_ / "map0.mul", kMapVariants[0]);
+        const fs::path map = writeMap(dir_ / "map0.mul", kMapVariants[0]);
+        // The map's statics, which a load reads with it.
+        const sampleworld::StaticsFiles statics =
+            sampleworld::buildSampleStatics(kMapVariants[0], MapImage::load(map).bytes());
+        sampleworld::writeFileParts(dir_ / "staidx0.mul", {statics.index});
+        sampleworld::writeFileParts(dir_ / "statics0.mul", {statics.data});
     }
     const fs::path& dir() const { return dir_.path(); }
     std::vector<fs::path> files() const { return LoadFiles(dir_.path()).all; }
-
 
 private:
     TempDir dir_;
@@ -200,6 +207,24 @@ int runFreshChild(char** argv)
         std::printf("%f\n", 1000 * secondsOf([&] { readIntoFreshMemory(files.all); }));
         return 0;
     }
+    const std::vector<fs::path> staticsFiles{dir / "staidx0.mul", dir / "statics0.mul"};
+    if (std::strcmp(argv[2], "readstatics") == 0) {
+        std::printf("%f\n", 1000 * secondsOf([&] { readIntoFreshMemory(staticsFiles); }));
+        return 0;
+    }
+    if (std::strcmp(argv[2], "statics") == 0) {
+        const double before = residentMiB();
+        std::optional<std::string> problem;
+        MapStatics statics;
+        const double ms = 1000 * secondsOf([&] {
+            statics = MapStatics::read(staticsFiles[0], staticsFiles[1], kMapVariants[0].width / 8,
+                                       kMapVariants[0].blockHeight, problem);
+        });
+        if (problem || statics.empty())
+            return 1;
+        std::printf("%f %f\n", ms, residentMiB() - before);
+        return 0;
+    }
     const int loads = std::atoi(argv[4]);
     MapDocument document;
     for (int i = 0; i < loads; ++i)
@@ -236,6 +261,33 @@ void BM_FreshLoadRatio(benchmark::State& state)
 }
 #endif
 
+#ifdef __linux__
+// Reading the statics of the biggest map in a fresh process against reading
+// their two files into fresh memory, and what the read statics hold against
+// the files' size.
+void BM_FreshStaticsRatio(benchmark::State& state)
+{
+    static const GameFolder game;
+    const double filesMiB =
+        static_cast<double>(fs::file_size(game.dir() / "staidx0.mul") +
+                            fs::file_size(game.dir() / "statics0.mul")) /
+        (1024.0 * 1024.0);
+    double floorMs = 0, readMs = 0, held = 0;
+    for (auto _ : state) {
+        floorMs += freshRun("readstatics", game.dir()).front();
+        const std::vector<double> read = freshRun("statics", game.dir());
+        readMs += read.at(0);
+        held += read.at(1);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["fresh_read_ms"] = floorMs / n;
+    state.counters["statics_ms"] = readMs / n;
+    state.counters["statics_over_fresh_read"] = readMs / floorMs;
+    state.counters["files_MiB"] = filesMiB;
+    state.counters["held_MiB"] = held / n;
+}
+#endif
+
 void BM_SaveRatio(benchmark::State& state)
 {
     const auto& f = folder();
@@ -262,6 +314,7 @@ BENCHMARK(BM_LoadWithPicturesRatio)->Unit(benchmark::kMillisecond)->Iterations(1
 BENCHMARK(BM_SaveRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
 #ifdef __linux__
 BENCHMARK(BM_FreshLoadRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FreshStaticsRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
 #endif
 
 int main(int argc, char** argv)

@@ -193,10 +193,19 @@ void GCMapEditForm::MainDrawGridDrawCells(QPainter& painter, const GridCellBlock
     composer_.drawTo(painter);
 
     if (map && ShowStatics1->isChecked()) {
-        for (int y = block.firstRow; y <= block.lastRow; ++y)
-            for (int x = block.firstCol; x <= block.lastCol; ++x)
-                if (const CellStatics statics = document_->statics().cell(x, y); statics.count > 0)
-                    drawStaticsMark(painter, block.cellRect(x, y), statics);
+        // Block by block: the statics of a block are found in one pass.
+        for (int by = block.firstRow / 8; by <= block.lastRow / 8; ++by) {
+            for (int bx = block.firstCol / 8; bx <= block.lastCol / 8; ++bx) {
+                const std::array<CellStatics, 64> cells = document_->statics().blockCells(bx, by);
+                for (int i = 0; i < 64; ++i) {
+                    const int x = bx * 8 + i % 8, y = by * 8 + i / 8;
+                    const CellStatics& statics = cells[static_cast<std::size_t>(i)];
+                    if (statics.count > 0 && x >= block.firstCol && x <= block.lastCol &&
+                        y >= block.firstRow && y <= block.lastRow)
+                        drawStaticsMark(painter, block.cellRect(x, y), statics);
+                }
+            }
+        }
     }
     // Each cell with bookmarks once: drawBookmarkMarks writes all of a cell's.
     const BookmarkArray& marks = editing_->bookmarks();

@@ -75,6 +75,14 @@ StaticItem MapStatics::item(const std::uint8_t* record)
                       readLe16(record + 5)};
 }
 
+void MapStatics::stack(CellStatics& cell, const StaticItem& found)
+{
+    // The top-most: the highest, and of equal altitudes the later record.
+    if (cell.count == 0 || found.z >= cell.top.z)
+        cell.top = found;
+    ++cell.count;
+}
+
 CellStatics MapStatics::cell(int x, int y) const
 {
     CellStatics result;
@@ -88,12 +96,22 @@ CellStatics MapStatics::cell(int x, int y) const
         // A record's cell within its block; bytes beyond 7 name no cell.
         if (record[2] != x % 8 || record[3] != y % 8)
             continue;
-        const StaticItem found = item(record);
-        if (result.count == 0 || found.z >= result.top.z)
-            result.top = found;
-        ++result.count;
+        stack(result, item(record));
     }
     return result;
+}
+
+std::array<CellStatics, 64> MapStatics::blockCells(int bx, int by) const
+{
+    std::array<CellStatics, 64> cells{};
+    const BlockRef* ref = bx < 0 || by < 0 ? nullptr : block(bx, by);
+    if (ref == nullptr)
+        return cells;
+    const std::uint8_t* record = data_.data() + ref->first;
+    for (std::uint32_t i = 0; i < ref->count; ++i, record += kStaticRecBytes)
+        if (record[2] < 8 && record[3] < 8)
+            stack(cells[static_cast<std::size_t>(record[3] * 8 + record[2])], item(record));
+    return cells;
 }
 
 std::optional<StaticItem> MapStatics::blockTop(int bx, int by) const

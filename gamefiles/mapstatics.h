@@ -2,6 +2,7 @@
 
 #include "gamefiles/bigbuffer.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -55,6 +56,10 @@ public:
     bool empty() const { return blocks_.empty(); }
     // The statics of cell (x, y); none outside the map.
     CellStatics cell(int x, int y) const;
+    // The statics of the 64 cells of block (bx, by), cell (x, y) of the block
+    // at y * 8 + x, as cell() gives them: one pass over the block for views
+    // that show many cells. All empty outside the map.
+    std::array<CellStatics, 64> blockCells(int bx, int by) const;
     // The top-most static of block (bx, by); empty for a block without any.
     std::optional<StaticItem> blockTop(int bx, int by) const;
 
@@ -65,6 +70,8 @@ private:
     };
     const BlockRef* block(int bx, int by) const;
     static StaticItem item(const std::uint8_t* record);
+    // Counts `found` on `cell` and keeps the top-most of them.
+    static void stack(CellStatics& cell, const StaticItem& found);
 
     ByteBuffer data_;
     std::vector<BlockRef> blocks_;

@@ -89,6 +89,18 @@ TEST(MapStatics, TheTopMostStaticIsTheHighestAndTheLaterOnATie)
         }
     }
     EXPECT_EQ(read.cell(11, 3).top, (StaticItem{0x300, 3, 3, -128, 0x44}));
+    // A whole block at once gives each cell what cell() gives, also outside the map.
+    for (int bx = -1; bx <= 3; ++bx) {
+        for (int by = -1; by <= 2; ++by) {
+            const std::array<CellStatics, 64> cells = read.blockCells(bx, by);
+            for (int i = 0; i < 64; ++i) {
+                const CellStatics one = read.cell(bx * 8 + i % 8, by * 8 + i / 8);
+                const CellStatics& all = cells[static_cast<std::size_t>(i)];
+                EXPECT_EQ(all.count, one.count) << bx << "," << by << " cell " << i;
+                EXPECT_EQ(all.top, one.top) << bx << "," << by << " cell " << i;
+            }
+        }
+    }
     EXPECT_EQ(read.blockTop(2, 1)->id, 0x202);
     EXPECT_EQ(read.blockTop(0, 0)->id, 0x101);
     EXPECT_FALSE(read.blockTop(0, 1));
