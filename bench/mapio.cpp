@@ -147,7 +147,13 @@ public:
         sampleworld::writeFileParts(dir_ / "statics0.mul", {statics.data});
     }
     const fs::path& dir() const { return dir_.path(); }
-    std::vector<fs::path> files() const { return LoadFiles(dir_.path()).all; }
+    // The map and the four picture files (not the statics), what
+    // loadWithPictures reads.
+    std::vector<fs::path> files() const
+    {
+        const std::vector<fs::path> all = LoadFiles(dir_.path()).all;
+        return {all.begin(), all.begin() + 5};
+    }
 
 private:
     TempDir dir_;
