@@ -7,6 +7,8 @@
 #ifdef __linux__
 
 #include "bench/timing.h"
+#include "gamefiles/gamepaths.h"
+#include "gamefiles/mapstatics.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,8 +26,8 @@
 struct LoadFiles {
     explicit LoadFiles(const std::filesystem::path& dir) : map(dir / "map0.mul")
     {
-        all = {map, dir / "artidx.mul", dir / "art.mul", dir / "texidx.mul", dir / "texmaps.mul"};
-        for (const char* name : {"staidx0.mul", "statics0.mul"})
+        all = {map, dir / kArtIdxFile, dir / kArtFile, dir / kTexIdxFile, dir / kTexMapsFile};
+        for (const std::string& name : {staticsIndexName(0), staticsDataName(0)})
             if (std::filesystem::exists(dir / name))
                 all.push_back(dir / name);
     }
@@ -92,6 +94,31 @@ inline std::vector<double> freshRun(const char* mode, const std::filesystem::pat
     if (::pclose(child) != 0 || figures.empty())
         std::abort();
     return figures;
+}
+
+// Times, in fresh processes of this program, the smallest program reading
+// the load's files of `dir` into fresh memory ("read") and three loads in a
+// row ("load"), and reports each load against it and what the process held
+// after the three against the files' size.
+inline void runFreshLoads(benchmark::State& state, const std::filesystem::path& dir)
+{
+    double floorMs = 0, first = 0, second = 0, third = 0, resident = 0;
+    for (auto _ : state) {
+        floorMs += freshRun("read", dir).front();
+        const std::vector<double> load = freshRun("load", dir, 3);
+        first += load.at(0);
+        second += load.at(1);
+        third += load.at(2);
+        resident += load.at(3);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["fresh_read_ms"] = floorMs / n;
+    state.counters["first_load_ms"] = first / n;
+    state.counters["first_over_fresh_read"] = first / floorMs;
+    state.counters["second_over_fresh_read"] = second / floorMs;
+    state.counters["third_over_fresh_read"] = third / floorMs;
+    state.counters["files_MiB"] = LoadFiles(dir).mebibytes();
+    state.counters["resident_after_3_loads_MiB"] = resident / n;
 }
 
 #endif

@@ -13,7 +13,6 @@
 #include "editor/tilepicturecache.h"
 #include "gamefiles/mapvariant.h"
 #include "gamefiles/mapimage.h"
-#include "sampleworld/outputfile.h"
 #include "sampleworld/samplestatics.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/tempdir.h"
@@ -56,10 +55,7 @@ struct Scene {
         const fs::path map = writeMap(dir / "map0.mul", large);
         // The sample world's statics of the map, shown only where a
         // benchmark switches them on.
-        const sampleworld::StaticsFiles statics =
-            sampleworld::buildSampleStatics(large, MapImage::load(map).bytes());
-        sampleworld::writeFileParts(dir / "staidx0.mul", {statics.index});
-        sampleworld::writeFileParts(dir / "statics0.mul", {statics.data});
+        sampleworld::writeSampleStatics(dir.path(), 0, large, MapImage::load(map).bytes());
         SettingsStore::setIniFile(QString::fromStdString((dir / "settings.ini").string()));
         setProgramDirectory(dir.path());
 

@@ -8,7 +8,6 @@
 #include "gamefiles/mapstatics.h"
 #include "gamefiles/mapvariant.h"
 #include "gamefiles/tileart.h"
-#include "sampleworld/outputfile.h"
 #include "sampleworld/samplestatics.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/tempdir.h"
@@ -141,10 +140,8 @@ public:
         writeGameDirectory(dir_.path());
         const fs::path map = writeMap(dir_ / "map0.mul", kMapVariants[0]);
         // The map's statics, which a load reads with it.
-        const sampleworld::StaticsFiles statics =
-            sampleworld::buildSampleStatics(kMapVariants[0], MapImage::load(map).bytes());
-        sampleworld::writeFileParts(dir_ / "staidx0.mul", {statics.index});
-        sampleworld::writeFileParts(dir_ / "statics0.mul", {statics.data});
+        sampleworld::writeSampleStatics(dir_.path(), 0, kMapVariants[0],
+                                        MapImage::load(map).bytes());
     }
     const fs::path& dir() const { return dir_.path(); }
     // The map and the four picture files (not the statics), what
@@ -213,7 +210,7 @@ int runFreshChild(char** argv)
         std::printf("%f\n", 1000 * secondsOf([&] { readIntoFreshMemory(files.all); }));
         return 0;
     }
-    const std::vector<fs::path> staticsFiles{dir / "staidx0.mul", dir / "statics0.mul"};
+    const std::vector<fs::path> staticsFiles{dir / staticsIndexName(0), dir / staticsDataName(0)};
     if (std::strcmp(argv[2], "readstatics") == 0) {
         std::printf("%f\n", 1000 * secondsOf([&] { readIntoFreshMemory(staticsFiles); }));
         return 0;
@@ -246,24 +243,7 @@ int runFreshChild(char** argv)
 void BM_FreshLoadRatio(benchmark::State& state)
 {
     static const GameFolder game;
-    const LoadFiles files(game.dir());
-    double floorMs = 0, first = 0, second = 0, third = 0, resident = 0;
-    for (auto _ : state) {
-        floorMs += freshRun("read", game.dir()).front();
-        const std::vector<double> load = freshRun("load", game.dir(), 3);
-        first += load[0];
-        second += load[1];
-        third += load[2];
-        resident += load[3];
-    }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["fresh_read_ms"] = floorMs / n;
-    state.counters["first_load_ms"] = first / n;
-    state.counters["first_over_fresh_read"] = first / floorMs;
-    state.counters["second_over_fresh_read"] = second / floorMs;
-    state.counters["third_over_fresh_read"] = third / floorMs;
-    state.counters["files_MiB"] = files.mebibytes();
-    state.counters["resident_after_3_loads_MiB"] = resident / n;
+    runFreshLoads(state, game.dir());
 }
 #endif
 
@@ -275,8 +255,8 @@ void BM_FreshStaticsRatio(benchmark::State& state)
 {
     static const GameFolder game;
     const double filesMiB =
-        static_cast<double>(fs::file_size(game.dir() / "staidx0.mul") +
-                            fs::file_size(game.dir() / "statics0.mul")) /
+        static_cast<double>(fs::file_size(game.dir() / staticsIndexName(0)) +
+                            fs::file_size(game.dir() / staticsDataName(0))) /
         (1024.0 * 1024.0);
     double floorMs = 0, readMs = 0, held = 0;
     for (auto _ : state) {

@@ -14,7 +14,9 @@
 #include "patches/pointpatch.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/tempdir.h"
+#include "patches/patchcommands.h"
 #include "tools/progressform.h"
+#include "bench/patchfixtures.h"
 #include "bench/quietdialogs.h"
 
 #include <QAction>
@@ -38,32 +40,11 @@ constexpr int kEntries = 100'000;
 // Answers the open dialog with the patch file.
 QuietDialogs* dialogs = nullptr;
 
-// Entries spread over the whole map; every other one names a tile.
-IniFile makePatch(const MapVariant& variant)
-{
-    IniFile file;
-    std::uint32_t seed = 12345;
-    const auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return seed >> 8;
-    };
-    for (int i = 0; i < kEntries; ++i) {
-        PatchEntry e;
-        e.x = std::to_string(next() % static_cast<unsigned>(variant.width));
-        e.y = std::to_string(next() % static_cast<unsigned>(variant.height));
-        e.z = std::to_string(static_cast<int>(next() % 256) - 128);
-        if (i % 2 == 0)
-            e.id = IntToSpacedHex(next() % 0x4000, 2);
-        writePatchEntry(file, i, e);
-    }
-    return file;
-}
-
 struct Scene {
     TempDir dir;
     const MapVariant& large = kMapVariants[0];
     fs::path patchPath = dir / "big.ovp";
-    IniFile patch = makePatch(large);
+    IniFile patch = spreadPointPatch(large, kEntries);
     MapImage image{std::vector<std::uint8_t>(large.fileSize, 0), large};
     std::unique_ptr<GCMapEditForm> form;
 
@@ -124,10 +105,7 @@ void BM_ApplyWithProgressWindow(benchmark::State& state)
         progress.startItems(kEntries);
         benchmark::DoNotOptimize(applyPointPatch(
             s.patch, s.image, [&progress](int i, std::optional<std::pair<int, int>> cell) {
-                if (progress.itemDue(i))
-                    progress.showItem(i, QStringLiteral("Patching (X, Y): %1, %2")
-                                             .arg(cell->first)
-                                             .arg(cell->second));
+                showPatchingStep(progress, i, cell);
             }));
     }
     state.counters["entries/s"] = benchmark::Counter(double(kEntries) * state.iterations(),

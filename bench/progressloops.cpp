@@ -12,6 +12,7 @@
 //    against the same two baselines;
 //  - "Generate Diff" in the diff patch window against the diff alone.
 
+#include "bench/patchfixtures.h"
 #include "bench/quietdialogs.h"
 #include "bench/timing.h"
 #include "base/numbertext.h"
@@ -25,6 +26,7 @@
 #include "patches/pointpatch.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/tempdir.h"
+#include "patches/patchcommands.h"
 #include "tools/progressform.h"
 #include "ui/settings.h"
 
@@ -56,28 +58,6 @@ const MapVariant& largest()
     return kMapVariants[0];
 }
 
-// `count` entries spread over the whole map; every other one names a tile.
-IniFile makePatch(int count)
-{
-    const MapVariant& variant = largest();
-    IniFile file;
-    std::uint32_t seed = 12345;
-    const auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return seed >> 8;
-    };
-    for (int i = 0; i < count; ++i) {
-        PatchEntry e;
-        e.x = std::to_string(next() % static_cast<unsigned>(variant.width));
-        e.y = std::to_string(next() % static_cast<unsigned>(variant.height));
-        e.z = std::to_string(static_cast<int>(next() % 256) - 128);
-        if (i % 2 == 0)
-            e.id = IntToSpacedHex(next() % 0x4000, 2);
-        writePatchEntry(file, i, e);
-    }
-    return file;
-}
-
 QString qs(const fs::path& path)
 {
     return QString::fromStdString(path.string());
@@ -102,7 +82,7 @@ struct Scene {
         auto found = patches.find(count);
         if (found == patches.end()) {
             const fs::path path = dir / ("p" + std::to_string(count) + ".ovp");
-            makePatch(count).save(path);
+            spreadPointPatch(largest(), count).save(path);
             found = patches.emplace(count, path).first;
         }
         return found->second;
@@ -261,12 +241,7 @@ void BM_ApplyWindowVsApply(benchmark::State& state)
             progress.startItems(count);
             benchmark::DoNotOptimize(applyPointPatch(
                 file, s.image, [&progress](int i, std::optional<std::pair<int, int>> cell) {
-                    if (!progress.itemDue(i))
-                        return;
-                    progress.showItem(i, cell ? QStringLiteral("Patching (X, Y): %1, %2")
-                                                    .arg(cell->first)
-                                                    .arg(cell->second)
-                                              : progress.barText()->text());
+                    showPatchingStep(progress, i, cell);
                 }));
         });
     }

@@ -97,24 +97,7 @@ void BM_FreshPressLoadRatio(benchmark::State& state)
     TempDir dir;
     writeGameDirectory(dir.path());
     writeMap(dir / "map0.mul", kMapVariants[0]);
-    const LoadFiles files(dir.path());
-    double floorMs = 0, first = 0, second = 0, third = 0, resident = 0;
-    for (auto _ : state) {
-        floorMs += freshRun("read", dir.path()).front();
-        const std::vector<double> load = freshRun("load", dir.path(), 3);
-        first += load.at(0);
-        second += load.at(1);
-        third += load.at(2);
-        resident += load.at(3);
-    }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["fresh_read_ms"] = floorMs / n;
-    state.counters["first_load_ms"] = first / n;
-    state.counters["first_over_fresh_read"] = first / floorMs;
-    state.counters["second_over_fresh_read"] = second / floorMs;
-    state.counters["third_over_fresh_read"] = third / floorMs;
-    state.counters["files_MiB"] = files.mebibytes();
-    state.counters["resident_after_3_loads_MiB"] = resident / n;
+    runFreshLoads(state, dir.path());
 }
 #endif
 

@@ -30,6 +30,16 @@ QString patchFolder;
 
 } // namespace
 
+void showPatchingStep(ProgressForm& progress, int index, std::optional<std::pair<int, int>> cell)
+{
+    if (!progress.itemDue(index))
+        return;
+    progress.showItem(index, cell ? QStringLiteral("Patching (X, Y): %1, %2")
+                                        .arg(cell->first)
+                                        .arg(cell->second)
+                                  : progress.barText()->text());
+}
+
 PatchCommands::PatchCommands(MapDocument& document, MapWindow& window, MapEditController& editing,
                              const PatchControls& controls, QObject* parent)
     : QObject(parent), document_(document), window_(window), controls_(controls)
@@ -116,12 +126,7 @@ void PatchCommands::PatchMapClick()
     progress.startItems(count);
     const int skipped =
         applyPointPatch(file, *map, [&progress](int i, std::optional<std::pair<int, int>> cell) {
-            if (!progress.itemDue(i))
-                return;
-            progress.showItem(i, cell ? QStringLiteral("Patching (X, Y): %1, %2")
-                                            .arg(cell->first)
-                                            .arg(cell->second)
-                                      : progress.barText()->text());
+            showPatchingStep(progress, i, cell);
         });
     progress.hide();
     window_.repaintMap();

@@ -2,11 +2,20 @@
 
 #include <QObject>
 
+#include <optional>
+#include <utility>
+
 class MapDocument;
 class MapEditController;
 class MapWindow;
 class QAction;
+class ProgressForm;
 class QPushButton;
+
+// The patching window's step in a point patch run: when the window is due,
+// it shows entry `index` and the cell it patches (an entry without a cell
+// keeps the text shown so far).
+void showPatchingStep(ProgressForm& progress, int index, std::optional<std::pair<int, int>> cell);
 
 // The main window's controls the patch commands take over.
 struct PatchControls {

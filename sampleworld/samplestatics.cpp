@@ -1,8 +1,10 @@
 #include "sampleworld/samplestatics.h"
 
 #include "gamefiles/littleendian.h"
+#include "gamefiles/mapstatics.h"
 #include "gamefiles/statics.h"
 #include "sampleworld/landtilefacts.h"
+#include "sampleworld/outputfile.h"
 #include "sampleworld/terrain.h"
 
 #include <array>
@@ -86,6 +88,14 @@ StaticsFiles buildSampleStatics(const MapVariant& variant, std::span<const std::
         }
     }
     return files;
+}
+
+void writeSampleStatics(const std::filesystem::path& gameDir, int mapNumber,
+                        const MapVariant& variant, std::span<const std::uint8_t> mapBytes)
+{
+    const StaticsFiles statics = buildSampleStatics(variant, mapBytes);
+    writeFileParts(gameDir / staticsIndexName(mapNumber), {statics.index});
+    writeFileParts(gameDir / staticsDataName(mapNumber), {statics.data});
 }
 
 } // namespace sampleworld

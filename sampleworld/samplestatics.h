@@ -41,4 +41,10 @@ struct StaticsFiles {
 };
 StaticsFiles buildSampleStatics(const MapVariant& variant, std::span<const std::uint8_t> mapBytes);
 
+// Writes the statics of buildSampleStatics as the index and data files of map
+// number `mapNumber` ("staidxN.mul", "staticsN.mul") in `gameDir`, where a
+// load of that map looks for them. Throws GlebeError.
+void writeSampleStatics(const std::filesystem::path& gameDir, int mapNumber,
+                        const MapVariant& variant, std::span<const std::uint8_t> mapBytes);
+
 } // namespace sampleworld

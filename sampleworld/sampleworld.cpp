@@ -7,7 +7,6 @@
 
 #include "gamefiles/fileio.h"
 #include "gamefiles/mapcontainer.h"
-#include "gamefiles/mapstatics.h"
 
 #include <algorithm>
 
@@ -43,10 +42,7 @@ void writeSampleWorld(const std::filesystem::path& dir)
         const std::optional<int> number = mapNumberOfName(std::string(variant.fileName));
         if (!widest || !number)
             continue;
-        const ByteBuffer map = readWholeGameFile(sampleMapPath(dir, variant));
-        const StaticsFiles statics = buildSampleStatics(variant, map);
-        writeFileParts(dir / staticsIndexName(*number), {statics.index});
-        writeFileParts(dir / staticsDataName(*number), {statics.data});
+        writeSampleStatics(dir, *number, variant, readWholeGameFile(sampleMapPath(dir, variant)));
     }
     // The container holds the bytes of the plain file beside it.
     const std::filesystem::path container = sampleContainerPath(dir);

@@ -6,7 +6,7 @@
 #include "editor/tilepicturecache.h"
 #include "base/numbertext.h"
 #include "gamefiles/fileio.h"
-#include "gamefiles/statics.h"
+#include "tests/support/staticsfiles.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/editorsandbox.h"
 #include "tests/support/filebytes.h"
@@ -572,14 +572,10 @@ TEST_F(MainWindowTest, StatusLineFollowsPointerClampedToMap)
 TEST_F(MainWindowTest, StaticsShowInTheStatusLineAndAsMarksAndADamagedFileIsSaidOnce)
 {
     // Block (0, 0) of the Tokuno map holds two statics in cell (1, 2).
-    Bytes index;
-    for (int block = 0; block < 181 * 181; ++block) {
-        put32(index, index.size(), block == 0 ? 0 : kNoStatics);
-        put32(index, index.size(), block == 0 ? 14 : 0);
-        put32(index, index.size(), 0);
-    }
+    const auto [index, data] =
+        staticsFiles(181, 181, {{{0, 0}, {{0x0CCA, 1, 2, 15, 0}, {0x0101, 1, 2, -3, 0}}}});
     tmp.write("game/staidx4.mul", index);
-    tmp.write("game/statics4.mul", Bytes{0xCA, 0x0C, 1, 2, 15, 0, 0, 0x01, 0x01, 1, 2, 0xFD, 0, 0});
+    tmp.write("game/statics4.mul", data);
     // Static 0C CA is red on the radar.
     Bytes radar = readFile(gameDir() / "radarcol.mul");
     radar.resize(65536);

@@ -8,8 +8,7 @@
 #include "ui/gridcontrol.h"
 #include "ui/radiogroup.h"
 #include "editor/tilepicturecache.h"
-#include "gamefiles/statics.h"
-#include "tests/support/filebytes.h"
+#include "tests/support/staticsfiles.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/editorsandbox.h"
 #include "tests/support/mapvariants.h"
@@ -52,15 +51,11 @@ protected:
         tmp.writeText("prog/textures/tileids.lst", "$0003\r\n$0004\r\n");
         writeGameDirectory(tmp / "game");
         // Block (12, 25) holds three statics, two of them in cell (101, 201).
-        Bytes index;
-        for (int block = 0; block < 181 * 181; ++block) {
-            put32(index, index.size(), block == 12 * 181 + 25 ? 0 : kNoStatics);
-            put32(index, index.size(), block == 12 * 181 + 25 ? 21 : 0);
-            put32(index, index.size(), 0);
-        }
+        const auto [index, data] = staticsFiles(
+            181, 181,
+            {{{12, 25}, {{0x0CCA, 5, 1, 15, 0}, {0x0101, 5, 1, -3, 0}, {0x0102, 7, 7, 0, 0}}}});
         tmp.write("game/staidx4.mul", index);
-        tmp.write("game/statics4.mul", Bytes{0xCA, 0x0C, 5, 1, 15, 0, 0, 0x01, 0x01, 5, 1, 0xFD,
-                                             0, 0, 0x02, 0x01, 7, 7, 0, 0, 0});
+        tmp.write("game/statics4.mul", data);
         const fs::path map = writeMap(tmp / "map4.mul", variantNamed("Tokuno"));
 
         form = std::make_unique<GCMapEditForm>();

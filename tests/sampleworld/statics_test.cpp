@@ -7,7 +7,6 @@
 #include "gamefiles/mapimage.h"
 #include "gamefiles/mapstatics.h"
 #include "sampleworld/landtilefacts.h"
-#include "sampleworld/outputfile.h"
 #include "sampleworld/samplestatics.h"
 #include "sampleworld/sampleworld.h"
 
@@ -33,11 +32,9 @@ TEST(SampleStatics, TreesOnGrassRocksOnRockAndTheHouseAndRoadStandWhereTheyShoul
     TempDir dir;
     const MapVariant& tokuno = variantNamed("Tokuno");
     const MapImage map = MapImage::load(writeMap(dir / "map4.mul", tokuno));
-    const StaticsFiles files = buildSampleStatics(tokuno, map.bytes());
-    writeFileParts(dir / "staidx4.mul", {files.index});
-    writeFileParts(dir / "statics4.mul", {files.data});
+    writeSampleStatics(dir.path(), 4, tokuno, map.bytes());
     std::optional<std::string> problem;
-    const MapStatics statics = MapStatics::read(dir / "staidx4.mul", dir / "statics4.mul",
+    const MapStatics statics = MapStatics::read(dir / staticsIndexName(4), dir / staticsDataName(4),
                                                 tokuno.width / 8, tokuno.blockHeight, problem);
     ASSERT_FALSE(problem) << *problem;
 

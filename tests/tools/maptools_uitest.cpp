@@ -7,9 +7,9 @@
 #include "../support/scripteddialogs.h"
 #include "ui/modalrun.h"
 #include "gamefiles/mapimage.h"
-#include "gamefiles/statics.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/filebytes.h"
+#include "tests/support/staticsfiles.h"
 #include "tests/support/mapvariants.h"
 #include "tools/infoform.h"
 #include "tools/mapcopyform.h"
@@ -338,14 +338,9 @@ TEST_F(MapTools, OverviewShowsOnePixelPerBlockAndJumpsToTheClickedBlock)
 TEST_F(MapTools, OverviewShowsTheTopStaticOfEachBlockWhileTheGridShowsStatics)
 {
     // Block (0, 0) holds static 0C CA, red on the radar.
-    Bytes index;
-    for (int block = 0; block < 181 * 181; ++block) {
-        put32(index, index.size(), block == 0 ? 0 : kNoStatics);
-        put32(index, index.size(), block == 0 ? 7 : 0);
-        put32(index, index.size(), 0);
-    }
+    const auto [index, data] = staticsFiles(181, 181, {{{0, 0}, {{0x0CCA, 1, 1, 0, 0}}}});
     tmp.write("game/staidx4.mul", index);
-    tmp.write("game/statics4.mul", Bytes{0xCA, 0x0C, 1, 1, 0, 0, 0});
+    tmp.write("game/statics4.mul", data);
     Bytes radar = readFile(tmp / "game" / "radarcol.mul");
     radar.resize(65536);
     put16(radar, (16384 + 0x0CCA) * 2, 0x7C00);
