@@ -297,6 +297,8 @@ private:
     QLabel* MapSize = nullptr;
     // The cell under the pointer, the painting mode, the cell's statics.
     std::array<QLabel*, 3> statusPanels_{};
+    // The status bar's width with every panel holding its longest text.
+    int statusWidth_ = 0;
 
     QMenu* File1 = nullptr;
     QAction* OpenMap1 = nullptr;

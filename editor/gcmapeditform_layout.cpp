@@ -156,6 +156,13 @@ std::vector<std::string> longestStatusTexts(std::size_t panel)
         lastRow = std::max(lastRow, v.height - 1);
     }
     std::vector<std::string> texts;
+    if (panel == kStaticsPanel) {
+        // Two-digit counts; more statics on one cell are rare enough to cut.
+        for (int digit = 0; digit < 16; ++digit)
+            texts.push_back(cellStaticsText(
+                CellStatics{99, StaticItem{static_cast<std::uint16_t>(digit * 0x1111), 0, 0, -128, 0}}));
+        return texts;
+    }
     if (panel == 0)
         texts.push_back(hoverCellText(lastColumn, lastRow, std::nullopt));
     // A tile id of each repeated hex digit: one of them is the widest.
@@ -224,9 +231,9 @@ void GCMapEditForm::buildLayout()
     setCentralWidget(central);
     buildStatusBar();
 
-    // The classic client size, unless the controls need more to show their
-    // texts whole. The program fits it into the screen when it opens.
-    resize(QSize(701, 553 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height())
+    // The classic client size, unless the controls or the status panels need
+    // more to show their texts whole. The program fits it into the screen when it opens.
+    resize(QSize(std::max(701, statusWidth_), 553 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height())
                .expandedTo(minimumSizeHint()));
 }
 
@@ -494,27 +501,33 @@ void GCMapEditForm::buildStatusBar()
         panel->setFrameShadow(QFrame::Sunken);
         panel->setIndent(kStatusIndent);
         panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        int width = 0;
+        for (const std::string& text : longestStatusTexts(i)) {
+            panel->setText(QString::fromStdString(text));
+            width = std::max(width, panel->sizeHint().width());
+        }
+        panel->clear();
+        statusWidth_ += width;
         if (i == kStaticsPanel) {
-            // The statics of the cell take a share of the room left over and
-            // never make the window wider than the two first panels do.
+            // The statics of the cell take what their texts need before the
+            // other panels grow (the larger stretch fills it first), and give
+            // way first on a narrow screen: the first two panels keep the
+            // window's smallest width.
             panel->setMinimumWidth(1);
-            bar->addWidget(panel, 1);
+            panel->setMaximumWidth(width);
+            bar->addWidget(panel, 16);
         } else {
             // The first two panels are at least as wide as their longest usual
             // text, so both stay readable; beyond that, equal stretch shares
             // the bar between them, and a longer text (a long group name)
             // never widens the window.
-            int width = 0;
-            for (const std::string& text : longestStatusTexts(i)) {
-                panel->setText(QString::fromStdString(text));
-                width = std::max(width, panel->sizeHint().width());
-            }
-            panel->clear();
             panel->setMinimumWidth(width);
-            bar->addWidget(panel, 2);
+            bar->addWidget(panel, 1);
         }
         statusPanels_[i] = panel;
     }
+    statusWidth_ += bar->layout()->minimumSize().width() - statusPanels_[0]->minimumWidth() -
+                    statusPanels_[1]->minimumWidth() - statusPanels_[kStaticsPanel]->minimumWidth();
     // The bar does not hold the window to its panels' widths by itself.
     bar->setMinimumWidth(bar->layout()->minimumSize().width());
 }

@@ -306,9 +306,8 @@ TEST_F(MainWindowAccessTest, StatusPanelsAndDrawingModesAreReadableAtTheFirstSiz
 {
     auto form = openForm();
     QApplication::processEvents();
-    // The first size is the classic one where the texts allow it.
+    // The first size is the classic height, as wide as the status texts need.
     EXPECT_EQ(form->centralWidget()->height(), 553);
-    EXPECT_EQ(form->width(), std::max(701, form->minimumSizeHint().width()));
 
     auto fits = [](QLabel* panel, const QString& text) {
         const int room = panel->contentsRect().width() - std::max(0, panel->indent());
@@ -318,6 +317,13 @@ TEST_F(MainWindowAccessTest, StatusPanelsAndDrawingModesAreReadableAtTheFirstSiz
     for (const MapCell& cell : {MapCell{0xFFFF, -128}, MapCell{0xDDDD, -128}, MapCell{0x8888, -100}}) {
         const QString text = QString::fromStdString(hoverCellText(7167, 4095, cell));
         EXPECT_TRUE(fits(first, text)) << text.toStdString();
+    }
+
+    // The statics of a crowded cell, beside the two first panels' longest texts.
+    auto* statics = child<QLabel>(*form, "StatusPanel2");
+    for (const std::uint16_t id : {0xFFFF, 0xDDDD, 0x8888}) {
+        const QString text = QString::fromStdString(cellStaticsText(CellStatics{99, StaticItem{id, 0, 0, -128, 0}}));
+        EXPECT_TRUE(fits(statics, text)) << text.toStdString();
     }
 
     // Every altitude mode with every fixed drawing mode, as the window writes them.
