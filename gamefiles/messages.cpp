@@ -45,6 +45,21 @@ std::string outputIsInput(std::string_view path)
     return "The output \"" + std::string(path) + "\" is an input of the command; choose another file.";
 }
 
+std::string remapLineFault(int line, std::string_view fault)
+{
+    return "Line " + std::to_string(line) + " of the remap list: " + std::string(fault);
+}
+
+std::string notATileId(long long value)
+{
+    return std::to_string(value) + " is not a tile id (0 to 65535)";
+}
+
+std::string tileRemappedTwice(std::string_view tile)
+{
+    return "tile " + std::string(tile) + " is remapped twice";
+}
+
 std::string containerDamaged(std::string_view path, std::string_view fault)
 {
     return "The map container \"" + std::string(path) + "\" is damaged: " + std::string(fault) + ".";

@@ -36,6 +36,16 @@ std::string fileTooShort(std::string_view path, std::uint64_t size, std::uint64_
 // "The output "%s" is an input of the command; choose another file." with the
 // path of a file that would be written while it is read.
 std::string outputIsInput(std::string_view path);
+// Clipboard content that is not map cells as this program copies them.
+inline constexpr std::string_view NotCopiedCells = "The clipboard holds no map cells.";
+// "Line %d of the remap list: %s" with the line's number (from 1) and its fault.
+std::string remapLineFault(int line, std::string_view fault);
+// The faults of a remap line.
+inline constexpr std::string_view RemapNotAPair = "it is not a pair \"FROM TO\"";
+// "%d is not a tile id (0 to 65535)" with the number read.
+std::string notATileId(long long value);
+// "tile %s is remapped twice" with the tile as the program shows tile ids.
+std::string tileRemappedTwice(std::string_view tile);
 // "The map container "%s" is damaged: %s." with the fault found.
 std::string containerDamaged(std::string_view path, std::string_view fault);
 // A container without entries of the map it is asked for.

@@ -1,0 +1,92 @@
+#include "base/cellrecast.h"
+
+#include "base/numbertext.h"
+#include "gamefiles/glebeerror.h"
+#include "gamefiles/messages.h"
+
+#include <algorithm>
+#include <string>
+
+namespace
+{
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// The words of a line, split at blanks.
+std::vector<std::string_view> words(std::string_view line)
+{
+    std::vector<std::string_view> found;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && isBlank(line[i]))
+            ++i;
+        const std::size_t start = i;
+        while (i < line.size() && !isBlank(line[i]))
+            ++i;
+        if (i > start)
+            found.push_back(line.substr(start, i - start));
+    }
+    return found;
+}
+
+std::uint16_t tileId(std::string_view word, int lineNumber)
+{
+    std::int32_t value = 0;
+    try {
+        value = StrToInt(word);
+    } catch (const GlebeError& e) {
+        throw GlebeError(msg::remapLineFault(lineNumber, e.what()));
+    }
+    if (value < 0 || value > 0xFFFF)
+        throw GlebeError(msg::remapLineFault(lineNumber, msg::notATileId(value)));
+    return static_cast<std::uint16_t>(value);
+}
+} // namespace
+
+TileRemap TileRemap::parse(std::string_view text)
+{
+    TileRemap remap;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        ++lineNumber;
+        const std::vector<std::string_view> pair = words(line);
+        if (pair.empty())
+            continue;
+        if (pair.size() != 2)
+            throw GlebeError(msg::remapLineFault(lineNumber, msg::RemapNotAPair));
+        const std::uint16_t from = tileId(pair[0], lineNumber);
+        const std::uint16_t to = tileId(pair[1], lineNumber);
+        const auto at = std::lower_bound(remap.pairs_.begin(), remap.pairs_.end(), std::pair(from, std::uint16_t{0}));
+        if (at != remap.pairs_.end() && at->first == from)
+            throw GlebeError(msg::remapLineFault(lineNumber, msg::tileRemappedTwice(IntToSpacedHex(from, 2))));
+        remap.pairs_.insert(at, {from, to});
+    }
+    return remap;
+}
+
+std::uint16_t TileRemap::apply(std::uint16_t tile) const
+{
+    const auto at = std::lower_bound(pairs_.begin(), pairs_.end(), std::pair(tile, std::uint16_t{0}));
+    return at != pairs_.end() && at->first == tile ? at->second : tile;
+}
+
+MapCell CellRecast::apply(MapCell cell, bool& clamped) const
+{
+    return MapCell{remap.apply(cell.tileId), shiftedAltitude(cell.altitude, zShift, clamped)};
+}
+
+std::size_t recastArea(CellArea& area, const CellRecast& recast)
+{
+    std::size_t clamped = 0;
+    for (MapCell& cell : area.cells) {
+        bool held = false;
+        cell = recast.apply(cell, held);
+        clamped += held ? 1 : 0;
+    }
+    return clamped;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "base/cellarea.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// Tiles put in place of others as copied cells land: a copied tile FROM
+// becomes TO. Each pair applies once; a TO that is another pair's FROM is
+// not changed again.
+class TileRemap
+{
+public:
+    // Reads one pair a line, "FROM TO", each number decimal or "$"
+    // hexadecimal as the program reads numbers; blank lines are skipped.
+    // Throws GlebeError "Line N of the remap list: ..." for a line that is no
+    // pair, a number that is no tile id, or a FROM given twice.
+    static TileRemap parse(std::string_view text);
+
+    // The tile that `tile` becomes (itself when no pair names it).
+    std::uint16_t apply(std::uint16_t tile) const;
+    bool empty() const { return pairs_.empty(); }
+    std::size_t size() const { return pairs_.size(); }
+
+private:
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> pairs_; // sorted by FROM
+};
+
+// How copied cells change before they land: altitudes shifted (held to
+// -128..127) and tiles remapped.
+struct CellRecast {
+    int zShift = 0;
+    TileRemap remap;
+
+    // The cell as it lands; `clamped` tells whether its altitude was held.
+    MapCell apply(MapCell cell, bool& clamped) const;
+};
+
+// Recasts every cell of `area` in place; returns how many altitudes were held.
+std::size_t recastArea(CellArea& area, const CellRecast& recast);
