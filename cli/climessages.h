@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,12 @@ std::string notPngName(std::string_view path);
 std::string convertNeedsMapNumber(std::string_view input, std::string_view output);
 // A compression level (`text` as given) that is no whole number from 0 to 9.
 std::string wrongCompression(std::string_view text);
+// What a copy with --dry-run would do: "12 cells would change; 3 altitudes
+// would be clamped."
+std::string copyWouldChange(std::uint64_t cells, std::uint64_t clamped);
+// What a copy that shifted or remapped its cells did: "12 cells changed; 3
+// altitudes were clamped."
+std::string copyChanged(std::uint64_t cells, std::uint64_t clamped);
 // A map whose name gives no map number, so its statics files are not known.
 std::string noStaticsForName(std::string_view path);
 

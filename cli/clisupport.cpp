@@ -97,6 +97,26 @@ std::string climsg::wrongCompression(std::string_view text)
     return "--compression is \"" + std::string(text) + "\"; it must be a whole number from 0 to 9";
 }
 
+namespace
+{
+std::string counted(std::uint64_t n, std::string_view one, std::string_view many)
+{
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+} // namespace
+
+std::string climsg::copyWouldChange(std::uint64_t cells, std::uint64_t clamped)
+{
+    return counted(cells, "cell would change; ", "cells would change; ") +
+           counted(clamped, "altitude would be clamped.", "altitudes would be clamped.");
+}
+
+std::string climsg::copyChanged(std::uint64_t cells, std::uint64_t clamped)
+{
+    return counted(cells, "cell changed; ", "cells changed; ") +
+           counted(clamped, "altitude was clamped.", "altitudes were clamped.");
+}
+
 std::string climsg::noStaticsForName(std::string_view path)
 {
     return "The name of \"" + std::string(path) +

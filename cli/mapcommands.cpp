@@ -12,6 +12,7 @@
 #include "gamefiles/mapvariant.h"
 #include "gamefiles/messages.h"
 #include "gamefiles/radarcolors.h"
+#include "gamefiles/textfile.h"
 #include "patches/inifile.h"
 #include "patches/patchmessages.h"
 #include "patches/pointpatch.h"
@@ -156,6 +157,16 @@ int runCopy(const CommandLine& line)
     request.y2 = integerArgument(line.positional.at(5));
     request.x = integerArgument(line.positional.at(6));
     request.y = integerArgument(line.positional.at(7));
+    MapCopyLanding landing;
+    if (const std::optional<QString> shift = line.value("z-shift"))
+        landing.recast.zShift = integerArgument(*shift);
+    if (const std::optional<QString> remap = line.value("remap")) {
+        std::string text;
+        for (const std::string& pair : readTextLines(fileArgument(*remap)))
+            text += pair + '\n';
+        landing.recast.remap = TileRemap::parse(text);
+    }
+    landing.dryRun = line.has("dry-run");
 
     // A pipe or device is no map, whatever the checks below would say.
     for (const fs::path& side : {request.source, request.destination})
@@ -201,7 +212,12 @@ int runCopy(const CommandLine& line)
     request.destinationBlockHeight = copyMapBlockHeight(destination->name);
 
     ProgressBar bar(line.quiet);
-    copyMapRectangle(request, bar.percent(), [] {});
+    const MapCopyCounts counts = copyMapRectangle(request, bar.percent(), [] {}, landing);
+    bar.finish();
+    if (landing.dryRun)
+        std::printf("%s\n", climsg::copyWouldChange(counts.changedCells, counts.clampedAltitudes).c_str());
+    else if (landing.recast.zShift != 0 || !landing.recast.remap.empty())
+        std::printf("%s\n", climsg::copyChanged(counts.changedCells, counts.clampedAltitudes).c_str());
     return kExitSuccess;
 }
 

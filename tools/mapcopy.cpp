@@ -5,11 +5,13 @@
 #include "gamefiles/filelock.h"
 #include "gamefiles/stagedfile.h"
 #include "gamefiles/glebeerror.h"
+#include "gamefiles/littleendian.h"
 #include "gamefiles/mapvariant.h"
 #include "gamefiles/messages.h"
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -88,10 +90,24 @@ bool inside(std::uint64_t fileSize, int blockHeight, int x0, int x1, int y0, int
     return static_cast<std::uint64_t>(x1) < columns && y1 < blockHeight * 8;
 }
 
+// Lands the source cell `from` on the destination cell `to`, recast, and
+// counts what that changes.
+void landCell(const std::uint8_t* from, std::uint8_t* to, const CellRecast& recast, MapCopyCounts& counts)
+{
+    const MapCell source{readLe16(from), static_cast<std::int8_t>(from[2])};
+    bool clamped = false;
+    const MapCell landed = recast.apply(source, clamped);
+    const MapCell before{readLe16(to), static_cast<std::int8_t>(to[2])};
+    counts.clampedAltitudes += clamped ? 1 : 0;
+    counts.changedCells += landed == before ? 0 : 1;
+    putLe16(to, landed.tileId);
+    to[2] = static_cast<std::uint8_t>(landed.altitude);
+}
+
 } // namespace
 
-void copyMapRectangle(const MapCopyRequest& r, const std::function<void(int)>& progress,
-                      const std::function<void()>& letEventsRun)
+MapCopyCounts copyMapRectangle(const MapCopyRequest& r, const std::function<void(int)>& progress,
+                               const std::function<void()>& letEventsRun, const MapCopyLanding& landing)
 {
     // The destination is read, changed and written back as one step that no
     // other run of the copy interleaves with.
@@ -99,8 +115,9 @@ void copyMapRectangle(const MapCopyRequest& r, const std::function<void(int)>& p
     BinaryFile source = BinaryFile::openRead(r.source);
     progress(0);
     letEventsRun();
+    MapCopyCounts counts;
     if (r.x2 < r.x1)
-        return;
+        return counts;
 
     const int width = r.x2 - r.x1 + 1;
     const int height = r.y2 - r.y1 + 1;
@@ -110,7 +127,7 @@ void copyMapRectangle(const MapCopyRequest& r, const std::function<void(int)>& p
             progress(mapCopyPercent(x, r.x2));
             letEventsRun();
         }
-        return;
+        return counts;
     }
 
     // The cells are written into a new content of the destination, which
@@ -118,12 +135,19 @@ void copyMapRectangle(const MapCopyRequest& r, const std::function<void(int)>& p
     // the file as it was. The source is read from the file as it is, so a
     // copy within one file reads what was there before, however the
     // rectangles overlap.
+    // A dry run reads the destination as it is and stages nothing.
     StagedFile destination;
-    destination.create(r.destination);
-    destination.appendFileContent(destinationLock.descriptor(), r.destination);
-    destinationLock.closeFile();
+    std::optional<BinaryFile> asItIs;
+    if (landing.dryRun) {
+        asItIs = BinaryFile::openRead(r.destination);
+    } else {
+        destination.create(r.destination);
+        destination.appendFileContent(destinationLock.descriptor(), r.destination);
+        destinationLock.closeFile();
+    }
+    const std::uint64_t destinationSize = asItIs ? asItIs->size() : destination.size();
     if (!inside(source.size(), r.sourceBlockHeight, r.x1, r.x2, r.y1, r.y2) ||
-        !inside(destination.size(), r.destinationBlockHeight, r.x, r.x + width - 1, r.y,
+        !inside(destinationSize, r.destinationBlockHeight, r.x, r.x + width - 1, r.y,
                 r.y + height - 1))
         throw GlebeError(std::string(msg::RangeCheckError));
 
@@ -156,15 +180,21 @@ void copyMapRectangle(const MapCopyRequest& r, const std::function<void(int)>& p
     for (int bx = r.x / 8; bx <= lastColumn / 8; ++bx) {
         const int first = std::max(bx * 8, r.x);
         const int last = std::min(bx * 8 + 7, lastColumn);
-        destination.readAt(to.offset(bx), target);
+        if (asItIs) {
+            asItIs->seek(to.offset(bx));
+            asItIs->read(target);
+        } else {
+            destination.readAt(to.offset(bx), target);
+        }
         for (int dx = first; dx <= last; ++dx) {
             const int sx = dx - r.x + r.x1;
             const std::uint8_t* column = sourceColumn(sx / 8).data() + (sx % 8) * kCellBytes;
             std::uint8_t* out = target.data() + (dx % 8) * kCellBytes;
             for (std::size_t i = 0; i < fromRow.size(); ++i)
-                std::copy_n(column + fromRow[i], kCellBytes, out + toRow[i]);
+                landCell(column + fromRow[i], out + toRow[i], landing.recast, counts);
         }
-        destination.writeAt(to.offset(bx), target);
+        if (!asItIs)
+            destination.writeAt(to.offset(bx), target);
         for (int dx = first; dx <= last; ++dx)
             progress(mapCopyPercent(dx - r.x + r.x1, r.x2));
         letEventsRun();
@@ -172,5 +202,7 @@ void copyMapRectangle(const MapCopyRequest& r, const std::function<void(int)>& p
     // Windows replaces no file that is open, and the source may be the
     // destination itself.
     { const BinaryFile done = std::move(source); }
-    destination.commit();
+    if (!asItIs)
+        destination.commit();
+    return counts;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/cellrecast.h"
 #include "gamefiles/mapvariant.h"
 
 #include <array>
@@ -80,6 +81,21 @@ struct MapCopyRequest {
     int x = 0, y = 0;
 };
 
+// How the copied cells land: changed by `recast` (not at all unless set), or
+// only counted, in a dry run that writes nothing.
+struct MapCopyLanding {
+    CellRecast recast;
+    bool dryRun = false;
+};
+
+// What a copy changed (or, in a dry run, would change): destination cells
+// whose tile or altitude differ afterwards, and copied altitudes held to
+// -128..127 by the shift.
+struct MapCopyCounts {
+    std::uint64_t changedCells = 0;
+    std::uint64_t clampedAltitudes = 0;
+};
+
 // Progress of a copy after source column x: x * 100 div x2, and 100 when x2
 // is 0 (a copy of column 0 alone).
 int mapCopyPercent(int x, int x2);
@@ -94,6 +110,7 @@ int mapCopyPercent(int x, int x2);
 // content or the whole copy, and overlapping rectangles within one file give a
 // true copy. A rectangle reaching outside either file throws GlebeError "Range
 // check error"; a failing read or write throws GlebeError; the destination is
-// unchanged then.
-void copyMapRectangle(const MapCopyRequest& request, const std::function<void(int)>& progress,
-                      const std::function<void()>& letEventsRun);
+// unchanged then. The cells land as `landing` says; a dry run reads the
+// destination as it is and leaves it so. Answers what changed.
+MapCopyCounts copyMapRectangle(const MapCopyRequest& request, const std::function<void(int)>& progress,
+                               const std::function<void()>& letEventsRun, const MapCopyLanding& landing = {});

@@ -230,6 +230,47 @@ TEST(GlebeCommandLine, CopyWritesTheCopiedCellsAndKeepsTheWindowsChecks)
     EXPECT_TRUE(readFile(target) == before);
 }
 
+TEST(GlebeCommandLine, CopyShiftsAndRemapsTheCopiedCellsAndADryRunOnlyCounts)
+{
+    TempDir dir;
+    // Every cell of the source is tile 3 at altitude 100; the destination is blank.
+    Bytes cells(smallVariant().fileSize, 0);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const auto at = CellOffset(x, y, 181);
+            cells[at] = 3;
+            cells[at + 2] = 100;
+        }
+    const fs::path source = dir.write("src/map4.mul", cells);
+    const Bytes blank(smallVariant().fileSize, 0);
+    const fs::path target = dir.write("dst/map4.mul", blank);
+    dir.writeText("remap.txt", "$3 $4A\n");
+    const std::string copy = "copy " + quoted(source) + " " + quoted(target) + " 0 0 9 4 20 30 --z-shift 30 --remap " +
+                             quoted(dir / "remap.txt");
+
+    const RunResult dry = glebe(dir, copy + " --dry-run");
+    ASSERT_EQ(dry.exitCode, 0) << dry.err;
+    EXPECT_EQ(dry.out, "50 cells would change; 50 altitudes would be clamped.\n");
+    EXPECT_TRUE(readFile(target) == blank);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "dst"), {}), 1);
+
+    const RunResult done = glebe(dir, copy + " -q");
+    ASSERT_EQ(done.exitCode, 0) << done.err;
+    EXPECT_EQ(done.out, "50 cells changed; 50 altitudes were clamped.\n");
+    const Bytes after = readFile(target);
+    const auto landed = CellOffset(29, 34, 181);
+    EXPECT_EQ(after[landed], 0x4A);
+    EXPECT_EQ(static_cast<std::int8_t>(after[landed + 2]), 127);
+    EXPECT_EQ(after[CellOffset(30, 34, 181)], 0) << "beyond the rectangle";
+
+    dir.writeText("bad.txt", "3 4\n3 5\n");
+    const RunResult bad = glebe(dir, "copy " + quoted(source) + " " + quoted(target) + " 0 0 9 4 20 30 --remap " +
+                                         quoted(dir / "bad.txt"));
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(bad.err, "glebe: Line 2 of the remap list: tile 00 03 is remapped twice\n");
+    EXPECT_TRUE(readFile(target) == after);
+}
+
 TEST(GlebeCommandLine, OverviewShowsTheRadarColourOfCellOneOneOfEachBlock)
 {
     TempDir dir;

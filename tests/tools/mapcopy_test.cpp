@@ -142,6 +142,53 @@ TEST(MapCopy, FullHeightMovesWithinOneFileGiveATrueCopy)
     }
 }
 
+TEST(MapCopy, CopiedCellsLandShiftedAndRemappedAndADryRunOnlyCounts)
+{
+    TempDir dir;
+    const int height = 3;
+    Bytes source = randomBytes(mapBytes(3, height), 7);
+    // Known cells in the copied rectangle: (1..3, 2): tile 5 at 120, tile 6 at
+    // -5, tile 7 at 0; the destination already holds what (3, 2) becomes.
+    const std::array<std::pair<std::uint16_t, std::int8_t>, 3> known{{{5, 120}, {6, -5}, {7, 0}}};
+    for (int i = 0; i < 3; ++i) {
+        const auto at = CellOffset(1 + i, 2, height);
+        source[at] = static_cast<std::uint8_t>(known[static_cast<std::size_t>(i)].first);
+        source[at + 1] = 0;
+        source[at + 2] = static_cast<std::uint8_t>(known[static_cast<std::size_t>(i)].second);
+    }
+    Bytes destination = randomBytes(mapBytes(3, height), 8);
+    const auto same = CellOffset(3 + 4, 2 + 1, height);
+    destination[same] = 7;
+    destination[same + 1] = 0;
+    destination[same + 2] = 10;
+    const MapCopyRequest r{dir.write("src.mul", source), dir.write("dst.mul", destination), height, height,
+                           1, 2, 3, 2, 5, 3};
+    MapCopyLanding landing;
+    landing.recast.zShift = 10;
+    landing.recast.remap = TileRemap::parse("5 50\n6 $60");
+
+    landing.dryRun = true;
+    const MapCopyCounts counted = copyMapRectangle(r, [](int) {}, [] {}, landing);
+    EXPECT_EQ(readFile(r.destination), destination);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "nothing staged";
+
+    landing.dryRun = false;
+    const MapCopyCounts done = copyMapRectangle(r, [](int) {}, [] {}, landing);
+    Bytes expected = destination;
+    const std::array<std::array<int, 2>, 3> landed{{{50, 127}, {0x60, 5}, {7, 10}}};
+    for (int i = 0; i < 3; ++i) {
+        const auto at = CellOffset(5 + i, 3, height);
+        expected[at] = static_cast<std::uint8_t>(landed[static_cast<std::size_t>(i)][0]);
+        expected[at + 1] = 0;
+        expected[at + 2] = static_cast<std::uint8_t>(landed[static_cast<std::size_t>(i)][1]);
+    }
+    EXPECT_EQ(readFile(r.destination), expected);
+    EXPECT_EQ(done.changedCells, 2u) << "the third cell held its content already";
+    EXPECT_EQ(done.clampedAltitudes, 1u);
+    EXPECT_EQ(counted.changedCells, done.changedCells);
+    EXPECT_EQ(counted.clampedAltitudes, done.clampedAltitudes);
+}
+
 TEST(MapCopy, RectangleOutsideEitherFileIsRefusedBeforeAnyWrite)
 {
     TempDir dir;
