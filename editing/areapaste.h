@@ -1,0 +1,44 @@
+#pragma once
+
+#include "base/cellarea.h"
+#include "base/cellrecast.h"
+
+#include <cstddef>
+#include <functional>
+
+class MapImage;
+class MapStatics;
+
+// Lifting a rectangle of cells off the loaded map and placing a copied one,
+// for copy and paste in the editor.
+
+// The cells of columns x0..x1 and rows y0..y1 (corners in any order), held
+// to the map; an empty area when the map has no cells.
+CellArea liftArea(const MapImage& map, int x0, int y0, int x1, int y1);
+
+// What placing an area would change: map cells whose tile or altitude would
+// differ, and copied altitudes the shift would hold to -128..127. Cells that
+// fall outside the map, or on statics that painting spares, count for
+// neither.
+struct PasteCounts {
+    std::size_t changedCells = 0;
+    std::size_t clampedAltitudes = 0;
+    friend bool operator==(const PasteCounts&, const PasteCounts&) = default;
+};
+
+// Where and how an area lands: its top-left cell on map cell (x, y), each
+// cell recast; cells on statics of `spared` (when set) are left as they are.
+struct PastePlacement {
+    int x = 0;
+    int y = 0;
+    CellRecast recast;
+    const MapStatics* spared = nullptr;
+};
+
+// Counts what placeArea would do, changing nothing.
+PasteCounts countPaste(const MapImage& map, const CellArea& area, const PastePlacement& placement);
+
+// Writes the area onto the map. Every cell that changes is first handed to
+// `before` with its old content (for the undo history), then written.
+PasteCounts placeArea(MapImage& map, const CellArea& area, const PastePlacement& placement,
+                      const std::function<void(int x, int y, MapCell old)>& before);
