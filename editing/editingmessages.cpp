@@ -44,3 +44,33 @@ std::string changesUnprotected(std::string_view reason)
 }
 
 } // namespace editmsg
+
+namespace
+{
+std::string sizeText(int width, int height)
+{
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+std::string counted(std::size_t n, std::string_view one, std::string_view many)
+{
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+} // namespace
+
+std::string editmsg::chosenAreaText(int width, int height)
+{
+    return "Area " + sizeText(width, height);
+}
+
+std::string editmsg::floatingAreaText(int width, int height)
+{
+    return "Paste " + sizeText(width, height);
+}
+
+std::string editmsg::pasteDryRunText(int width, int height, int x, int y, std::size_t cells, std::size_t clamped)
+{
+    return floatingAreaText(width, height) + " at " + std::to_string(x) + ", " + std::to_string(y) + ": " +
+           counted(cells, "cell would change; ", "cells would change; ") +
+           counted(clamped, "altitude would be clamped.", "altitudes would be clamped.");
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,14 @@ inline constexpr std::string_view ZOutOfRange = "Z must be between -128 to 127!"
 // The input box that asks for a brush's name when the name field is empty.
 inline constexpr std::string_view BrushNameCaption = "Brush name";
 inline constexpr std::string_view BrushNamePrompt = "Select a brush name";
+
+// The status line's words for the chosen area, "Area 12 x 5", and for a
+// copied area floating at the pointer, "Paste 12 x 5".
+std::string chosenAreaText(int width, int height);
+std::string floatingAreaText(int width, int height);
+// What placing the floating area here would do: "Paste 12 x 5 at 100, 40:
+// 40 cells would change; 3 altitudes would be clamped."
+std::string pasteDryRunText(int width, int height, int x, int y, std::size_t cells, std::size_t clamped);
 
 // "The tile group "%s" holds no tile ids." with the group's name.
 std::string emptyTileGroup(std::string_view groupName);

@@ -175,6 +175,8 @@ PaintSettings MapEditController::gatherSettings() const
 
 bool MapEditController::MainDrawGridSelectCell(int column, int row)
 {
+    if (hooks_.pointerTaken && hooks_.pointerTaken())
+        return true;
     showingErrors([&] {
         const PaintSettings settings = gatherSettings();
         MapImage* map = hooks_.map ? hooks_.map() : nullptr;

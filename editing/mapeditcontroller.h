@@ -69,6 +69,9 @@ struct MapEditHooks {
     // Insert in the grid: adds the hovered cell to the patch editor's list
     // when that editor is open.
     std::function<void()> insertKey;
+    // True while the grid's pointer belongs to another tool (choosing or
+    // pasting an area): a selection then paints nothing.
+    std::function<bool()> pointerTaken;
 };
 
 // Painting, undo, pointer tracking, keyboard navigation and bookmarks of the

@@ -102,6 +102,7 @@ GCMapEditForm::GCMapEditForm(QWidget* parent)
     // Built before the creation steps, so a failing step leaves painting,
     // undo and the bookmarks usable.
     createMapEditing();
+    createAreaClip();
     createRecovery();
     createPatchCommands();
     createToolCommands();

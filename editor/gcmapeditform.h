@@ -16,11 +16,13 @@
 #include <optional>
 #include <vector>
 
+class AreaClipController;
 class BrushCommands;
 class DrawingModeList;
 class GridControl;
 class MapEditController;
 class OptionsCommands;
+class PasteForm;
 class PatchCommands;
 class QAction;
 class QButtonGroup;
@@ -108,6 +110,7 @@ public:
     TilePictureCache& pictureCache() { return *pictures_; }
     // Painting, undo, navigation and bookmarks of the map grid.
     MapEditController* mapEditing() const { return editing_; }
+    AreaClipController* areaClip() const { return areaClip_; }
 
     // Moves the map view as the user would: writes x and y into the jump
     // fields and presses the jump button.
@@ -231,6 +234,11 @@ private:
     // undo, grid keys, jumps and bookmarks; the recovery journal; point and
     // diff patches and the coordinates index; custom brushes; map tools.
     void createMapEditing();
+    // Choosing, copying and pasting areas of cells.
+    void createAreaClip();
+    // The paste window follows the floating area: shown with it, told what
+    // placing it would do, hidden when it is placed or dropped.
+    void followPaste();
     void createRecovery();
     void createPatchCommands();
     void createToolCommands();
@@ -258,6 +266,7 @@ private:
     QToolButton* btnRectFill = nullptr;
     std::array<QToolButton*, 14> btnHoehle{};
     QToolButton* btnCustomBrush = nullptr;
+    QToolButton* btnSelect = nullptr;
     QToolButton* TlMap = nullptr;
     QComboBox* cbCustomBrushes = nullptr;
     QToolButton* SpeedButton6 = nullptr;
@@ -307,6 +316,8 @@ private:
     QList<QAction*> recentMaps_;
     QAction* eXit1 = nullptr;
     QAction* TlUndo = nullptr;
+    QAction* Copy1 = nullptr;
+    QAction* Paste1 = nullptr;
     QAction* ShowTextureID1 = nullptr;
     QAction* coloredAltitude = nullptr;
     QAction* ShowonlyColor1 = nullptr;
@@ -343,6 +354,8 @@ private:
     TilePalette* palette_ = nullptr;
     std::shared_ptr<DrawingModeList> drawingModes_;
     MapEditController* editing_ = nullptr;
+    AreaClipController* areaClip_ = nullptr;
+    PasteForm* pasteForm_ = nullptr;
     RecoveryCommands* recovery_ = nullptr;
     PatchCommands* patches_ = nullptr;
     BrushCommands* brushes_ = nullptr;

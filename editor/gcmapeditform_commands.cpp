@@ -3,9 +3,12 @@
 
 #include "editor/gcmapeditform.h"
 
+#include "editing/areaclipcontroller.h"
 #include "editing/brushcommands.h"
 #include "editing/mapeditcontroller.h"
+#include "editing/pasteform.h"
 #include "editing/recoverycommands.h"
+#include "gamefiles/glebeerror.h"
 #include "patches/patchcommands.h"
 #include "tilesets/tilepalette.h"
 #include "tools/toolcommands.h"
@@ -51,6 +54,58 @@ void GCMapEditForm::createMapEditing()
     // Undo entries describe the image that was replaced.
     connect(document_, &MapDocument::loaded, editing_, &MapEditController::mapLoaded);
     connect(document_, &MapDocument::reloaded, editing_, &MapEditController::mapLoaded);
+}
+
+void GCMapEditForm::createAreaClip()
+{
+    AreaClipHooks hooks;
+    hooks.map = [this] { return document_->cells(); };
+    hooks.sparedStatics = [this]() -> const MapStatics* {
+        return SkipStatics1->isChecked() ? &document_->statics() : nullptr;
+    };
+    hooks.recordUndo = [this](int x, int y, MapCell old) {
+        editing_->undoHistory().append(UndoEntry{x, y, old.altitude, old.tileId});
+    };
+    areaClip_ = new AreaClipController(MainDrawGrid, btnSelect, this, std::move(hooks), this);
+    editing_->hooks().pointerTaken = [this] { return areaClip_->holdsPointer(); };
+    connect(Copy1, &QAction::triggered, areaClip_, &AreaClipController::copy);
+    connect(Paste1, &QAction::triggered, areaClip_, &AreaClipController::paste);
+    connect(areaClip_, &AreaClipController::areaChanged, this, [this] {
+        UpdateStatusLine();
+        followPaste();
+    });
+    // A chosen or floating area belongs to the map it was made on.
+    for (auto signal : {&MapDocument::loaded, &MapDocument::reloaded})
+        connect(document_, signal, areaClip_, [this] {
+            areaClip_->cancelPaste();
+            areaClip_->clearSelection();
+        });
+}
+
+void GCMapEditForm::followPaste()
+{
+    if (!areaClip_->pasting()) {
+        if (pasteForm_)
+            pasteForm_->hide();
+        return;
+    }
+    if (!pasteForm_) {
+        pasteForm_ = new PasteForm(this);
+        connect(pasteForm_, &PasteForm::rotateClicked, areaClip_, &AreaClipController::rotate);
+        connect(pasteForm_, &PasteForm::mirrorClicked, areaClip_, &AreaClipController::mirror);
+        connect(pasteForm_, &PasteForm::cancelClicked, areaClip_, &AreaClipController::cancelPaste);
+        connect(pasteForm_, &PasteForm::optionsChanged, this, [this] {
+            try {
+                areaClip_->setRecast(pasteForm_->recast());
+            } catch (const GlebeError& error) {
+                // The area keeps its last good options until the list reads again.
+                pasteForm_->setDryRunText(QString::fromUtf8(error.what()));
+            }
+        });
+    }
+    pasteForm_->setDryRunText(areaClip_->dryRunText());
+    if (!pasteForm_->isVisible())
+        pasteForm_->show();
 }
 
 void GCMapEditForm::createRecovery()

@@ -3,6 +3,7 @@
 
 #include "editor/gcmapeditform.h"
 
+#include "editing/areaclipcontroller.h"
 #include "editing/mapeditcontroller.h"
 #include "editing/navigation.h"
 #include "ui/boxtitle.h"
@@ -376,7 +377,11 @@ void GCMapEditForm::UpdateStatusLine()
     mode.drawingMode = SelectDrawingModeComboBox->currentIndex();
     mode.drawingModeText = SelectDrawingModeComboBox->currentText().toStdString();
     mode.selectedTile = selectedTileSource_ ? selectedTileSource_() : 0;
-    statusPanels_[1]->setText(QString::fromStdString(selectedModeText(mode)));
+    QString modeText = QString::fromStdString(selectedModeText(mode));
+    // The area tools tell the size of their area beside the painting mode.
+    if (const QString area = areaClip_ ? areaClip_->statusText() : QString(); !area.isEmpty())
+        modeText += " - " + area;
+    statusPanels_[1]->setText(modeText);
     statusPanels_[kStaticsPanel]->setText(
         QString::fromStdString(cellStaticsText(document_->statics().cell(HoverCell.x(), HoverCell.y()))));
 }

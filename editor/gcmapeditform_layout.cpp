@@ -246,6 +246,13 @@ void GCMapEditForm::buildMenu()
     QMenu* edit = named(bar->addMenu("&Edit"), "Edit1");
     // The caption tells the key; the window binds it (createFileCommands).
     TlUndo = menuEntry(edit, "TlUndo", "Undo          CTRL+Z");
+    edit->addSeparator();
+    // Text fields keep these keys for their own text.
+    Copy1 = menuEntry(edit, "Copy1", "&Copy");
+    Copy1->setShortcut(QKeySequence::Copy);
+    Paste1 = menuEntry(edit, "Paste1", "&Paste");
+    Paste1->setShortcut(QKeySequence::Paste);
+    edit->addSeparator();
     SkipStatics1 = checkEntry(edit, "SkipStatics1", "Skip cells with statics", false);
 
     QMenu* extra = named(bar->addMenu("E&xtra"), "Extra1");
@@ -300,6 +307,8 @@ QWidget* GCMapEditForm::buildTopBar()
     }
     btnCustomBrush = toolButton(bar, "btnCustomBrush", "Brush", "Brush");
     addTool(btnCustomBrush, 16);
+    btnSelect = toolButton(bar, "btnSelect", "Select", "Select cells to copy");
+    addTool(btnSelect, 17);
     btnDefault->setChecked(true);
     row->addSpacing(6);
 

@@ -477,6 +477,19 @@ void GridControl::paintEvent(QPaintEvent* event)
             painter.drawRect(rect.adjusted(0, 0, -1, -1));
         }
     }
+    if (m_onOverlay) {
+        painter.setClipRect(area);
+        m_onOverlay(painter);
+    }
+}
+
+QRect GridControl::cellsRect(int c0, int r0, int c1, int r1) const
+{
+    const int sx = strideX();
+    const int sy = strideY();
+    const QPoint topLeft((std::min(c0, c1) - m_leftCol) * sx, (std::min(r0, r1) - m_topRow) * sy);
+    const QPoint past((std::max(c0, c1) + 1 - m_leftCol) * sx - 1, (std::max(r0, r1) + 1 - m_topRow) * sy - 1);
+    return QRect(topLeft, past);
 }
 
 void GridControl::drawCellsOneByOne(QPainter& painter, const GridCellBlock& block)

@@ -187,6 +187,10 @@ public:
     // the draw callback on a cleared cell. Not used while default drawing.
     void setDrawCellsCallback(DrawCellsFn draw) { m_onDrawCells = std::move(draw); }
     const DrawCellsFn& drawCellsCallback() const { return m_onDrawCells; }
+    // Optional: draws over the cells after every repaint (a chosen area, a
+    // floating paste), in viewport coordinates, clipped to the repainted area.
+    using OverlayFn = std::function<void(QPainter& painter)>;
+    void setOverlayCallback(OverlayFn draw) { m_onOverlay = std::move(draw); }
     // When on, the grid fills each cell with the background colour and writes
     // its text before the draw callback runs. Cells are always drawn this way
     // while no draw callback is set. Default off.
@@ -203,6 +207,9 @@ public:
     // Rectangle of a cell in viewport coordinates, without its grid line; an
     // empty rectangle when no part of the cell is in view.
     QRect cellRect(int col, int row) const;
+    // The viewport rectangle that columns c0..c1 and rows r0..r1 cover,
+    // whether in view or not (grid lines inside it included).
+    QRect cellsRect(int c0, int r0, int c1, int r1) const;
     // Repaints one cell at once (when it is in view).
     void updateCell(int col, int row);
     // Schedules a repaint of the whole view.
@@ -305,6 +312,7 @@ private:
 
     DrawCellFn m_onDraw;
     DrawCellsFn m_onDrawCells;
+    OverlayFn m_onOverlay;
     SelectCellFn m_onSelect;
     KeyHookFn m_keyHook;
     ValueTextFn m_valueText;

@@ -1,0 +1,259 @@
+#include "editing/areaclipcontroller.h"
+
+#include "base/cellclip.h"
+#include "editing/editingmessages.h"
+#include "gamefiles/glebeerror.h"
+#include "gamefiles/mapimage.h"
+#include "gamefiles/messages.h"
+#include "ui/dialogs.h"
+#include "ui/gridcontrol.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPainter>
+#include <QShortcut>
+
+namespace
+{
+const QString kClipType = QString::fromLatin1(kCellClipType.data(), static_cast<qsizetype>(kCellClipType.size()));
+
+// The chosen area: a dashed frame that shows on any tile.
+void drawDashedFrame(QPainter& painter, const QRect& rect)
+{
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, 2));
+    painter.drawRect(rect.adjusted(1, 1, -1, -1));
+    painter.setPen(QPen(Qt::yellow, 2, Qt::DashLine));
+    painter.drawRect(rect.adjusted(1, 1, -1, -1));
+}
+} // namespace
+
+AreaClipController::AreaClipController(GridControl* grid, QAbstractButton* selectTool, QWidget* window,
+                                       AreaClipHooks hooks, QObject* parent)
+    : QObject(parent), grid_(grid), selectTool_(selectTool), window_(window), hooks_(std::move(hooks))
+{
+    connect(grid_, &GridControl::mousePressed, this,
+            [this](Qt::MouseButton button, QPoint, int col, int row) { pressed(button, col, row); });
+    connect(grid_, &GridControl::mouseMoved, this, &AreaClipController::moved);
+    connect(grid_, &GridControl::mouseReleased, this, [this] { choosing_ = false; });
+    grid_->setOverlayCallback([this](QPainter& painter) { drawOverlay(painter); });
+    if (selectTool_)
+        connect(selectTool_, &QAbstractButton::toggled, this, [this] { notify(); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), grid_, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    escape->setObjectName("CancelPasteKey");
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (pasting())
+            cancelPaste();
+    });
+}
+
+void AreaClipController::select(int x0, int y0, int x1, int y1)
+{
+    const MapImage* map = hooks_.map ? hooks_.map() : nullptr;
+    if (map == nullptr || map->width() <= 0) {
+        clearSelection();
+        return;
+    }
+    const auto held = [](int v, int size) { return std::clamp(v, 0, size - 1); };
+    selection_ = QRect(QPoint(held(std::min(x0, x1), map->width()), held(std::min(y0, y1), map->height())),
+                       QPoint(held(std::max(x0, x1), map->width()), held(std::max(y0, y1), map->height())));
+    notify();
+}
+
+void AreaClipController::clearSelection()
+{
+    selection_.reset();
+    notify();
+}
+
+void AreaClipController::copy()
+{
+    const MapImage* map = hooks_.map ? hooks_.map() : nullptr;
+    if (map == nullptr || !selection_)
+        return;
+    const CellArea area = liftArea(*map, selection_->left(), selection_->top(), selection_->right(), selection_->bottom());
+    const std::vector<std::uint8_t> bytes = encodeCellClip(area);
+    auto* data = new QMimeData;
+    data->setData(kClipType, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    data->setText(QString::fromStdString(cellClipText(area)));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void AreaClipController::paste()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    try {
+        if (data == nullptr || !data->hasFormat(kClipType))
+            throw GlebeError(std::string(msg::NotCopiedCells));
+        const QByteArray bytes = data->data(kClipType);
+        startPaste(decodeCellClip(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                            static_cast<std::size_t>(bytes.size()))));
+    } catch (const GlebeError& error) {
+        Dialogs::instance().showMessage(window_, QString::fromUtf8(error.what()));
+    }
+}
+
+void AreaClipController::startPaste(CellArea area)
+{
+    floating_ = std::move(area);
+    // It starts under the pointer, or at the chosen area, or at the current cell.
+    const GridCoord under = grid_->cellAt(grid_->viewport()->mapFromGlobal(QCursor::pos()));
+    if (under.isValid())
+        pastePosition_ = QPoint(under.col, under.row);
+    else if (selection_)
+        pastePosition_ = selection_->topLeft();
+    else
+        pastePosition_ = QPoint(grid_->currentColumn(), grid_->currentRow());
+    notify();
+}
+
+void AreaClipController::rotate()
+{
+    if (floating_) {
+        floating_ = rotatedClockwise(*floating_);
+        notify();
+    }
+}
+
+void AreaClipController::mirror()
+{
+    if (floating_) {
+        floating_ = mirroredLeftRight(*floating_);
+        notify();
+    }
+}
+
+void AreaClipController::setRecast(CellRecast recast)
+{
+    recast_ = std::move(recast);
+    notify();
+}
+
+void AreaClipController::movePaste(QPoint topLeft)
+{
+    if (floating_ && topLeft != pastePosition_) {
+        pastePosition_ = topLeft;
+        notify();
+    }
+}
+
+PastePlacement AreaClipController::placement() const
+{
+    PastePlacement p;
+    p.x = pastePosition_.x();
+    p.y = pastePosition_.y();
+    p.recast = recast_;
+    p.spared = hooks_.sparedStatics ? hooks_.sparedStatics() : nullptr;
+    return p;
+}
+
+PasteCounts AreaClipController::placePaste()
+{
+    MapImage* map = hooks_.map ? hooks_.map() : nullptr;
+    if (map == nullptr || !floating_)
+        return {};
+    if (hooks_.beginPaste)
+        hooks_.beginPaste();
+    const PasteCounts counts = placeArea(*map, *floating_, placement(), [this](int x, int y, MapCell old) {
+        if (hooks_.recordUndo)
+            hooks_.recordUndo(x, y, old);
+    });
+    if (hooks_.endPaste)
+        hooks_.endPaste();
+    floating_.reset();
+    notify();
+    return counts;
+}
+
+void AreaClipController::cancelPaste()
+{
+    floating_.reset();
+    notify();
+}
+
+QString AreaClipController::dryRunText() const
+{
+    const MapImage* map = hooks_.map ? hooks_.map() : nullptr;
+    if (map == nullptr || !floating_)
+        return {};
+    const PasteCounts counts = countPaste(*map, *floating_, placement());
+    return QString::fromStdString(editmsg::pasteDryRunText(floating_->width, floating_->height, pastePosition_.x(),
+                                                           pastePosition_.y(), counts.changedCells,
+                                                           counts.clampedAltitudes));
+}
+
+QString AreaClipController::statusText() const
+{
+    if (floating_)
+        return QString::fromStdString(editmsg::floatingAreaText(floating_->width, floating_->height));
+    if (selection_ && selectTool_ && selectTool_->isChecked())
+        return QString::fromStdString(editmsg::chosenAreaText(selection_->width(), selection_->height()));
+    return {};
+}
+
+bool AreaClipController::holdsPointer() const
+{
+    return pasting() || (selectTool_ && selectTool_->isChecked());
+}
+
+void AreaClipController::pressed(Qt::MouseButton button, int col, int row)
+{
+    if (button != Qt::LeftButton || col < 0 || row < 0)
+        return;
+    if (pasting()) {
+        movePaste(QPoint(col, row));
+        placePaste();
+        return;
+    }
+    if (selectTool_ && selectTool_->isChecked()) {
+        choosing_ = true;
+        anchor_ = QPoint(col, row);
+        select(col, row, col, row);
+    }
+}
+
+void AreaClipController::moved(QPoint pos, Qt::MouseButtons buttons)
+{
+    GridCoord cell = grid_->cellAt(pos);
+    if (pasting()) {
+        if (cell.isValid())
+            movePaste(QPoint(cell.col, cell.row));
+        return;
+    }
+    if (!choosing_ || !(buttons & Qt::LeftButton))
+        return;
+    // Dragged past the cells: the area reaches to the last one on that side.
+    if (!cell.isValid()) {
+        const QRect view = grid_->viewport()->rect();
+        cell.col = pos.x() < view.left() ? grid_->leftColumn() : grid_->cellAt(QPoint(std::min(pos.x(), view.right()), 0)).col;
+        cell.row = pos.y() < view.top() ? grid_->topRow() : grid_->cellAt(QPoint(0, std::min(pos.y(), view.bottom()))).row;
+        if (!cell.isValid())
+            return;
+    }
+    select(anchor_.x(), anchor_.y(), cell.col, cell.row);
+}
+
+void AreaClipController::drawOverlay(QPainter& painter) const
+{
+    if (selection_)
+        drawDashedFrame(painter, grid_->cellsRect(selection_->left(), selection_->top(), selection_->right(),
+                                                  selection_->bottom()));
+    if (floating_) {
+        const QRect rect = grid_->cellsRect(pastePosition_.x(), pastePosition_.y(),
+                                            pastePosition_.x() + floating_->width - 1,
+                                            pastePosition_.y() + floating_->height - 1);
+        painter.fillRect(rect, QColor(80, 160, 255, 90));
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(20, 80, 200), 2));
+        painter.drawRect(rect.adjusted(1, 1, -1, -1));
+    }
+}
+
+void AreaClipController::notify()
+{
+    grid_->viewport()->update();
+    emit areaChanged();
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "base/cellarea.h"
+#include "base/cellrecast.h"
+#include "editing/areapaste.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class GridControl;
+class MapImage;
+class MapStatics;
+class QAbstractButton;
+class QPainter;
+class QWidget;
+
+// What the area tools need of the window; every hook may be left empty.
+struct AreaClipHooks {
+    // The map whose cells are copied and pasted; null while none is loaded.
+    std::function<MapImage*()> map;
+    // The statics whose cells a paste leaves alone; null to paste on every cell.
+    std::function<const MapStatics*()> sparedStatics;
+    // A paste begins and ends changing cells: everything between is one
+    // user action for the undo history.
+    std::function<void()> beginPaste;
+    std::function<void()> endPaste;
+    // Records a cell's content before a paste changes it.
+    std::function<void(int x, int y, MapCell old)> recordUndo;
+};
+
+// The area tools of the map grid: a rectangle of cells chosen with the
+// "Select" tool, copied to the system clipboard, and a copied area floating
+// at the pointer until a click places it, turned, mirrored, shifted and
+// remapped on the way.
+class AreaClipController : public QObject
+{
+    Q_OBJECT
+public:
+    AreaClipController(GridControl* grid, QAbstractButton* selectTool, QWidget* window, AreaClipHooks hooks,
+                       QObject* parent);
+
+    // The chosen rectangle in map cells; empty when none is chosen.
+    std::optional<QRect> selection() const { return selection_; }
+    // Chooses the cells from corner (x0, y0) to (x1, y1), held to the map.
+    void select(int x0, int y0, int x1, int y1);
+    void clearSelection();
+
+    // Puts the chosen cells on the clipboard (the program's own format and a
+    // text form). Does nothing without a chosen area or a map.
+    void copy();
+    // Takes cells off the clipboard and lets them float at the pointer. Shows
+    // "The clipboard holds no map cells." for anything else.
+    void paste();
+    // The given cells float at the pointer, ready to be placed.
+    void startPaste(CellArea area);
+    // True while a copied area floats.
+    bool pasting() const { return floating_.has_value(); }
+    // The floating area as it will land (turned and mirrored).
+    const CellArea& floatingArea() const { return *floating_; }
+    // Turns the floating area a quarter clockwise / mirrors it left to right.
+    void rotate();
+    void mirror();
+    // How the floating cells change as they land.
+    void setRecast(CellRecast recast);
+    // Where the floating area's top-left cell would land.
+    QPoint pastePosition() const { return pastePosition_; }
+    void movePaste(QPoint topLeft);
+    // Places the floating area at its position as one user action and stops
+    // floating. Answers what changed.
+    PasteCounts placePaste();
+    void cancelPaste();
+    // "Paste 12 x 5: 40 cells would change; 3 altitudes would be clamped."
+    QString dryRunText() const;
+    // For the status line: the chosen area's size while the Select tool is on
+    // ("Area 12 x 5"), the floating area's while one floats; else empty.
+    QString statusText() const;
+
+    // True while the pointer belongs to the area tools: painting waits.
+    bool holdsPointer() const;
+
+signals:
+    // The chosen area changed, or the floating one started, moved, turned or
+    // stopped.
+    void areaChanged();
+
+private:
+    void pressed(Qt::MouseButton button, int col, int row);
+    void moved(QPoint pos, Qt::MouseButtons buttons);
+    void drawOverlay(QPainter& painter) const;
+    void notify();
+    PastePlacement placement() const;
+
+    GridControl* grid_;
+    QAbstractButton* selectTool_;
+    QWidget* window_;
+    AreaClipHooks hooks_;
+    std::optional<QRect> selection_;
+    QPoint anchor_;
+    bool choosing_ = false;
+    std::optional<CellArea> floating_;
+    CellRecast recast_;
+    QPoint pastePosition_;
+};
