@@ -27,7 +27,8 @@ DiffFileSet comparedSetIn(const fs::path& dir)
     DiffFileSet set = setIn(dir);
     std::error_code error;
     if (!fs::exists(set.map, error))
-        if (fs::path container = resolveNoCase(dir, containerFileName(0)); fs::exists(container, error))
+        if (fs::path container = resolveNoCase(dir, containerFileName(0));
+            fs::exists(container, error))
             set.map = std::move(container);
     return set;
 }

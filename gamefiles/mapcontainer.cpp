@@ -286,7 +286,8 @@ void MapContainerWriter::writeTable(std::uint64_t t)
         const std::uint64_t from = (first + i) * pieceBytes_;
         ContainerEntry e;
         e.headerPosition = tableAt(t) + room + i * pieceBytes_;
-        e.storedSize = e.expandedSize = static_cast<std::uint32_t>(std::min(pieceBytes_, mapSize_ - from));
+        e.storedSize = e.expandedSize =
+            static_cast<std::uint32_t>(std::min(pieceBytes_, mapSize_ - from));
         e.nameHash = containerNameHash(mapEntryName(mapNumber_, static_cast<int>(first + i)));
         putEntry(table + kTableHeaderBytes + i * kEntryBytes, e);
     }

@@ -52,8 +52,8 @@ void MapPlacement::forEachRun(std::uint64_t position, std::size_t length, const 
         return;
     }
     // The piece that holds `position`, then the ones after it.
-    auto piece = static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), position) -
-                                          starts_.begin() - 1);
+    auto piece = static_cast<std::size_t>(
+        std::upper_bound(starts_.begin(), starts_.end(), position) - starts_.begin() - 1);
     for (std::size_t offset = 0; offset < length; ++piece) {
         const std::uint64_t within = position + offset - starts_[piece];
         const auto part = static_cast<std::size_t>(

@@ -35,7 +35,8 @@ public:
     std::uint64_t size() const { return size_; }
 
     // A run of map bytes that lie together in the file.
-    using Run = std::function<void(std::uint64_t filePosition, std::size_t offset, std::size_t length)>;
+    using Run =
+        std::function<void(std::uint64_t filePosition, std::size_t offset, std::size_t length)>;
     // Calls `run` for the map bytes position .. position + length - 1, in
     // order: each run's place in the file and its offset from `position`.
     // Throws "Read beyond end of file" when they pass size().

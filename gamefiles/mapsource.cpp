@@ -12,14 +12,16 @@ MapSource MapSource::open(const std::filesystem::path& path)
     const std::string name = utf8Name(path.filename());
     // A container's map is recognised as the plain file of its number.
     const auto number = source.inContainer() ? containerMapNumber(name) : std::nullopt;
-    source.variant_ = findMapVariant(number ? "map" + std::to_string(*number) + ".mul" : name, source.size());
+    source.variant_ =
+        findMapVariant(number ? "map" + std::to_string(*number) + ".mul" : name, source.size());
     return source;
 }
 
 void MapSource::read(std::uint64_t position, std::span<std::uint8_t> bytes)
 {
-    placement_.forEachRun(position, bytes.size(), [&](std::uint64_t at, std::size_t offset, std::size_t length) {
-        file_.seek(at);
-        file_.read(bytes.subspan(offset, length));
-    });
+    placement_.forEachRun(position, bytes.size(),
+                          [&](std::uint64_t at, std::size_t offset, std::size_t length) {
+                              file_.seek(at);
+                              file_.read(bytes.subspan(offset, length));
+                          });
 }

@@ -84,7 +84,8 @@ class MapColumnReader
 {
 public:
     MapColumnReader(const fs::path& path, int columns)
-        : map_(MapSource::open(path)), columns_(columns), chunk_(kMapColumnBytes * kMapColumnsPerRead)
+        : map_(MapSource::open(path)), columns_(columns),
+          chunk_(kMapColumnBytes * kMapColumnsPerRead)
     {
     }
 

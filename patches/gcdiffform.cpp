@@ -200,8 +200,9 @@ void GCDiffForm::EditChange(const PathEdit& path)
 {
     const QFileInfo file(path.edit->text());
     const QString name = file.fileName().toLower();
-    const bool named = name == QLatin1String(path.expectedName) ||
-                       (path.containerAllowed && name == QString::fromStdString(containerFileName(0)).toLower());
+    const bool named =
+        name == QLatin1String(path.expectedName) ||
+        (path.containerAllowed && name == QString::fromStdString(containerFileName(0)).toLower());
     const bool usable = !path.edit->text().isEmpty() && file.isFile() && named;
     setPathColour(path.edit, usable);
     AllValidTest();

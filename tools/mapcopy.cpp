@@ -149,8 +149,7 @@ void copyMapRectangle(const MapCopyRequest& r, const std::function<void(int)>& p
     // tables, its other entries and their order stay as they are.
     const MapPlacement to = destinationPlacement(r.destination, destination.size());
     if (!inside(source.size(), r.sourceBlockHeight, r.x1, r.x2, r.y1, r.y2) ||
-        !inside(to.size(), r.destinationBlockHeight, r.x, r.x + width - 1, r.y,
-                r.y + height - 1))
+        !inside(to.size(), r.destinationBlockHeight, r.x, r.x + width - 1, r.y, r.y + height - 1))
         throw GlebeError(std::string(msg::RangeCheckError));
 
     const BlockColumns from(r.sourceBlockHeight, r.y1, r.y2);
@@ -181,9 +180,10 @@ void copyMapRectangle(const MapCopyRequest& r, const std::function<void(int)>& p
     for (int bx = r.x / 8; bx <= lastColumn / 8; ++bx) {
         const int first = std::max(bx * 8, r.x);
         const int last = std::min(bx * 8 + 7, lastColumn);
-        to.forEachRun(into.offset(bx), target.size(), [&](std::uint64_t at, std::size_t offset, std::size_t length) {
-            destination.readAt(at, std::span(target).subspan(offset, length));
-        });
+        to.forEachRun(into.offset(bx), target.size(),
+                      [&](std::uint64_t at, std::size_t offset, std::size_t length) {
+                          destination.readAt(at, std::span(target).subspan(offset, length));
+                      });
         for (int dx = first; dx <= last; ++dx) {
             const int sx = dx - r.x + r.x1;
             const std::uint8_t* column = sourceColumn(sx / 8).data() + (sx % 8) * kCellBytes;
@@ -191,15 +191,18 @@ void copyMapRectangle(const MapCopyRequest& r, const std::function<void(int)>& p
             for (std::size_t i = 0; i < fromRow.size(); ++i)
                 std::copy_n(column + fromRow[i], kCellBytes, out + toRow[i]);
         }
-        to.forEachRun(into.offset(bx), target.size(), [&](std::uint64_t at, std::size_t offset, std::size_t length) {
-            destination.writeAt(at, std::span(target).subspan(offset, length));
-        });
+        to.forEachRun(into.offset(bx), target.size(),
+                      [&](std::uint64_t at, std::size_t offset, std::size_t length) {
+                          destination.writeAt(at, std::span(target).subspan(offset, length));
+                      });
         for (int dx = first; dx <= last; ++dx)
             progress(mapCopyPercent(dx - r.x + r.x1, r.x2));
         letEventsRun();
     }
     // Windows replaces no file that is open, and the source may be the
     // destination itself.
-    { const MapSource done = std::move(source); }
+    {
+        const MapSource done = std::move(source);
+    }
     destination.commit();
 }

@@ -26,7 +26,8 @@ namespace
 {
 
 // Plain maps and the containers current clients ship.
-const char* const kSourceFilter = "Ultima Online MAP (map*.mul MAP*.MUL Map*.mul map*.uop MAP*.UOP Map*.uop)";
+const char* const kSourceFilter =
+    "Ultima Online MAP (map*.mul MAP*.MUL Map*.mul map*.uop MAP*.UOP Map*.uop)";
 const char* const kTargetFilter = "Ultima Online MAP (*.mul *.uop)";
 
 } // namespace
@@ -123,7 +124,8 @@ void MapExtendForm::NazevMapy()
     const std::optional<MapVariant> variant =
         isContainerName(file.fileName().toStdString())
             ? MapSource::open(toPath(SourceMap->text())).variant()
-            : findMapVariant(file.fileName().toStdString(), static_cast<std::uint64_t>(file.size()));
+            : findMapVariant(file.fileName().toStdString(),
+                             static_cast<std::uint64_t>(file.size()));
     if (variant) {
         MapInfo->setText(qtext(variant->name));
         MapSize->setText(qtext(variant->sizeText));
@@ -141,7 +143,8 @@ void MapExtendForm::TLMapSaveClick()
     const std::string proposed =
         isContainerName(source.fileName().toStdString()) ? containerFileName(0) : "map0.mul";
     const QString target = Dialogs::instance().saveFileName(
-        this, QString(), source.absolutePath() + '/' + QString::fromStdString(proposed), kTargetFilter);
+        this, QString(), source.absolutePath() + '/' + QString::fromStdString(proposed),
+        kTargetFilter);
     if (target.isEmpty())
         return;
 

@@ -104,13 +104,17 @@ TEST(MapContainer, AContainerWrittenAsItsMapArrivesInAnyChunksIsTheOneBuiltWhole
     const struct {
         std::uint64_t size, piece;
         std::uint32_t capacity;
-    } cases[] = {{10007, 1000, 3}, {6000, 1000, 3}, {6001, 1000, 3}, {0, 1000, 3}, {6421156, kPiece, 100}};
+    } cases[] = {
+        {10007, 1000, 3}, {6000, 1000, 3}, {6001, 1000, 3}, {0, 1000, 3}, {6421156, kPiece, 100}};
     for (const auto& c : cases) {
         const Bytes map = randomBytes(c.size, 7);
         const ByteBuffer whole = buildMapContainer(map, 2, c.piece, c.capacity);
         Bytes streamed;
         MapContainerWriter writer(
-            map.size(), 2, [&](std::span<const std::uint8_t> b) { streamed.insert(streamed.end(), b.begin(), b.end()); },
+            map.size(), 2,
+            [&](std::span<const std::uint8_t> b) {
+                streamed.insert(streamed.end(), b.begin(), b.end());
+            },
             c.piece, c.capacity);
         std::mt19937 gen(c.size);
         for (std::size_t at = 0; at < map.size();) {

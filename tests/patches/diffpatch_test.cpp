@@ -381,7 +381,8 @@ TEST(DiffPatch, ContainersInPlaceOfTheMapsGiveThePatchOfThePlainMaps)
 
     // Pieces that no block column fits, spread over several tables.
     for (const char* set : {"orig", "mod"}) {
-        const ByteBuffer container = buildMapContainer(readFile(dir / set / "map0.mul"), 0, 100000, 100);
+        const ByteBuffer container =
+            buildMapContainer(readFile(dir / set / "map0.mul"), 0, 100000, 100);
         dir.write(std::string(set) + "/map0LegacyMUL.uop", container);
     }
     const Paths plain = p;
@@ -404,8 +405,11 @@ TEST(DiffPatch, ContainersInPlaceOfTheMapsGiveThePatchOfThePlainMaps)
     p = plain;
     p.patch = dir / "damaged.ogc";
     p.modMap = dir.write("mod/map0LegacyMUL.uop", Bytes{'M', 'Y', 'P', 0, 5});
-    EXPECT_EQ(errorOf([&] { generate(p, {false, true}); }),
-              "The map container \"" + p.modMap.string() + "\" is damaged: its header is cut short.");
+    EXPECT_EQ(errorOf([&] {
+                  generate(p, {false, true});
+              }),
+              "The map container \"" + p.modMap.string() +
+                  "\" is damaged: its header is cut short.");
     EXPECT_FALSE(fs::exists(p.patch));
 }
 

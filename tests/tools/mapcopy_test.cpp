@@ -224,23 +224,30 @@ TEST(MapCopy, ContainersOnEitherSideCopyAsTheirPlainMapsAndKeepAllButTheirEntryD
     const Bytes destinationMap = randomBytes(mapBytes(5, 200), 12);
     for (const auto& c : cases) {
         TempDir dir;
-        const auto src = c.sourceInContainer ? dir.write("map2LegacyMUL.uop", smallContainer(sourceMap, 2))
-                                             : dir.write("src.mul", sourceMap);
-        const Bytes before = c.destinationInContainer ? asBytes(smallContainer(destinationMap, 3)) : destinationMap;
-        const auto dst = c.sameFile ? src
-                         : dir.write(c.destinationInContainer ? "map3LegacyMUL.uop" : "dst.mul", before);
+        const auto src = c.sourceInContainer
+                             ? dir.write("map2LegacyMUL.uop", smallContainer(sourceMap, 2))
+                             : dir.write("src.mul", sourceMap);
+        const Bytes before =
+            c.destinationInContainer ? asBytes(smallContainer(destinationMap, 3)) : destinationMap;
+        const auto dst =
+            c.sameFile
+                ? src
+                : dir.write(c.destinationInContainer ? "map3LegacyMUL.uop" : "dst.mul", before);
         MapCopyRequest r{src, dst, 200, 200, 3, 17, 29, 1500, 1, 90};
         Bytes expectedMap = c.sameFile ? sourceMap : destinationMap;
         referenceCopy(sourceMap, expectedMap, r);
 
-        copyMapRectangle(r, [](int) {}, [] {});
+        copyMapRectangle(
+            r, [](int) {}, [] {});
 
         Bytes expected = expectedMap;
         if (c.destinationInContainer) {
             // The file as it was, with only the map entries' data changed.
-            ByteBuffer container = c.sameFile ? smallContainer(sourceMap, 2) : smallContainer(destinationMap, 3);
+            ByteBuffer container =
+                c.sameFile ? smallContainer(sourceMap, 2) : smallContainer(destinationMap, 3);
             const int number = c.sameFile ? 2 : 3;
-            putMapIntoContainer(container, mapPieces(readContainerLayout(container, "c"), number, "c"),
+            putMapIntoContainer(container,
+                                mapPieces(readContainerLayout(container, "c"), number, "c"),
                                 expectedMap, "c");
             expected = asBytes(container);
         }
@@ -264,7 +271,8 @@ TEST(MapCopy, AContainerIsRecognisedByItsMapAndADamagedOneIsRefusedWithItsFault)
     for (const auto& [from, to] : {std::pair{bad, plain}, std::pair{plain, bad}}) {
         const Bytes plainBefore = readFile(plain);
         try {
-            copyMapRectangle(MapCopyRequest{from, to, 181, 181, 0, 0, 7, 7, 0, 0}, [](int) {}, [] {});
+            copyMapRectangle(
+                MapCopyRequest{from, to, 181, 181, 0, 0, 7, 7, 0, 0}, [](int) {}, [] {});
             ADD_FAILURE() << "no error";
         } catch (const GlebeError& e) {
             EXPECT_NE(std::string(e.what()).find(fault), std::string::npos) << e.what();

@@ -98,7 +98,8 @@ TEST(MapEnlargement, ATargetNamedAsAContainerGetsTheEnlargedMapInAContainer)
     const auto sourcePath = dir.write("map4.mul", source);
     const Bytes enlarged = referenceEnlargement(source, v);
     // The number from the target's name, else from the source's.
-    for (const auto& [name, number] : {std::pair{"MAP1LegacyMUL.uop", 1}, std::pair{"big.uop", 4}}) {
+    for (const auto& [name, number] :
+         {std::pair{"MAP1LegacyMUL.uop", 1}, std::pair{"big.uop", 4}}) {
         Shown shown;
         enlargeMap(sourcePath, v.sizeText, dir / name, shown.display());
         const ByteBuffer expected = buildMapContainer(enlarged, number);

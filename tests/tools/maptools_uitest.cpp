@@ -340,7 +340,8 @@ TEST_F(MapTools, CopyAndEnlargementTakeContainersAndWriteThemBack)
     auto previous = Dialogs::install(std::move(owned));
     const auto restore = qScopeGuard([&] { Dialogs::install(std::move(previous)); });
     const Bytes plain = readFile(loaded);
-    const fs::path source = tmp.write("c/map4LegacyMUL.uop", buildMapContainer(plain, 4, 100000, 10));
+    const fs::path source =
+        tmp.write("c/map4LegacyMUL.uop", buildMapContainer(plain, 4, 100000, 10));
     const Bytes blank(plain.size(), 0);
     const ByteBuffer before = buildMapContainer(blank, 4, 100000, 10);
     const fs::path destination = tmp.write("d/map4LegacyMUL.uop", before);
@@ -372,7 +373,8 @@ TEST_F(MapTools, CopyAndEnlargementTakeContainersAndWriteThemBack)
     Bytes copied = blank;
     referenceCopy(plain, copied, 181, 181, 0, 0, 20, 30, 100, 200);
     ByteBuffer expected = before;
-    putMapIntoContainer(expected, mapPieces(readContainerLayout(expected, "c"), 4, "c"), copied, "c");
+    putMapIntoContainer(expected, mapPieces(readContainerLayout(expected, "c"), 4, "c"), copied,
+                        "c");
     EXPECT_TRUE(readFile(destination) == Bytes(expected.begin(), expected.end()));
 
     // A container source proposes a container target, which gets one.
@@ -387,8 +389,10 @@ TEST_F(MapTools, CopyAndEnlargementTakeContainersAndWriteThemBack)
     });
     trigger("EnlargeMap");
     ASSERT_EQ(enlarge.runs, 1);
-    EXPECT_EQ(d.filters, (QStringList{"Ultima Online MAP (map*.mul MAP*.MUL Map*.mul map*.uop MAP*.UOP Map*.uop)",
-                                      "Ultima Online MAP (*.mul *.uop)"}));
+    EXPECT_EQ(
+        d.filters,
+        (QStringList{"Ultima Online MAP (map*.mul MAP*.MUL Map*.mul map*.uop MAP*.UOP Map*.uop)",
+                     "Ultima Online MAP (*.mul *.uop)"}));
     EXPECT_EQ(d.proposed, QStringList{q(tmp / "c" / "map0LegacyMUL.uop")});
     const MapImage big = MapImage::load(tmp / "big" / "map0LegacyMUL.uop");
     ASSERT_TRUE(big.variant());
