@@ -42,6 +42,10 @@ inline constexpr std::string_view StandardOutputIsTerminal =
 std::string notPngName(std::string_view path);
 // A conversion whose names give no map number, with the two paths.
 std::string convertNeedsMapNumber(std::string_view input, std::string_view output);
+// A --map-number (`text` as given) that is no whole number from 0 to 5.
+std::string wrongMapNumber(std::string_view text);
+// A --map-number that differs from the number `name` gives.
+std::string mapNumberDisagrees(int given, std::string_view name, int named);
 // A compression level (`text` as given) that is no whole number from 0 to 9.
 std::string wrongCompression(std::string_view text);
 // What a copy with --dry-run would do: "12 cells would change; 3 altitudes

@@ -117,6 +117,17 @@ std::string climsg::copyChanged(std::uint64_t cells, std::uint64_t clamped)
            counted(clamped, "altitude was clamped.", "altitudes were clamped.");
 }
 
+std::string climsg::wrongMapNumber(std::string_view text)
+{
+    return "--map-number is \"" + std::string(text) + "\"; it must be a whole number from 0 to 5";
+}
+
+std::string climsg::mapNumberDisagrees(int given, std::string_view name, int named)
+{
+    return "--map-number is " + std::to_string(given) + ", but the name of \"" + std::string(name) +
+           "\" says map " + std::to_string(named) + "; leave the option out or rename the file.";
+}
+
 std::string climsg::noStaticsForName(std::string_view path)
 {
     return "The name of \"" + std::string(path) +
@@ -127,7 +138,7 @@ std::string climsg::convertNeedsMapNumber(std::string_view input, std::string_vi
 {
     return "Neither \"" + std::string(input) + "\" nor \"" + std::string(output) +
            "\" says which map it is: name one of them map0.mul ... map5.mul or "
-           "map0LegacyMUL.uop ... map5LegacyMUL.uop.";
+           "map0LegacyMUL.uop ... map5LegacyMUL.uop, or give --map-number N.";
 }
 
 std::string climsg::notPngName(std::string_view path)

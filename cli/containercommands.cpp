@@ -17,28 +17,52 @@ namespace fs = std::filesystem;
 namespace
 {
 
+// A file whose name gives a map number, and the number.
+struct NamedNumber {
+    fs::path path;
+    int number = 0;
+};
+
 // A container's name gives the number first, then a plain map's name.
-std::optional<int> numberFromNames(const fs::path& input, const fs::path& output)
+std::optional<NamedNumber> numberFromNames(const fs::path& input, const fs::path& output)
 {
-    for (const fs::path& path : {input, output})
-        if (const auto number = containerMapNumber(utf8Name(path.filename())))
-            return number;
-    for (const fs::path& path : {input, output})
-        if (const auto number = mapNumberOfName(utf8Name(path.filename())))
-            return number;
+    for (const auto& numberOf : {containerMapNumber, mapNumberOfName})
+        for (const fs::path& path : {input, output})
+            if (const auto number = numberOf(utf8Name(path.filename())))
+                return NamedNumber{path, *number};
     return std::nullopt;
+}
+
+// The --map-number option, when given: a whole number from 0 to 5.
+std::optional<int> mapNumberOption(const CommandLine& line)
+{
+    const std::optional<QString> text = line.value("map-number");
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const int number = text->toInt(&ok);
+    if (!ok || number < 0 || number > 5 || text->trimmed() != *text)
+        throw UsageError(climsg::wrongMapNumber(text->toStdString()));
+    return number;
 }
 
 } // namespace
 
 int runConvert(const CommandLine& line)
 {
+    const std::optional<int> option = mapNumberOption(line);
     const fs::path input = fileArgument(line.positional.at(0));
     const fs::path output = fileArgument(line.positional.at(1));
     refuseInputAsOutput(output, {input});
     const bool fromContainer = isContainerName(utf8Name(input.filename()));
     const bool toContainer = isContainerName(utf8Name(output.filename()));
-    const auto number = numberFromNames(input, output);
+    // The names decide; the option serves where they do not, and may not
+    // contradict them: a container whose name says another map than its
+    // entries would not be found by that name.
+    const auto named = numberFromNames(input, output);
+    if (named && option && *option != named->number)
+        throw GlebeError(climsg::mapNumberDisagrees(*option, shown(named->path), named->number));
+    const std::optional<int> number = named ? std::optional(named->number) : option;
     if (!number && (fromContainer || toContainer))
         throw GlebeError(climsg::convertNeedsMapNumber(shown(input), shown(output)));
     const ByteBuffer map = fromContainer ? readMapFromContainer(input, number) : readWholeGameFile(input);

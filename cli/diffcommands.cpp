@@ -2,9 +2,11 @@
 #include "cli/commands.h"
 
 #include "gamefiles/fileio.h"
+#include "gamefiles/mapcontainer.h"
 #include "patches/diffapply.h"
 #include "patches/diffpatch.h"
 
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -18,12 +20,25 @@ DiffFileSet setIn(const fs::path& dir)
                        resolveNoCase(dir, "map0.mul")};
 }
 
+// The set of `dir` that a diff compares: a folder without "map0.mul" may
+// hold its map as the container current clients ship.
+DiffFileSet comparedSetIn(const fs::path& dir)
+{
+    DiffFileSet set = setIn(dir);
+    std::error_code error;
+    if (!fs::exists(set.map, error))
+        if (fs::path container = resolveNoCase(dir, containerFileName(0));
+            fs::exists(container, error))
+            set.map = std::move(container);
+    return set;
+}
+
 } // namespace
 
 int runDiff(const CommandLine& line)
 {
-    const DiffFileSet orig = setIn(fileArgument(line.positional.at(0)));
-    const DiffFileSet mod = setIn(fileArgument(line.positional.at(1)));
+    const DiffFileSet orig = comparedSetIn(fileArgument(line.positional.at(0)));
+    const DiffFileSet mod = comparedSetIn(fileArgument(line.positional.at(1)));
     const fs::path out = fileArgument(line.positional.at(2));
     const DiffParts parts{!line.has("no-statics"), !line.has("no-map")};
     if (!parts.statics && !parts.map)

@@ -234,44 +234,97 @@ void putMapIntoContainer(std::span<std::uint8_t> container, std::span<const Cont
     }
 }
 
+std::string containerFileName(int mapNumber)
+{
+    return "map" + std::to_string(mapNumber) + "LegacyMUL.uop";
+}
+
+namespace
+{
+
+std::uint64_t tableBytes(std::uint32_t tableCapacity)
+{
+    return kTableHeaderBytes + std::uint64_t{tableCapacity} * kEntryBytes;
+}
+
+} // namespace
+
+MapContainerWriter::MapContainerWriter(std::uint64_t mapSize, int mapNumber, ChunkSink sink,
+                                       std::uint64_t pieceBytes, std::uint32_t tableCapacity)
+    : mapSize_(mapSize), mapNumber_(mapNumber), sink_(std::move(sink)),
+      pieceBytes_(std::max<std::uint64_t>(pieceBytes, 1)),
+      tableCapacity_(std::max<std::uint32_t>(tableCapacity, 1)),
+      pieceCount_(std::max<std::uint64_t>(1, (mapSize + pieceBytes_ - 1) / pieceBytes_)),
+      tableCount_((pieceCount_ + tableCapacity_ - 1) / tableCapacity_)
+{
+    writeTable(0);
+}
+
+void MapContainerWriter::writeTable(std::uint64_t t)
+{
+    // Every table but the last is followed by the data of a full table's
+    // pieces, so the places of all tables and pieces follow from the sizes.
+    const std::uint64_t room = tableBytes(tableCapacity_);
+    const std::uint64_t tableData = tableCapacity_ * pieceBytes_;
+    const auto tableAt = [&](std::uint64_t n) { return kNewHeaderRoom + n * (room + tableData); };
+    ByteBuffer out((t == 0 ? kNewHeaderRoom : 0) + room, 0);
+    std::uint8_t* table = out.data();
+    if (t == 0) {
+        std::memcpy(out.data(), kSignature, sizeof kSignature);
+        putLe32(out.data() + 4, kNewVersion);
+        putLe32(out.data() + 8, kNewSignatureWord);
+        putLe64(out.data() + 12, kNewHeaderRoom);
+        putLe32(out.data() + 20, tableCapacity_);
+        putLe32(out.data() + 24, static_cast<std::uint32_t>(pieceCount_));
+        table += kNewHeaderRoom;
+    }
+    const std::uint64_t first = t * tableCapacity_;
+    const std::uint64_t inTable = std::min<std::uint64_t>(tableCapacity_, pieceCount_ - first);
+    putLe32(table, static_cast<std::uint32_t>(inTable));
+    putLe64(table + 4, t + 1 < tableCount_ ? tableAt(t + 1) : 0);
+    for (std::uint64_t i = 0; i < inTable; ++i) {
+        const std::uint64_t from = (first + i) * pieceBytes_;
+        ContainerEntry e;
+        e.headerPosition = tableAt(t) + room + i * pieceBytes_;
+        e.storedSize = e.expandedSize =
+            static_cast<std::uint32_t>(std::min(pieceBytes_, mapSize_ - from));
+        e.nameHash = containerNameHash(mapEntryName(mapNumber_, static_cast<int>(first + i)));
+        putEntry(table + kTableHeaderBytes + i * kEntryBytes, e);
+    }
+    sink_(out);
+}
+
+void MapContainerWriter::write(std::span<const std::uint8_t> bytes)
+{
+    const std::uint64_t tableData = tableCapacity_ * pieceBytes_;
+    while (!bytes.empty()) {
+        // A table goes out when the map reaches the first piece it lists.
+        if (written_ > 0 && written_ % tableData == 0)
+            writeTable(written_ / tableData);
+        const auto length = static_cast<std::size_t>(
+            std::min<std::uint64_t>(bytes.size(), tableData - written_ % tableData));
+        sink_(bytes.first(length));
+        bytes = bytes.subspan(length);
+        written_ += length;
+    }
+}
+
+std::uint64_t MapContainerWriter::fileSize() const
+{
+    return kNewHeaderRoom + tableCount_ * tableBytes(tableCapacity_) + mapSize_;
+}
+
 ByteBuffer buildMapContainer(std::span<const std::uint8_t> map, int mapNumber, std::uint64_t pieceBytes,
                              std::uint32_t tableCapacity)
 {
-    pieceBytes = std::max<std::uint64_t>(pieceBytes, 1);
-    tableCapacity = std::max<std::uint32_t>(tableCapacity, 1);
-    const std::uint64_t pieceCount = std::max<std::uint64_t>(1, (map.size() + pieceBytes - 1) / pieceBytes);
-    const std::uint64_t tableCount = (pieceCount + tableCapacity - 1) / tableCapacity;
-    const std::uint64_t tableBytes = kTableHeaderBytes + tableCapacity * kEntryBytes;
-    ByteBuffer out(kNewHeaderRoom + tableCount * tableBytes + map.size(), 0);
-    std::memcpy(out.data(), kSignature, sizeof kSignature);
-    putLe32(out.data() + 4, kNewVersion);
-    putLe32(out.data() + 8, kNewSignatureWord);
-    putLe64(out.data() + 12, kNewHeaderRoom);
-    putLe32(out.data() + 20, tableCapacity);
-    putLe32(out.data() + 24, static_cast<std::uint32_t>(pieceCount));
-
-    // Each table is followed by the data of its entries, as clients lay them out.
-    std::uint64_t at = kNewHeaderRoom;
-    std::uint64_t piece = 0;
-    for (std::uint64_t t = 0; t < tableCount; ++t) {
-        const std::uint64_t table = at;
-        const std::uint64_t inTable = std::min<std::uint64_t>(tableCapacity, pieceCount - piece);
-        at += tableBytes;
-        putLe32(out.data() + table, static_cast<std::uint32_t>(inTable));
-        for (std::uint64_t i = 0; i < inTable; ++i, ++piece) {
-            const std::uint64_t from = piece * pieceBytes;
-            const std::uint64_t length = std::min<std::uint64_t>(pieceBytes, map.size() - from);
-            ContainerEntry e;
-            e.headerPosition = at;
-            e.storedSize = e.expandedSize = static_cast<std::uint32_t>(length);
-            e.nameHash = containerNameHash(mapEntryName(mapNumber, static_cast<int>(piece)));
-            putEntry(out.data() + table + kTableHeaderBytes + i * kEntryBytes, e);
-            if (length > 0)
-                std::memcpy(out.data() + at, map.data() + from, length);
-            at += length;
-        }
-        putLe64(out.data() + table + 4, t + 1 < tableCount ? at : 0);
-    }
+    ByteBuffer out;
+    const auto append = [&out](std::span<const std::uint8_t> bytes) {
+        out.insert(out.end(), bytes.begin(), bytes.end());
+    };
+    // The writer sends its first table when made; room for the rest follows.
+    MapContainerWriter writer(map.size(), mapNumber, append, pieceBytes, tableCapacity);
+    out.reserve(writer.fileSize());
+    writer.write(map);
     return out;
 }
 

@@ -103,9 +103,43 @@ ByteBuffer assembleMap(std::span<const std::uint8_t> container,
 void putMapIntoContainer(std::span<std::uint8_t> container, std::span<const ContainerEntry> pieces,
                          std::span<const std::uint8_t> map, std::string_view displayName);
 
-// A new container that holds `map` as map `mapNumber`, version 5: pieces
-// of 802,816 bytes (4096 blocks) and 100 entries per table unless asked
-// otherwise (small files for tests and fuzzing).
+// The name of the container of map `mapNumber`: "map0LegacyMUL.uop" ...
+std::string containerFileName(int mapNumber);
+
+// Writes a new container of a map of `mapSize` bytes as map `mapNumber`,
+// version 5, into `sink` while the map's bytes arrive in order, so that no
+// map need be held whole: pieces of 802,816 bytes (4096 blocks) and 100
+// entries per table unless asked otherwise (small files for tests and
+// fuzzing). Each table goes out just before the data of its entries.
+class MapContainerWriter
+{
+public:
+    MapContainerWriter(std::uint64_t mapSize, int mapNumber, ChunkSink sink,
+                       std::uint64_t pieceBytes = 802816, std::uint32_t tableCapacity = 100);
+
+    // The next bytes of the map; together at most mapSize.
+    void write(std::span<const std::uint8_t> bytes);
+
+    // Bytes of the whole container.
+    std::uint64_t fileSize() const;
+
+private:
+    // Sends the header (before the first table) and table `t`.
+    void writeTable(std::uint64_t t);
+
+    std::uint64_t mapSize_;
+    int mapNumber_;
+    ChunkSink sink_;
+    std::uint64_t pieceBytes_;
+    std::uint32_t tableCapacity_;
+    std::uint64_t pieceCount_;
+    std::uint64_t tableCount_;
+    // Map bytes written so far.
+    std::uint64_t written_ = 0;
+};
+
+// A new container that holds `map` as map `mapNumber`, laid out as
+// MapContainerWriter lays it out.
 ByteBuffer buildMapContainer(std::span<const std::uint8_t> map, int mapNumber,
                              std::uint64_t pieceBytes = 802816, std::uint32_t tableCapacity = 100);
 

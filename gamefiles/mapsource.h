@@ -1,14 +1,13 @@
 #pragma once
 
 #include "gamefiles/binaryfile.h"
-#include "gamefiles/mapcontainer.h"
+#include "gamefiles/mapplacement.h"
 #include "gamefiles/mapvariant.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
-#include <vector>
 
 // A map file read a piece at a time, for tools that pass over a whole map
 // without holding it: a plain map file ("map0.mul") or the map of a container
@@ -25,20 +24,21 @@ public:
     // The recognised variant; empty for a file of no known name and size.
     const std::optional<MapVariant>& variant() const { return variant_; }
     // Bytes of the plain map.
-    std::uint64_t size() const { return size_; }
+    std::uint64_t size() const { return placement_.size(); }
+    // True when the map is a container's.
+    bool inContainer() const { return placement_.inContainer(); }
 
     // Reads bytes.size() bytes of the plain map from `position`. Throws
     // "Read beyond end of file" past size() or when the file shrank.
     void read(std::uint64_t position, std::span<std::uint8_t> bytes);
 
 private:
-    explicit MapSource(BinaryFile file) : file_(std::move(file)) {}
+    MapSource(BinaryFile file, MapPlacement placement)
+        : file_(std::move(file)), placement_(std::move(placement))
+    {
+    }
 
     BinaryFile file_;
-    std::uint64_t size_ = 0;
+    MapPlacement placement_;
     std::optional<MapVariant> variant_;
-    // A container's map entries in index order, with the map position at
-    // which each starts; empty for a plain file.
-    std::vector<ContainerEntry> pieces_;
-    std::vector<std::uint64_t> pieceStarts_;
 };

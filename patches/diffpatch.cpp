@@ -5,6 +5,7 @@
 #include "gamefiles/stagedfile.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/littleendian.h"
+#include "gamefiles/mapsource.h"
 #include "gamefiles/messages.h"
 #include "gamefiles/outputcheck.h"
 
@@ -76,13 +77,14 @@ private:
     std::size_t used_ = 0;
 };
 
-// Reads a map file's block columns in runs of several, handing them out one
-// at a time; the reads stop at `columns`, so nothing past them is needed.
+// Reads a map's block columns in runs of several, handing them out one at a
+// time; the reads stop at `columns`, so nothing past them is needed. A
+// container's map is read through its entries.
 class MapColumnReader
 {
 public:
     MapColumnReader(const fs::path& path, int columns)
-        : file_(BinaryFile::openRead(path)), columns_(columns),
+        : map_(MapSource::open(path)), columns_(columns),
           chunk_(kMapColumnBytes * kMapColumnsPerRead)
     {
     }
@@ -93,7 +95,8 @@ public:
         const int inChunk = read_ % kMapColumnsPerRead;
         if (inChunk == 0) {
             const int count = std::min(kMapColumnsPerRead, columns_ - read_);
-            file_.read(std::span(chunk_).first(static_cast<std::size_t>(count) * kMapColumnBytes));
+            map_.read(static_cast<std::uint64_t>(read_) * kMapColumnBytes,
+                      std::span(chunk_).first(static_cast<std::size_t>(count) * kMapColumnBytes));
         }
         ++read_;
         return std::span(chunk_).subspan(static_cast<std::size_t>(inChunk) * kMapColumnBytes,
@@ -101,7 +104,7 @@ public:
     }
 
 private:
-    BinaryFile file_;
+    MapSource map_;
     int columns_;
     int read_ = 0;
     ByteBuffer chunk_;
@@ -266,12 +269,11 @@ void generateMap(const fs::path& origMap, const fs::path& modMap, PatchWriter& o
     info.ModMapCrc = scanMaps(origMap, modMap, changed, progress, hooks.events);
 
     startPhase(hooks, PhaseMap);
-    BinaryFile mod = BinaryFile::openRead(modMap);
+    MapSource mod = MapSource::open(modMap);
     ByteBuffer column(kMapColumnBytes);
     for (int bx = 0; bx < kStaticBlockColumns; ++bx) {
         if (changed.columns[static_cast<std::size_t>(bx)]) {
-            mod.seek(static_cast<std::uint64_t>(bx) * kMapColumnBytes);
-            mod.read(column);
+            mod.read(static_cast<std::uint64_t>(bx) * kMapColumnBytes, column);
             for (int by = 0; by < kStaticBlocksPerColumn; ++by) {
                 const std::size_t n = TStaticIndex::recordNumber(bx, by);
                 if (!changed.blocks[n])

@@ -6,6 +6,7 @@
 #include "ui/settings.h"
 #include "ui/textconversions.h"
 #include "gamefiles/glebeerror.h"
+#include "gamefiles/mapcontainer.h"
 #include "gamefiles/outputcheck.h"
 #include "patches/diffpatch.h"
 #include "tools/prform.h"
@@ -73,10 +74,10 @@ GCDiffForm::GCDiffForm(QWidget* parent)
     setWindowTitle("Orvane Glebecraft - Create Diff patch");
     edits_[0] = {nullptr, "staidx0.mul", &setting::OrigStaIdx};
     edits_[1] = {nullptr, "statics0.mul", &setting::OrigStatics};
-    edits_[2] = {nullptr, "map0.mul", &setting::OrigMap};
+    edits_[2] = {nullptr, "map0.mul", &setting::OrigMap, true};
     edits_[3] = {nullptr, "staidx0.mul", &setting::ModStaIdx};
     edits_[4] = {nullptr, "statics0.mul", &setting::ModStatics};
-    edits_[5] = {nullptr, "map0.mul", &setting::ModMap};
+    edits_[5] = {nullptr, "map0.mul", &setting::ModMap, true};
     buildLayout();
 
     for (const PathEdit& path : edits_)
@@ -198,8 +199,11 @@ void GCDiffForm::FormShow()
 void GCDiffForm::EditChange(const PathEdit& path)
 {
     const QFileInfo file(path.edit->text());
-    const bool usable = !path.edit->text().isEmpty() && file.isFile() &&
-                        file.fileName().toLower() == QLatin1String(path.expectedName);
+    const QString name = file.fileName().toLower();
+    const bool named =
+        name == QLatin1String(path.expectedName) ||
+        (path.containerAllowed && name == QString::fromStdString(containerFileName(0)).toLower());
+    const bool usable = !path.edit->text().isEmpty() && file.isFile() && named;
     setPathColour(path.edit, usable);
     AllValidTest();
 }

@@ -12,7 +12,8 @@ class QToolButton;
 struct SettingName;
 
 // The diff patch window: the six input files of a diff patch (original and
-// modified "staidx0.mul", "statics0.mul", "map0.mul"), the parts to include,
+// modified "staidx0.mul", "statics0.mul", "map0.mul" or its container
+// "map0LegacyMUL.uop"), the parts to include,
 // and the command that writes the patch. One instance lives from start-up to
 // the end and is shown modally; its edits, colours and check boxes keep their
 // state from one showing to the next.
@@ -33,11 +34,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // One path edit: what its file must be called and where its text is stored.
+    // One path edit: what its file must be called (a map may also be its
+    // container) and where its text is stored.
     struct PathEdit {
         QLineEdit* edit = nullptr;
         const char* expectedName = nullptr;
         const SettingName* setting = nullptr;
+        bool containerAllowed = false;
     };
 
     void buildLayout();

@@ -3,6 +3,9 @@
 #include "gamefiles/binaryfile.h"
 #include "gamefiles/fileio.h"
 #include "gamefiles/filelock.h"
+#include "gamefiles/mapcontainer.h"
+#include "gamefiles/mapplacement.h"
+#include "gamefiles/mapsource.h"
 #include "gamefiles/stagedfile.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/littleendian.h"
@@ -23,10 +26,20 @@ std::optional<CopyMapVariant> identifyCopyMap(const fs::path& path)
     std::error_code ec;
     if (!fs::is_regular_file(path, ec))
         return std::nullopt;
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec)
-        return std::nullopt;
-    const std::string name = asciiLower(utf8Name(path.filename()));
+    std::string name = asciiLower(utf8Name(path.filename()));
+    std::uint64_t size = 0;
+    if (isContainerName(name)) {
+        // A container's map counts as the plain file of its number.
+        const MapSource map = MapSource::open(path);
+        if (!map.variant())
+            return std::nullopt;
+        name = map.variant()->fileName;
+        size = map.size();
+    } else {
+        size = fs::file_size(path, ec);
+        if (ec)
+            return std::nullopt;
+    }
     for (const CopyMapVariant& v : kCopyMapVariants)
         if (v.fileName == name && v.fileSize == size)
             return v;
@@ -104,6 +117,16 @@ void landCell(const std::uint8_t* from, std::uint8_t* to, const CellRecast& reca
     to[2] = static_cast<std::uint8_t>(landed.altitude);
 }
 
+// Where the destination's map lies in its staged content of `size` bytes:
+// a plain file is the map; a container's tables are read from the file.
+MapPlacement destinationPlacement(const fs::path& path, std::uint64_t size)
+{
+    if (!isContainerName(utf8Name(path.filename())))
+        return MapPlacement::plain(size);
+    BinaryFile file = BinaryFile::openRead(path);
+    return MapPlacement::read(file, path);
+}
+
 } // namespace
 
 MapCopyCounts copyMapRectangle(const MapCopyRequest& r, const std::function<void(int)>& progress,
@@ -112,7 +135,7 @@ MapCopyCounts copyMapRectangle(const MapCopyRequest& r, const std::function<void
     // The destination is read, changed and written back as one step that no
     // other run of the copy interleaves with.
     FileLock destinationLock(r.destination);
-    BinaryFile source = BinaryFile::openRead(r.source);
+    MapSource source = MapSource::open(r.source);
     progress(0);
     letEventsRun();
     MapCopyCounts counts;
@@ -145,19 +168,20 @@ MapCopyCounts copyMapRectangle(const MapCopyRequest& r, const std::function<void
         destination.appendFileContent(destinationLock.descriptor(), r.destination);
         destinationLock.closeFile();
     }
-    const std::uint64_t destinationSize = asItIs ? asItIs->size() : destination.size();
+    // A container destination takes the cells in its map entries only: its
+    // tables, its other entries and their order stay as they are.
+    const MapPlacement to = destinationPlacement(r.destination, asItIs ? asItIs->size() : destination.size());
     if (!inside(source.size(), r.sourceBlockHeight, r.x1, r.x2, r.y1, r.y2) ||
-        !inside(destinationSize, r.destinationBlockHeight, r.x, r.x + width - 1, r.y,
-                r.y + height - 1))
+        !inside(to.size(), r.destinationBlockHeight, r.x, r.x + width - 1, r.y, r.y + height - 1))
         throw GlebeError(std::string(msg::RangeCheckError));
 
     const BlockColumns from(r.sourceBlockHeight, r.y1, r.y2);
-    const BlockColumns to(r.destinationBlockHeight, r.y, r.y + height - 1);
+    const BlockColumns into(r.destinationBlockHeight, r.y, r.y + height - 1);
     std::vector<std::size_t> fromRow(static_cast<std::size_t>(height));
     std::vector<std::size_t> toRow(static_cast<std::size_t>(height));
     for (int i = 0; i < height; ++i) {
         fromRow[static_cast<std::size_t>(i)] = from.cellAt(0, r.y1 + i);
-        toRow[static_cast<std::size_t>(i)] = to.cellAt(0, r.y + i);
+        toRow[static_cast<std::size_t>(i)] = into.cellAt(0, r.y + i);
     }
 
     // The copy runs left to right, so a source block column is needed for at
@@ -170,22 +194,25 @@ MapCopyCounts copyMapRectangle(const MapCopyRequest& r, const std::function<void
         sourceColumns.erase(sourceColumns.begin(), sourceColumns.lower_bound(bx - 1));
         std::vector<std::uint8_t>& bytes = sourceColumns[bx];
         bytes.resize(from.bytes());
-        source.seek(from.offset(bx));
-        source.read(bytes);
+        source.read(from.offset(bx), bytes);
         return bytes;
     };
 
-    std::vector<std::uint8_t> target(to.bytes());
+    std::vector<std::uint8_t> target(into.bytes());
     const int lastColumn = r.x + width - 1;
     for (int bx = r.x / 8; bx <= lastColumn / 8; ++bx) {
         const int first = std::max(bx * 8, r.x);
         const int last = std::min(bx * 8 + 7, lastColumn);
-        if (asItIs) {
-            asItIs->seek(to.offset(bx));
-            asItIs->read(target);
-        } else {
-            destination.readAt(to.offset(bx), target);
-        }
+        to.forEachRun(into.offset(bx), target.size(),
+                      [&](std::uint64_t at, std::size_t offset, std::size_t length) {
+                          const std::span<std::uint8_t> part = std::span(target).subspan(offset, length);
+                          if (asItIs) {
+                              asItIs->seek(at);
+                              asItIs->read(part);
+                          } else {
+                              destination.readAt(at, part);
+                          }
+                      });
         for (int dx = first; dx <= last; ++dx) {
             const int sx = dx - r.x + r.x1;
             const std::uint8_t* column = sourceColumn(sx / 8).data() + (sx % 8) * kCellBytes;
@@ -194,14 +221,19 @@ MapCopyCounts copyMapRectangle(const MapCopyRequest& r, const std::function<void
                 landCell(column + fromRow[i], out + toRow[i], landing.recast, counts);
         }
         if (!asItIs)
-            destination.writeAt(to.offset(bx), target);
+            to.forEachRun(into.offset(bx), target.size(),
+                          [&](std::uint64_t at, std::size_t offset, std::size_t length) {
+                              destination.writeAt(at, std::span(target).subspan(offset, length));
+                          });
         for (int dx = first; dx <= last; ++dx)
             progress(mapCopyPercent(dx - r.x + r.x1, r.x2));
         letEventsRun();
     }
     // Windows replaces no file that is open, and the source may be the
     // destination itself.
-    { const BinaryFile done = std::move(source); }
+    {
+        const MapSource done = std::move(source);
+    }
     if (!asItIs)
         destination.commit();
     return counts;

@@ -41,7 +41,9 @@ inline constexpr auto kCopyMapVariants = [] {
 inline constexpr std::string_view kUnknownCopyMap = "Unknown";
 
 // The first row whose file name (the last part of `path`, any case) and size
-// match the existing file; empty for a missing or unrecognised file.
+// match the existing file; empty for a missing or unrecognised file. A
+// container ("map4LegacyMUL.uop") matches as the plain file of its number
+// and the size of its map; a damaged one throws GlebeError with its fault.
 std::optional<CopyMapVariant> identifyCopyMap(const std::filesystem::path& path);
 
 // Block height for a map name as the copy window shows it; 0 for "Unknown".
@@ -101,7 +103,10 @@ struct MapCopyCounts {
 int mapCopyPercent(int x, int x2);
 
 // Copies the cells' tile ids and altitudes; block headers and every other
-// cell keep their bytes. Both files must exist; neither is created or
+// cell keep their bytes. Either file may be a container (by its ".uop" name,
+// map number from the name): its map is read and written through its
+// entries, and a container destination keeps every byte but its map's, so
+// its entries, tables and their order stay. Both files must exist; neither is created or
 // shortened. An empty column or row range copies nothing (the files are still
 // opened). `progress` gets 0 first and then mapCopyPercent for every source
 // column in order; `letEventsRun` runs after the first step and at most once

@@ -23,7 +23,8 @@
 namespace
 {
 
-const char* const kFilter = "Ultima Online MAP (*.mul)";
+// Plain maps and the containers current clients ship.
+const char* const kFilter = "Ultima Online MAP (*.mul *.uop)";
 
 int fieldValue(const QLineEdit* edit)
 {
@@ -172,20 +173,24 @@ void MapCopyForm::btnDestinationFileClick()
 
 void MapCopyForm::EditSourceMapChange()
 {
+    // The rest of the window follows the path also when its file is a
+    // damaged container, whose fault is shown.
+    const auto follow = qScopeGuard([this] { pathChanged(); });
     if (QFileInfo(EditSourceMap->text()).isFile())
         IdentifyMapFile(Side::Source);
     else
         setFieldState(EditSourceMap, FieldState::Invalid);
-    pathChanged();
 }
 
 void MapCopyForm::EditDestinationMapChange()
 {
+    // The rest of the window follows the path also when its file is a
+    // damaged container, whose fault is shown.
+    const auto follow = qScopeGuard([this] { pathChanged(); });
     if (QFileInfo(EditDestinationMap->text()).isFile())
         IdentifyMapFile(Side::Destination);
     else
         setFieldState(EditDestinationMap, FieldState::Invalid);
-    pathChanged();
 }
 
 void MapCopyForm::pathChanged()

@@ -1,6 +1,8 @@
 #include "tools/mapextend.h"
 
+#include "gamefiles/fileio.h"
 #include "gamefiles/glebeerror.h"
+#include "gamefiles/mapcontainer.h"
 #include "gamefiles/mapsource.h"
 #include "gamefiles/mapvariant.h"
 #include "gamefiles/stagedfile.h"
@@ -30,6 +32,15 @@ std::string percentText(std::string_view phase, int x, int of)
     return std::string(phase) + " (" + std::to_string(x * 100 / of) + "%)";
 }
 
+// The map number a container target holds: its own name's, else the
+// source's, else 0 (the first map of the enlarged size).
+int enlargedMapNumber(const fs::path& source, const fs::path& target)
+{
+    if (const auto number = containerMapNumber(utf8Name(target.filename())))
+        return *number;
+    return mapNumberOfName(utf8Name(source.filename())).value_or(0);
+}
+
 } // namespace
 
 void enlargeMap(const fs::path& source, std::string_view sizeText, const fs::path& target,
@@ -45,7 +56,18 @@ void enlargeMap(const fs::path& source, std::string_view sizeText, const fs::pat
     constexpr std::size_t kColumnBytes = static_cast<std::size_t>(kEnlargedBlockHeight) * kBlockBytes;
     constexpr int kBlockColumns = kEnlargedWidth / 8;
 
-    writeFileAtomically(target, [&](const ChunkSink& sink) {
+    const bool toContainer = isContainerName(utf8Name(target.filename()));
+    writeFileAtomically(target, [&](const ChunkSink& fileSink) {
+        // A container target takes the same map bytes inside its entries.
+        std::optional<MapContainerWriter> container;
+        if (toContainer)
+            container.emplace(kEnlargedFileSize, enlargedMapNumber(source, target), fileSink);
+        const auto sink = [&](std::span<const std::uint8_t> bytes) {
+            if (container)
+                container->write(bytes);
+            else
+                fileSink(bytes);
+        };
         // The new file is built whole in the copy below; this phase only
         // shows its steps, as its empty cells are written with the copy.
         display.setRange(kEnlargedWidth);

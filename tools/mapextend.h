@@ -34,7 +34,10 @@ struct EnlargeDisplay {
     std::function<void()> letEventsRun;
 };
 
-// Writes `target` as a 7168 x 4096 map: source cells (x, y) up to the largest
+// Writes `target` as a 7168 x 4096 map, a container of it when the target's
+// name ends in ".uop" (map number from the target's name, else the source's,
+// else 0), otherwise a plain map file. The source is a plain map file or a
+// container. Source cells (x, y) up to the largest
 // coordinates of `sizeText` in place, every other cell tile 0 altitude 0,
 // every block header 0. The display shows the creation phase ("Creating new
 // map file (n%)" per column, "Done.") and then the copy phase ("Copying source

@@ -4,6 +4,8 @@
 #include "ui/dialogs.h"
 #include "ui/glebeapplication.h"
 #include "ui/textconversions.h"
+#include "gamefiles/mapcontainer.h"
+#include "gamefiles/mapsource.h"
 #include "gamefiles/mapvariant.h"
 #include "tools/mapextend.h"
 #include "tools/toolmessages.h"
@@ -22,6 +24,11 @@
 
 namespace
 {
+
+// Plain maps and the containers current clients ship.
+const char* const kSourceFilter =
+    "Ultima Online MAP (map*.mul MAP*.MUL Map*.mul map*.uop MAP*.UOP Map*.uop)";
+const char* const kTargetFilter = "Ultima Online MAP (*.mul *.uop)";
 
 } // namespace
 
@@ -95,8 +102,7 @@ void MapExtendForm::guarded(void (MapExtendForm::*handler)())
 void MapExtendForm::TLMapLoadClick()
 {
     const QString chosen = Dialogs::instance().openFileName(
-        this, QString(), QFileInfo(SourceMap->text()).absolutePath(),
-        "Ultima Online MAP (map*.mul MAP*.MUL Map*.mul)");
+        this, QString(), QFileInfo(SourceMap->text()).absolutePath(), kSourceFilter);
     if (!chosen.isEmpty())
         SourceMap->setText(chosen);
 }
@@ -113,8 +119,14 @@ void MapExtendForm::NazevMapy()
     const QFileInfo file(SourceMap->text());
     if (!file.isFile())
         return;
-    if (const auto variant = findMapVariant(file.fileName().toStdString(),
-                                            static_cast<std::uint64_t>(file.size()))) {
+    // A container is recognised by the size of the map its entries make; a
+    // damaged one is reported.
+    const std::optional<MapVariant> variant =
+        isContainerName(file.fileName().toStdString())
+            ? MapSource::open(toPath(SourceMap->text())).variant()
+            : findMapVariant(file.fileName().toStdString(),
+                             static_cast<std::uint64_t>(file.size()));
+    if (variant) {
         MapInfo->setText(qtext(variant->name));
         MapSize->setText(qtext(variant->sizeText));
     }
@@ -126,9 +138,13 @@ void MapExtendForm::TLMapSaveClick()
         Dialogs::instance().showMessage(this, qtext(toolmsg::WrongSourceMap));
         return;
     }
+    // The target's name decides its kind: a container source proposes a container.
+    const QFileInfo source(SourceMap->text());
+    const std::string proposed =
+        isContainerName(source.fileName().toStdString()) ? containerFileName(0) : "map0.mul";
     const QString target = Dialogs::instance().saveFileName(
-        this, QString(), QFileInfo(SourceMap->text()).absolutePath() + "/map0.mul",
-        "Ultima Online MAP (*.mul)");
+        this, QString(), source.absolutePath() + '/' + QString::fromStdString(proposed),
+        kTargetFilter);
     if (target.isEmpty())
         return;
 

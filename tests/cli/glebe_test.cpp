@@ -165,6 +165,98 @@ TEST(GlebeCommandLine, ConvertTurnsAContainerIntoAPlainMapAndBackAndTheToolsRead
     EXPECT_TRUE(readFile(dir / "big.mul") == referenceEnlargement(readFile(plain), smallVariant()));
 }
 
+TEST(GlebeCommandLine, ConvertTakesTheMapNumberFromItsOptionWhereNoNameGivesIt)
+{
+    TempDir dir;
+    const fs::path plain = writeMap(dir / "map4.mul", smallVariant());
+    const fs::path bare = dir / "tokuno.bin";
+    fs::copy_file(plain, bare);
+    // Given: the container holds map 4 and reads back as the plain map.
+    ASSERT_EQ(glebe(dir, "convert --map-number 4 " + quoted(bare) + " " + quoted(dir / "world.uop"))
+                  .exitCode,
+              0);
+    ASSERT_EQ(
+        glebe(dir, "convert " + quoted(plain) + " " + quoted(dir / "map4LegacyMUL.uop")).exitCode,
+        0);
+    EXPECT_TRUE(readFile(dir / "world.uop") == readFile(dir / "map4LegacyMUL.uop"));
+    ASSERT_EQ(glebe(dir, "convert " + quoted(dir / "world.uop") + " " + quoted(dir / "back.bin") +
+                             " --map-number=4")
+                  .exitCode,
+              0);
+    EXPECT_TRUE(readFile(dir / "back.bin") == readFile(plain));
+    const RunResult help = glebe(dir, "convert --help");
+    EXPECT_NE(help.out.find("--map-number"), std::string::npos) << help.out;
+
+    const struct {
+        std::string args;
+        int exitCode;
+        std::string message;
+    } refused[] = {
+        {"--map-number 6", 2,
+         "glebe: --map-number is \"6\"; it must be a whole number from 0 to 5"},
+        {"--map-number -1", 2,
+         "glebe: --map-number is \"-1\"; it must be a whole number from 0 to 5"},
+        {"--map-number two", 2,
+         "glebe: --map-number is \"two\"; it must be a whole number from 0 to 5"},
+        {"", 1,
+         "says which map it is: name one of them map0.mul ... map5.mul or map0LegacyMUL.uop ... "
+         "map5LegacyMUL.uop, or give --map-number N."},
+    };
+    for (const auto& c : refused) {
+        const RunResult r =
+            glebe(dir, "convert " + c.args + " " + quoted(bare) + " " + quoted(dir / "x.uop"));
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+    }
+    // A name that says another map than the option.
+    const RunResult r =
+        glebe(dir, "convert --map-number 3 " + quoted(plain) + " " + quoted(dir / "x.uop"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(
+        r.err.find("--map-number is 3, but the name of \"" + plain.string() + "\" says map 4"),
+        std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(dir / "x.uop"));
+}
+
+TEST(GlebeCommandLine, CopyReadsAndWritesContainersAsTheirPlainMaps)
+{
+    TempDir dir;
+    const fs::path source = writeMap(dir / "src" / "map4.mul", smallVariant());
+    const fs::path packedSource = dir / "src" / "map4LegacyMUL.uop";
+    ASSERT_EQ(glebe(dir, "convert " + quoted(source) + " " + quoted(packedSource)).exitCode, 0);
+    const Bytes blank(smallVariant().fileSize, 0);
+    const fs::path plainTarget = dir.write("plain/map4.mul", blank);
+    const fs::path packedTarget = dir / "packed" / "map4LegacyMUL.uop";
+    fs::create_directories(packedTarget.parent_path());
+    ASSERT_EQ(glebe(dir, "convert " + quoted(plainTarget) + " " + quoted(packedTarget)).exitCode,
+              0);
+    const std::string cells = " 10 20 300 410 600 700";
+    Bytes expected = blank;
+    referenceCopy(readFile(source), expected, 181, 181, 10, 20, 300, 410, 600, 700);
+
+    RunResult r = glebe(dir, "copy " + quoted(packedSource) + " " + quoted(plainTarget) + cells);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(readFile(plainTarget) == expected);
+    r = glebe(dir, "copy " + quoted(packedSource) + " " + quoted(packedTarget) + cells);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(
+        glebe(dir, "convert " + quoted(packedTarget) + " " + quoted(dir / "back.mul")).exitCode, 0);
+    EXPECT_TRUE(readFile(dir / "back.mul") == expected);
+
+    // A damaged container is refused with its fault; nothing is written.
+    const fs::path damaged = dir.writeText("bad/map4LegacyMUL.uop", "MYP");
+    const Bytes before = readFile(packedTarget);
+    for (const auto& [from, to] :
+         {std::pair{damaged, packedTarget}, std::pair{packedSource, damaged}}) {
+        r = glebe(dir, "copy " + quoted(from) + " " + quoted(to) + cells);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find("is damaged: it does not start with"), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(readFile(packedTarget) == before);
+    EXPECT_EQ(readFile(damaged), (Bytes{'M', 'Y', 'P'}));
+}
+
 TEST(GlebeCommandLine, EnlargeWritesTheCellsInPlaceAndRefusesItsSourceAsTarget)
 {
     TempDir dir;
@@ -554,6 +646,28 @@ TEST_F(GlebeDiff, ApplyingTheDiffToTheOriginalGivesTheModifiedSet)
         GetStaticBlock(wantData, want[n], b);
         ASSERT_TRUE(SameStaticBlock(a, b)) << "block " << n;
     }
+}
+
+TEST_F(GlebeDiff, AFolderWithTheMapsContainerGivesThePatchOfItsPlainMap)
+{
+    TempDir dir;
+    const fs::path plainPatch = dir / "plain.ogc";
+    ASSERT_EQ(glebe(dir, "diff " + quoted(orig()) + " " + quoted(mod()) + " " + quoted(plainPatch))
+                  .exitCode,
+              0);
+    // The modified set with its map as a container only.
+    fs::create_directories(dir / "mod");
+    for (const char* name : {"staidx0.mul", "statics0.mul"})
+        fs::copy_file(mod() / name, dir / "mod" / name);
+    ASSERT_EQ(glebe(dir, "convert " + quoted(mod() / "map0.mul") + " " +
+                             quoted(dir / "mod" / "map0LegacyMUL.uop"))
+                  .exitCode,
+              0);
+    const fs::path patch = dir / "packed.ogc";
+    const RunResult r =
+        glebe(dir, "diff " + quoted(orig()) + " " + quoted(dir / "mod") + " " + quoted(patch));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(readFile(patch) == readFile(plainPatch));
 }
 
 TEST_F(GlebeDiff, AWrongOriginalSetOrADamagedPatchFailsAndWritesNothing)

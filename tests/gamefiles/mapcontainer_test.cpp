@@ -97,6 +97,38 @@ TEST(MapContainer, HoldsTheMapInPiecesAndGivesItBack)
     }
 }
 
+TEST(MapContainer, AContainerWrittenAsItsMapArrivesInAnyChunksIsTheOneBuiltWhole)
+{
+    // Sizes that end inside a piece, exactly at the end of a table's data,
+    // and an empty map; chunks that cross pieces and tables.
+    const struct {
+        std::uint64_t size, piece;
+        std::uint32_t capacity;
+    } cases[] = {
+        {10007, 1000, 3}, {6000, 1000, 3}, {6001, 1000, 3}, {0, 1000, 3}, {6421156, kPiece, 100}};
+    for (const auto& c : cases) {
+        const Bytes map = randomBytes(c.size, 7);
+        const ByteBuffer whole = buildMapContainer(map, 2, c.piece, c.capacity);
+        Bytes streamed;
+        MapContainerWriter writer(
+            map.size(), 2,
+            [&](std::span<const std::uint8_t> b) {
+                streamed.insert(streamed.end(), b.begin(), b.end());
+            },
+            c.piece, c.capacity);
+        std::mt19937 gen(c.size);
+        for (std::size_t at = 0; at < map.size();) {
+            const std::size_t length = std::min<std::size_t>(gen() % 2500 + 1, map.size() - at);
+            writer.write(std::span(map).subspan(at, length));
+            at += length;
+        }
+        EXPECT_EQ(streamed.size(), writer.fileSize()) << c.size;
+        EXPECT_TRUE(streamed == asBytes(whole)) << c.size;
+        const ContainerLayout layout = readContainerLayout(whole, "c");
+        EXPECT_TRUE(asBytes(assembleMap(whole, mapPieces(layout, 2, "c"))) == map) << c.size;
+    }
+}
+
 TEST(MapContainer, FindsPiecesByNameWhateverTheirOrderAndSkipsUnusedSlots)
 {
     const Bytes map = randomBytes(2 * kPiece + 10, 1);

@@ -2,6 +2,7 @@
 #include "tests/support/tempdir.h"
 
 #include "gamefiles/glebeerror.h"
+#include "gamefiles/mapcontainer.h"
 #include "patches/diffpatch.h"
 #include "sampleworld/sampleworld.h"
 
@@ -361,6 +362,56 @@ const EdgeCase kEdgeCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(EdgeCases, DiffEdgeCases, ::testing::ValuesIn(kEdgeCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DiffPatch, ContainersInPlaceOfTheMapsGiveThePatchOfThePlainMaps)
+{
+    TempDir dir;
+    FileSet orig, mod;
+    orig.setBlock(0, 0, blockOf(1));
+    orig.setBlock(300, 17, blockOf(2));
+    mod = orig;
+    mod.setBlock(0, 1, blockOf(3));
+    mod.setBlock(300, 17, blockOf(4));
+    mod.setBlock(767, 511, blockOf(5)); // the last block, outside the check value
+    orig.write(dir, "orig");
+    mod.write(dir, "mod");
+    Paths p = pathsIn(dir);
+    generate(p, {true, true});
+    const Bytes plainPatch = readFile(p.patch);
+
+    // Pieces that no block column fits, spread over several tables.
+    for (const char* set : {"orig", "mod"}) {
+        const ByteBuffer container =
+            buildMapContainer(readFile(dir / set / "map0.mul"), 0, 100000, 100);
+        dir.write(std::string(set) + "/map0LegacyMUL.uop", container);
+    }
+    const Paths plain = p;
+    const struct {
+        const char* what;
+        bool orig, mod;
+    } cases[] = {{"original", true, false}, {"modified", false, true}, {"both", true, true}};
+    for (const auto& c : cases) {
+        p = plain;
+        p.patch = dir / (std::string(c.what) + ".ogc");
+        if (c.orig)
+            p.origMap = dir / "orig/map0LegacyMUL.uop";
+        if (c.mod)
+            p.modMap = dir / "mod/map0LegacyMUL.uop";
+        generate(p, {true, true});
+        EXPECT_TRUE(readFile(p.patch) == plainPatch) << c.what;
+    }
+
+    // A damaged container is refused with its fault, and no patch is left.
+    p = plain;
+    p.patch = dir / "damaged.ogc";
+    p.modMap = dir.write("mod/map0LegacyMUL.uop", Bytes{'M', 'Y', 'P', 0, 5});
+    EXPECT_EQ(errorOf([&] {
+                  generate(p, {false, true});
+              }),
+              "The map container \"" + p.modMap.string() +
+                  "\" is damaged: its header is cut short.");
+    EXPECT_FALSE(fs::exists(p.patch));
+}
 
 TEST(DiffPatch, MapCrcLeavesOutTheLastBlockColumn)
 {

@@ -98,6 +98,8 @@ TEST_F(DiffWindowTest, SixValidPathsStoreTheirValuesAndEnableGenerate)
     fs::create_directories(sandbox / "dir" / "map0.mul");
     sandbox.write("dir/staidx0_new.mul", {});
     sandbox.write("dir/Map0.MUL", {});
+    sandbox.write("dir/MAP0LegacyMUL.uop", {});
+    sandbox.write("dir/map1LegacyMUL.uop", {});
     struct Case {
         int edit;
         QString text;
@@ -107,6 +109,10 @@ TEST_F(DiffWindowTest, SixValidPathsStoreTheirValuesAndEnableGenerate)
         {2, q(sandbox / "dir" / "map0.mul"), false},
         {0, q(sandbox / "dir" / "staidx0_new.mul"), false},
         {5, q(sandbox / "dir" / "Map0.MUL"), true},
+        // The map may be its container; the statics may not.
+        {2, q(sandbox / "dir" / "MAP0LegacyMUL.uop"), true},
+        {0, q(sandbox / "dir" / "MAP0LegacyMUL.uop"), false},
+        {5, q(sandbox / "dir" / "map1LegacyMUL.uop"), false},
         {5, q(sandbox / "orig" / "missing" / "map0.mul"), false},
     };
     for (const Case& c : cases) {

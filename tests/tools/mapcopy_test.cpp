@@ -3,6 +3,7 @@
 #include "tools/mapcopy.h"
 
 #include "gamefiles/glebeerror.h"
+#include "gamefiles/mapcontainer.h"
 #include "gamefiles/mapvariant.h"
 #include "tests/support/cellreference.h"
 #include "tests/support/filebytes.h"
@@ -20,6 +21,11 @@ namespace
 std::size_t mapBytes(int blockColumns, int blockHeight)
 {
     return static_cast<std::size_t>(blockColumns) * static_cast<std::size_t>(blockHeight) * kBlockBytes;
+}
+
+Bytes asBytes(const ByteBuffer& buffer)
+{
+    return Bytes(buffer.begin(), buffer.end());
 }
 
 void referenceCopy(const Bytes& source, Bytes& destination, const MapCopyRequest& r)
@@ -242,6 +248,91 @@ TEST(MapCopy, RecognisesFilesByNameAndSizeWithItsOwnNames)
     }
     EXPECT_FALSE(identifyCopyMap(dir / "map0.mul"));
     EXPECT_EQ(copyMapBlockHeight(kUnknownCopyMap), 0);
+}
+
+// Small pieces and tables, so that block columns cross pieces and tables.
+ByteBuffer smallContainer(const Bytes& map, int number)
+{
+    return buildMapContainer(map, number, 10007, 7);
+}
+
+TEST(MapCopy, ContainersOnEitherSideCopyAsTheirPlainMapsAndKeepAllButTheirEntryData)
+{
+    const struct {
+        const char* what;
+        bool sourceInContainer, destinationInContainer, sameFile;
+    } cases[] = {
+        {"container into plain", true, false, false},
+        {"plain into container", false, true, false},
+        {"container into container", true, true, false},
+        {"within one container", true, true, true},
+    };
+    const Bytes sourceMap = randomBytes(mapBytes(4, 200), 11);
+    const Bytes destinationMap = randomBytes(mapBytes(5, 200), 12);
+    for (const auto& c : cases) {
+        TempDir dir;
+        const auto src = c.sourceInContainer
+                             ? dir.write("map2LegacyMUL.uop", smallContainer(sourceMap, 2))
+                             : dir.write("src.mul", sourceMap);
+        const Bytes before =
+            c.destinationInContainer ? asBytes(smallContainer(destinationMap, 3)) : destinationMap;
+        const auto dst =
+            c.sameFile
+                ? src
+                : dir.write(c.destinationInContainer ? "map3LegacyMUL.uop" : "dst.mul", before);
+        MapCopyRequest r{src, dst, 200, 200, 3, 17, 29, 1500, 1, 90};
+        Bytes expectedMap = c.sameFile ? sourceMap : destinationMap;
+        referenceCopy(sourceMap, expectedMap, r);
+
+        copyMapRectangle(
+            r, [](int) {}, [] {});
+
+        Bytes expected = expectedMap;
+        if (c.destinationInContainer) {
+            // The file as it was, with only the map entries' data changed.
+            ByteBuffer container =
+                c.sameFile ? smallContainer(sourceMap, 2) : smallContainer(destinationMap, 3);
+            const int number = c.sameFile ? 2 : 3;
+            putMapIntoContainer(container,
+                                mapPieces(readContainerLayout(container, "c"), number, "c"),
+                                expectedMap, "c");
+            expected = asBytes(container);
+        }
+        EXPECT_TRUE(readFile(dst) == expected) << c.what;
+    }
+}
+
+TEST(MapCopy, AContainerIsRecognisedByItsMapAndADamagedOneIsRefusedWithItsFault)
+{
+    TempDir dir;
+    const Bytes map = randomBytes(6421156, 13); // Tokuno
+    const ByteBuffer container = smallContainer(map, 4);
+    const auto found = identifyCopyMap(dir.write("MAP4LegacyMUL.uop", container));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->name, "Tokuno");
+    // Cut short inside its entries' data: refused as source and as destination.
+    const Bytes damaged(container.begin(), container.begin() + 100000);
+    const auto bad = dir.write("map4LegacyMUL.uop", damaged);
+    const auto plain = dir.write("map4.mul", map);
+    const std::string fault = "is damaged: an entry's data lies outside the file";
+    for (const auto& [from, to] : {std::pair{bad, plain}, std::pair{plain, bad}}) {
+        const Bytes plainBefore = readFile(plain);
+        try {
+            copyMapRectangle(
+                MapCopyRequest{from, to, 181, 181, 0, 0, 7, 7, 0, 0}, [](int) {}, [] {});
+            ADD_FAILURE() << "no error";
+        } catch (const GlebeError& e) {
+            EXPECT_NE(std::string(e.what()).find(fault), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(readFile(bad) == damaged);
+        EXPECT_TRUE(readFile(plain) == plainBefore);
+    }
+    try {
+        identifyCopyMap(bad);
+        ADD_FAILURE() << "no error";
+    } catch (const GlebeError& e) {
+        EXPECT_NE(std::string(e.what()).find(fault), std::string::npos) << e.what();
+    }
 }
 
 TEST(MapCopy, DestinationFieldsAreCheckedWithTheWidthOfTheRectangle)

@@ -90,6 +90,23 @@ TEST(MapEnlargement, AContainersMapGivesTheBytesOfItsPlainMap)
     EXPECT_TRUE(readFile(dir / "map0.mul") == referenceEnlargement(source, v)) << "bytes differ from the reference";
 }
 
+TEST(MapEnlargement, ATargetNamedAsAContainerGetsTheEnlargedMapInAContainer)
+{
+    const MapVariant& v = variantNamed("Tokuno");
+    TempDir dir;
+    const Bytes source = randomBytes(v.fileSize, 9);
+    const auto sourcePath = dir.write("map4.mul", source);
+    const Bytes enlarged = referenceEnlargement(source, v);
+    // The number from the target's name, else from the source's.
+    for (const auto& [name, number] :
+         {std::pair{"MAP1LegacyMUL.uop", 1}, std::pair{"big.uop", 4}}) {
+        Shown shown;
+        enlargeMap(sourcePath, v.sizeText, dir / name, shown.display());
+        const ByteBuffer expected = buildMapContainer(enlarged, number);
+        EXPECT_TRUE(readFile(dir / name) == Bytes(expected.begin(), expected.end())) << name;
+    }
+}
+
 TEST(MapEnlargement, FullSizeMapKeepsItsCellsAndLosesItsBlockHeaders)
 {
     TempDir dir;

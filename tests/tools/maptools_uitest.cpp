@@ -6,8 +6,10 @@
 #include "../support/editorsandbox.h"
 #include "../support/scripteddialogs.h"
 #include "ui/modalrun.h"
+#include "gamefiles/mapcontainer.h"
 #include "gamefiles/mapimage.h"
 #include "sampleworld/sampleworld.h"
+#include "tests/support/cellreference.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/staticsfiles.h"
 #include "tests/support/mapvariants.h"
@@ -307,6 +309,96 @@ TEST_F(MapTools, EnlargementWritesTheNewMapAndShowsItsPhases)
     const MapImage small = MapImage::load(loaded);
     EXPECT_EQ(*big.ReadCell(1447, 1447), *small.ReadCell(1447, 1447));
     EXPECT_EQ(*big.ReadCell(1448, 5), MapCell{});
+}
+
+// --- Containers --------------------------------------------------------------
+
+// Notes the filters the file dialogs offer and the names they propose.
+class FilterDialogs : public ScriptedDialogs
+{
+public:
+    QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                         const QString& filter) override
+    {
+        filters << filter;
+        return ScriptedDialogs::openFileName(parent, caption, dir, filter);
+    }
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                         const QString& filter) override
+    {
+        filters << filter;
+        proposed << dir;
+        return ScriptedDialogs::saveFileName(parent, caption, dir, filter);
+    }
+    QStringList filters, proposed;
+};
+
+TEST_F(MapTools, CopyAndEnlargementTakeContainersAndWriteThemBack)
+{
+    auto owned = std::make_unique<FilterDialogs>();
+    FilterDialogs& d = *owned;
+    auto previous = Dialogs::install(std::move(owned));
+    const auto restore = qScopeGuard([&] { Dialogs::install(std::move(previous)); });
+    const Bytes plain = readFile(loaded);
+    const fs::path source =
+        tmp.write("c/map4LegacyMUL.uop", buildMapContainer(plain, 4, 100000, 10));
+    const Bytes blank(plain.size(), 0);
+    const ByteBuffer before = buildMapContainer(blank, 4, 100000, 10);
+    const fs::path destination = tmp.write("d/map4LegacyMUL.uop", before);
+    const fs::path damaged = tmp.writeText("e/map4LegacyMUL.uop", "MYP");
+
+    ModalScript<MapCopyForm> copy([&](MapCopyForm& w) {
+        d.fileNames = {q(source), q(damaged), q(destination)};
+        clickQueued(child<QPushButton>(w, "btnSourceFile"));
+        EXPECT_EQ(labelText(w, "TextSMapInfo"), "Tokuno");
+        // A damaged container shows its fault and stays red.
+        clickQueued(child<QPushButton>(w, "btnDestinationFile"));
+        EXPECT_TRUE(isRed(edit(w, "EditDestinationMap")));
+        ASSERT_EQ(d.errors.size(), 1);
+        EXPECT_TRUE(d.errors.front().contains("is damaged")) << d.errors.front().toStdString();
+        EXPECT_FALSE(child<QPushButton>(w, "btnCopy")->isEnabled());
+        clickQueued(child<QPushButton>(w, "btnDestinationFile"));
+        EXPECT_EQ(labelText(w, "TextDMapSize"), "1448x1448");
+        edit(w, "EditSX2")->setText("20");
+        edit(w, "EditSY2")->setText("30");
+        edit(w, "EditDX")->setText("100");
+        edit(w, "EditDY")->setText("200");
+        clickQueued(child<QPushButton>(w, "btnCopy"));
+    });
+    trigger("MapCopy");
+    ASSERT_EQ(copy.runs, 1);
+    EXPECT_EQ(d.filters.front(), "Ultima Online MAP (*.mul *.uop)");
+    EXPECT_EQ(d.errors.size(), 1);
+    // The container as it was, with only its entries' data changed.
+    Bytes copied = blank;
+    referenceCopy(plain, copied, 181, 181, 0, 0, 20, 30, 100, 200);
+    ByteBuffer expected = before;
+    putMapIntoContainer(expected, mapPieces(readContainerLayout(expected, "c"), 4, "c"), copied,
+                        "c");
+    EXPECT_TRUE(readFile(destination) == Bytes(expected.begin(), expected.end()));
+
+    // A container source proposes a container target, which gets one.
+    d.filters.clear();
+    ModalScript<MapExtendForm> enlarge([&](MapExtendForm& w) {
+        d.fileNames = {q(source), q(tmp / "big" / "map0LegacyMUL.uop")};
+        clickQueued(child<QToolButton>(w, "TLMapLoad"));
+        EXPECT_EQ(labelText(w, "MapInfo"), "Tokuno");
+        EXPECT_EQ(labelText(w, "MapSize"), "1448x1448");
+        fs::create_directories(tmp / "big");
+        clickQueued(child<QPushButton>(w, "TLMapSave"));
+    });
+    trigger("EnlargeMap");
+    ASSERT_EQ(enlarge.runs, 1);
+    EXPECT_EQ(
+        d.filters,
+        (QStringList{"Ultima Online MAP (map*.mul MAP*.MUL Map*.mul map*.uop MAP*.UOP Map*.uop)",
+                     "Ultima Online MAP (*.mul *.uop)"}));
+    EXPECT_EQ(d.proposed, QStringList{q(tmp / "c" / "map0LegacyMUL.uop")});
+    const MapImage big = MapImage::load(tmp / "big" / "map0LegacyMUL.uop");
+    ASSERT_TRUE(big.variant());
+    EXPECT_EQ(big.variant()->name, "Mondains Legacy");
+    const MapImage small = MapImage::load(loaded);
+    EXPECT_EQ(*big.ReadCell(1447, 1447), *small.ReadCell(1447, 1447));
 }
 
 // --- Overview ----------------------------------------------------------------
