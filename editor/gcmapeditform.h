@@ -305,6 +305,8 @@ private:
     QList<QAction*> recentMaps_;
     QAction* eXit1 = nullptr;
     QAction* TlUndo = nullptr;
+    QAction* TlUndoStroke = nullptr;
+    QAction* TlRedo = nullptr;
     QAction* ShowTextureID1 = nullptr;
     QAction* coloredAltitude = nullptr;
     QAction* ShowonlyColor1 = nullptr;

@@ -33,6 +33,8 @@ void GCMapEditForm::createMapEditing()
     controls.yJumpEdit = YJumpEdit;
     controls.coordGoButton = CoordGoBtn;
     controls.undoAction = TlUndo;
+    controls.undoStrokeAction = TlUndoStroke;
+    controls.redoAction = TlRedo;
 
     MapEditHooks hooks;
     hooks.map = [this] { return document_->cells(); };
