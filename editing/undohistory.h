@@ -31,9 +31,9 @@ struct UndoEntry {
 class UndoHistory
 {
 public:
-    // About 112 MB of entries at 7 bytes a cell: more than half of the
-    // largest map, so only a history of several map-wide fills loses its
-    // oldest strokes.
+    // 16 million cells, about 112 MB at 7 bytes a cell, beside the 88 MB
+    // image of the largest map: painting by hand never reaches it, while
+    // large fills and patches push the oldest strokes out.
     static constexpr std::size_t kDefaultCellLimit = std::size_t{16} << 20;
 
     // Beyond `cellLimit` entries the oldest whole strokes are dropped, never
@@ -104,7 +104,8 @@ private:
     std::size_t cellLimit_;
     std::deque<PackedCell> cells_;
     std::deque<Stroke> strokes_;
-    // The cells undo took back, as they were before it, newest on top.
+    // The cells undo took back, with the values they held before it, newest
+    // on top.
     std::vector<PackedCell> redoCells_;
     std::vector<RedoStep> redoSteps_;
     int openDepth_ = 0;
