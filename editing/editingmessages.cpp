@@ -2,6 +2,51 @@
 
 namespace editmsg {
 
+namespace {
+
+std::string cellCount(std::size_t cells)
+{
+    return std::to_string(cells) + (cells == 1 ? " cell" : " cells");
+}
+
+} // namespace
+
+std::string_view strokeLabel(StrokeKind kind)
+{
+    switch (kind) {
+    case StrokeKind::Paint:
+        return "Paint";
+    case StrokeKind::Fill:
+        return "Fill";
+    case StrokeKind::Stamp:
+        return "Stamp";
+    case StrokeKind::Cave:
+        return "Cave";
+    case StrokeKind::Patch:
+        return "Patch";
+    case StrokeKind::Paste:
+        return "Paste";
+    }
+    return {};
+}
+
+std::string undoStrokeText(const std::optional<StrokeSummary>& next)
+{
+    if (!next)
+        return std::string(UndoStrokeIdle);
+    return std::string(UndoStrokeIdle) + ": " + std::string(strokeLabel(next->kind)) + " " +
+           cellCount(next->cells);
+}
+
+std::string redoText(const std::optional<StrokeSummary>& next)
+{
+    if (!next)
+        return std::string(RedoIdle);
+    const std::string what =
+        next->wholeStroke ? std::string(strokeLabel(next->kind)) + " " : std::string();
+    return std::string(RedoIdle) + ": " + what + cellCount(next->cells);
+}
+
 std::string emptyTileGroup(std::string_view groupName)
 {
     return "The tile group \"" + std::string(groupName) + "\" holds no tile ids.";

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "editing/strokekind.h"
+
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,5 +47,16 @@ inline constexpr std::string_view AllJournalSlotsHeld =
 // Told once per session when the journal cannot be written; `reason` is the
 // system's.
 std::string changesUnprotected(std::string_view reason);
+
+// The short name of a stroke's action in the undo and redo menu items.
+std::string_view strokeLabel(StrokeKind kind);
+// The menu items' captions while there is nothing to undo or redo.
+inline constexpr std::string_view UndoStrokeIdle = "Undo Stroke";
+inline constexpr std::string_view RedoIdle = "Redo";
+// "Undo Stroke: Paint 81 cells"; UndoStrokeIdle with no stroke.
+std::string undoStrokeText(const std::optional<StrokeSummary>& next);
+// "Redo: Paint 81 cells", "Redo: 1 cell" after a single-cell undo; RedoIdle
+// with nothing to redo.
+std::string redoText(const std::optional<StrokeSummary>& next);
 
 } // namespace editmsg

@@ -129,9 +129,19 @@ MapEditController::MapEditController(const MapEditControls& controls, MapEditHoo
     }
     if (controls_.undoAction)
         connect(controls_.undoAction, &QAction::triggered, this, [this] { UndoLastChange(); });
+    if (controls_.undoStrokeAction)
+        connect(controls_.undoStrokeAction, &QAction::triggered, this, [this] { UndoLastStroke(); });
+    if (controls_.redoAction)
+        connect(controls_.redoAction, &QAction::triggered, this, [this] { RedoLastUndo(); });
+    history_.setChangeObserver([this] { updateUndoActions(); });
+    updateUndoActions();
+    connect(grid, &GridControl::mouseReleased, this, [this](Qt::MouseButton button) {
+        if (button == Qt::LeftButton)
+            endDragStroke();
+    });
     if (controls_.coordGoButton)
         connect(controls_.coordGoButton, &QAbstractButton::clicked, this, [this] { JumpToCell(); });
-    for (QObject* watched : {static_cast<QObject*>(controls_.zValueEdit),
+    for (QObject* watched : {static_cast<QObject*>(grid), static_cast<QObject*>(controls_.zValueEdit),
                              static_cast<QObject*>(controls_.xJumpEdit),
                              static_cast<QObject*>(controls_.yJumpEdit),
                              static_cast<QObject*>(controls_.window)}) {
@@ -179,6 +189,7 @@ bool MapEditController::MainDrawGridSelectCell(int column, int row)
         return true;
     showingErrors([&] {
         const PaintSettings settings = gatherSettings();
+        followDrag(settings.tool);
         MapImage* map = hooks_.map ? hooks_.map() : nullptr;
         switch (engine_.selectCell(map, settings, column, row)) {
         case SelectResult::ZOutOfRange:
@@ -201,6 +212,52 @@ void MapEditController::UndoLastChange()
     MapImage* map = hooks_.map ? hooks_.map() : nullptr;
     if (map)
         ::UndoLastChange(history_, *map);
+}
+
+void MapEditController::UndoLastStroke()
+{
+    if (MapImage* map = hooks_.map ? hooks_.map() : nullptr)
+        history_.undoStroke(*map);
+}
+
+void MapEditController::RedoLastUndo()
+{
+    if (MapImage* map = hooks_.map ? hooks_.map() : nullptr)
+        history_.redo(*map);
+}
+
+void MapEditController::followDrag(PaintTool tool)
+{
+    const bool dragging = controls_.grid->dragging();
+    // A drag the grid ended without a release (a message box took the focus).
+    if (dragStroke_ && !dragging)
+        endDragStroke();
+    if (dragging && !dragStroke_) {
+        history_.beginStroke(strokeKind(tool));
+        dragStroke_ = true;
+    }
+}
+
+void MapEditController::endDragStroke()
+{
+    if (!dragStroke_)
+        return;
+    dragStroke_ = false;
+    history_.endStroke();
+}
+
+void MapEditController::updateUndoActions()
+{
+    if (QAction* action = controls_.undoStrokeAction) {
+        const auto next = history_.nextUndoStroke();
+        action->setText(QString::fromStdString(editmsg::undoStrokeText(next)));
+        action->setEnabled(next.has_value());
+    }
+    if (QAction* action = controls_.redoAction) {
+        const auto next = history_.nextRedo();
+        action->setText(QString::fromStdString(editmsg::redoText(next)));
+        action->setEnabled(next.has_value());
+    }
 }
 
 void MapEditController::JumpToCell()
@@ -264,7 +321,8 @@ bool MapEditController::MainDrawGridKeyDown(QKeyEvent* event)
             jumpToBookmark(digit);
             return true;
         }
-        if (key == Qt::Key_Z) {
+        // Ctrl+Shift+Z is "Undo Stroke", a key of the window's menu.
+        if (key == Qt::Key_Z && !(modifiers & Qt::ShiftModifier)) {
             UndoLastChange();
             return true;
         }
@@ -293,6 +351,11 @@ bool MapEditController::eventFilter(QObject* watched, QEvent* event)
         // writes again through valueChanged.
         if (isUpDownStep(*controls_.randomRangeUpDown, event))
             udRValueClick();
+        return QObject::eventFilter(watched, event);
+    }
+    if (watched == controls_.grid) {
+        if (event->type() == QEvent::FocusOut)
+            endDragStroke();
         return QObject::eventFilter(watched, event);
     }
     if (event->type() != QEvent::KeyPress)

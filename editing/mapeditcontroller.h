@@ -46,6 +46,9 @@ struct MapEditControls {
     QLineEdit* yJumpEdit = nullptr;
     QAbstractButton* coordGoButton = nullptr;
     QAction* undoAction = nullptr;
+    // "Undo Stroke" and "Redo": their captions tell what they would do.
+    QAction* undoStrokeAction = nullptr;
+    QAction* redoAction = nullptr;
 };
 
 // What the window answers when asked; every hook may be left empty.
@@ -103,6 +106,11 @@ public:
     bool MainDrawGridSelectCell(int column, int row);
     // Takes back the last painted cell.
     void UndoLastChange();
+    // Takes back what is left of the last stroke (one drag, fill, stamp,
+    // patch or paste).
+    void UndoLastStroke();
+    // Puts back what the last undo took back.
+    void RedoLastUndo();
     // Moves the grid to the cell typed in the jump edits, painting nothing.
     void JumpToCell();
     // The grid's keys before its own navigation; true consumes the key.
@@ -138,6 +146,11 @@ private:
     void udRValueClick();
     void updateStatusLine() const;
     void jumpToBookmark(int number);
+    // A drag of the grid makes one stroke of the cells its selections paint.
+    void followDrag(PaintTool tool);
+    void endDragStroke();
+    // The undo and redo items' captions and enabled states follow the history.
+    void updateUndoActions();
 
     MapEditControls controls_;
     MapEditHooks hooks_;
@@ -148,6 +161,7 @@ private:
     BookmarkArray bookmarks_{};
     bool bookmarksRead_ = false;      // the file was read (or there was none)
     bool bookmarksSetInRun_ = false;  // Ctrl+Alt+digit was pressed in this run
+    bool dragStroke_ = false;         // a drag holds a stroke of the history open
 };
 
 // The style option an up-down is drawn with, for finding its arrows.

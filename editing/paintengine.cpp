@@ -38,6 +38,21 @@ std::uint16_t checkedTileId(int id)
 
 } // namespace
 
+StrokeKind strokeKind(PaintTool tool)
+{
+    switch (tool) {
+    case PaintTool::Fill:
+        return StrokeKind::Fill;
+    case PaintTool::Brush:
+        return StrokeKind::Stamp;
+    case PaintTool::Cave:
+        return StrokeKind::Cave;
+    case PaintTool::Paint:
+        break;
+    }
+    return StrokeKind::Paint;
+}
+
 std::uint16_t PickRandomTile(const TTileNamed& group, RandomSource& random)
 {
     const auto index = random.uniform(0, static_cast<std::int64_t>(group.TileIds.size()) - 1);
@@ -56,6 +71,7 @@ SelectResult PaintEngine::selectCell(MapImage* map, const PaintSettings& setting
     if (map == nullptr)
         return SelectResult::NotLoaded;
 
+    const UndoStroke stroke(history_, strokeKind(settings.tool));
     switch (settings.tool) {
     case PaintTool::Cave:
         stampCave(*map, settings, column, row);
@@ -111,6 +127,7 @@ void PaintEngine::StampCell(MapImage& map, const PaintSettings& settings, int x,
     const auto before = map.ReadCell(x, y);
     if (!before || spared(settings, x, y))
         return;
+    history_.append(UndoEntry{x, y, before->altitude, before->tileId});
     const int altitude = ApplyAltitudeMode(before->altitude, altitudeSettings(settings), random_);
     map.WriteCell(x, y, MapCell{tileId, static_cast<std::int8_t>(altitude)});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/altituderule.h"
+#include "editing/strokekind.h"
 #include "tilesets/tilegroups.h"
 
 #include <cstdint>
@@ -13,6 +14,9 @@ class UndoHistory;
 
 // The tool whose button is down.
 enum class PaintTool { Paint, Fill, Brush, Cave };
+
+// The undo stroke a tool's changes form.
+StrokeKind strokeKind(PaintTool tool);
 
 // Drawing modes by their index in the drawing-mode list; groups follow.
 inline constexpr int kDrawingModeNone = 0;
@@ -84,13 +88,15 @@ public:
     // The selection step for cell (column, row); `map` is null while no map is
     // loaded. Throws GlebeError when a number text does not convert or a tile
     // id lies outside 0 ... 65535 ("Range check error"); cells painted before
-    // the failure stay painted.
+    // the failure stay painted. The step's cells form one undo stroke, or
+    // join the one the caller holds open.
     SelectResult selectCell(MapImage* map, const PaintSettings& settings, int column, int row);
 
     // Paints one cell from the drawing mode after recording its undo entry; a
     // selected tile id outside 0 ... 65535 is refused before that entry.
     void PaintCell(MapImage& map, const PaintSettings& settings, int x, int y);
-    // Writes tile `tileId` and the altitude rule into one cell; no undo entry.
+    // Writes tile `tileId` and the altitude rule into one cell after
+    // recording its undo entry.
     void StampCell(MapImage& map, const PaintSettings& settings, int x, int y, std::uint16_t tileId);
 
     PaintState& state() { return state_; }

@@ -316,6 +316,8 @@ private:
     QList<QAction*> recentMaps_;
     QAction* eXit1 = nullptr;
     QAction* TlUndo = nullptr;
+    QAction* TlUndoStroke = nullptr;
+    QAction* TlRedo = nullptr;
     QAction* Copy1 = nullptr;
     QAction* Paste1 = nullptr;
     QAction* ShowTextureID1 = nullptr;

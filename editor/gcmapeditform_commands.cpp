@@ -36,6 +36,8 @@ void GCMapEditForm::createMapEditing()
     controls.yJumpEdit = YJumpEdit;
     controls.coordGoButton = CoordGoBtn;
     controls.undoAction = TlUndo;
+    controls.undoStrokeAction = TlUndoStroke;
+    controls.redoAction = TlRedo;
 
     MapEditHooks hooks;
     hooks.map = [this] { return document_->cells(); };
@@ -63,6 +65,8 @@ void GCMapEditForm::createAreaClip()
     hooks.sparedStatics = [this]() -> const MapStatics* {
         return SkipStatics1->isChecked() ? &document_->statics() : nullptr;
     };
+    hooks.beginPaste = [this] { editing_->undoHistory().beginStroke(StrokeKind::Paste); };
+    hooks.endPaste = [this] { editing_->undoHistory().endStroke(); };
     hooks.recordUndo = [this](int x, int y, MapCell old) {
         editing_->undoHistory().append(UndoEntry{x, y, old.altitude, old.tileId});
     };

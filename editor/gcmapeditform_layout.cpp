@@ -4,6 +4,7 @@
 #include "editor/gcmapeditform.h"
 
 #include "editing/cavepatterns.h"
+#include "editing/editingmessages.h"
 #include "ui/accessibleinterfaces.h"
 #include "ui/boxtitle.h"
 #include "ui/gridcontrol.h"
@@ -20,6 +21,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -246,6 +248,12 @@ void GCMapEditForm::buildMenu()
     QMenu* edit = named(bar->addMenu("&Edit"), "Edit1");
     // The caption tells the key; the window binds it (createFileCommands).
     TlUndo = menuEntry(edit, "TlUndo", "Undo          CTRL+Z");
+    // Their captions follow the undo history (MapEditController); the keys
+    // are their own, so the menu shows them.
+    TlUndoStroke = menuEntry(edit, "TlUndoStroke", QString::fromLatin1(editmsg::UndoStrokeIdle), false);
+    TlUndoStroke->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    TlRedo = menuEntry(edit, "TlRedo", QString::fromLatin1(editmsg::RedoIdle), false);
+    TlRedo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
     edit->addSeparator();
     // Text fields keep these keys for their own text.
     Copy1 = menuEntry(edit, "Copy1", "&Copy");

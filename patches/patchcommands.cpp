@@ -42,7 +42,8 @@ void showPatchingStep(ProgressForm& progress, int index, std::optional<std::pair
 
 PatchCommands::PatchCommands(MapDocument& document, MapWindow& window, MapEditController& editing,
                              const PatchControls& controls, QObject* parent)
-    : QObject(parent), document_(document), window_(window), controls_(controls)
+    : QObject(parent), document_(document), window_(window), undo_(editing.undoHistory()),
+      controls_(controls)
 {
     const auto guarded = [this](void (PatchCommands::*command)()) {
         return [this, command] { runReportingErrors([this, command] { (this->*command)(); }); };
@@ -127,7 +128,7 @@ void PatchCommands::PatchMapClick()
     const int skipped =
         applyPointPatch(file, *map, [&progress](int i, std::optional<std::pair<int, int>> cell) {
             showPatchingStep(progress, i, cell);
-        });
+        }, &undo_);
     progress.hide();
     window_.repaintMap();
     if (skipped > 0)

@@ -11,6 +11,7 @@ class MapWindow;
 class QAction;
 class ProgressForm;
 class QPushButton;
+class UndoHistory;
 
 // The patching window's step in a point patch run: when the window is due,
 // it shows entry `index` and the cell it patches (an entry without a cell
@@ -48,5 +49,7 @@ public:
 private:
     MapDocument& document_;
     MapWindow& window_;
+    // An applied patch is one stroke of the editor's undo history.
+    UndoHistory& undo_;
     PatchControls controls_;
 };

@@ -1,6 +1,7 @@
 #include "patches/pointpatch.h"
 
 #include "base/numbertext.h"
+#include "editing/undohistory.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/mapimage.h"
 #include "gamefiles/messages.h"
@@ -28,8 +29,11 @@ void writePatchEntry(IniFile& file, int index, const PatchEntry& entry)
     file.setValue(section, "ID", entry.id);
 }
 
-int applyPointPatch(const IniFile& file, MapImage& map, const PatchStep& step)
+int applyPointPatch(const IniFile& file, MapImage& map, const PatchStep& step, UndoHistory* undo)
 {
+    std::optional<UndoStroke> stroke;
+    if (undo)
+        stroke.emplace(*undo, StrokeKind::Patch);
     int skipped = 0;
     const int count = file.entryCount();
     for (int i = 0; i < count; ++i) {
@@ -54,6 +58,8 @@ int applyPointPatch(const IniFile& file, MapImage& map, const PatchStep& step)
             cell.altitude = static_cast<std::int8_t>(z);
             if (tile)
                 cell.tileId = static_cast<std::uint16_t>(*tile);
+            if (undo)
+                undo->append(UndoEntry{x, y, old->altitude, old->tileId});
             map.WriteCell(x, y, cell);
         } else {
             // Outside the map the cell's place would be another cell's or

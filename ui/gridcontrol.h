@@ -148,6 +148,9 @@ public:
     bool setCurrentCell(int col, int row);
     bool setCurrentColumn(int col) { return setCurrentCell(col, m_curRow); }
     bool setCurrentRow(int row) { return setCurrentCell(m_curCol, row); }
+    // True from a left press on a cell until its release, or until the grid
+    // loses the focus: the cells selected meanwhile belong to one drag.
+    bool dragging() const { return m_dragging; }
     void setSelectCellHandler(SelectCellFn handler) { m_onSelect = std::move(handler); }
     // Select events on (default) or off. While off, every move of the current
     // cell, by the user or the program, goes through without asking.

@@ -76,7 +76,7 @@ TEST_F(CustomBrush, RidgeIsWrittenColumnByColumnAndStampsOnlyItsTiles)
     EXPECT_EQ(p.map.image.ReadCell(100, 50)->tileId, 0x1DB);
     EXPECT_EQ(p.map.image.ReadCell(102, 51)->tileId, 0x1D4);
     EXPECT_EQ(p.map.image.ReadCell(101, 50)->tileId, 0);
-    EXPECT_EQ(p.history.size(), 0u);
+    EXPECT_EQ(p.history.size(), 2u);
 }
 
 TEST_F(CustomBrush, AllNoDrawBrushIsAnEmptyFileAndStampsNothing)

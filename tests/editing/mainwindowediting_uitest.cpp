@@ -4,6 +4,7 @@
 #include "../support/scripteddialogs.h"
 #include "editing/mapeditcontroller.h"
 #include "ui/gridcontrol.h"
+#include "ui/radiogroup.h"
 #include "base/numbertext.h"
 #include "gamefiles/mapimage.h"
 #include "gamefiles/textfile.h"
@@ -11,9 +12,11 @@
 #include "tests/support/mapvariants.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
@@ -192,6 +195,16 @@ protected:
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.cellRect(col, row).center());
     }
 
+    // A left-button press, move or release over cell (col, row).
+    void mouse(QEvent::Type type, int col, int row, Qt::MouseButtons buttons)
+    {
+        GridControl& grid = *form->mainDrawGrid();
+        const QPoint pos = grid.cellRect(col, row).center();
+        QMouseEvent event(type, pos, grid.viewport()->mapToGlobal(pos), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(grid.viewport(), &event);
+    }
+
     ScriptedDialogs::Scope dialogs;
     EditorSandbox tmp;
     std::unique_ptr<GCMapEditForm> form;
@@ -241,6 +254,63 @@ TEST_F(LoadedWindow, FirstPaintWritesTheTileTheStatusLineNames)
         QString::fromStdString(" - Selected tile=" + IntToSpacedHex(painted->tileId, 2))))
         << status.toStdString();
     EXPECT_EQ(painted->tileId, 3); // the first entry of the shipped list
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
+    dialogs->answers = {Dialogs::Answer::No};
+}
+
+// A drag is one stroke: Ctrl+Shift+Z takes it back in one press and Ctrl+Y
+// puts it back, while the Edit menu tells what each would do.
+TEST_F(LoadedWindow, DragIsUndoneInOnePressAndRedone)
+{
+    MapImage& map = form->gameFiles()->map;
+    GridControl& grid = *form->mainDrawGrid();
+    QAction* undoStroke = child<QAction>("TlUndoStroke");
+    QAction* redo = child<QAction>("TlRedo");
+    EXPECT_EQ(undoStroke->text(), "Undo Stroke");
+    EXPECT_FALSE(undoStroke->isEnabled());
+    EXPECT_EQ(redo->text(), "Redo");
+    EXPECT_FALSE(redo->isEnabled());
+
+    child<QComboBox>("SelectDrawingModeComboBox")->setCurrentIndex(2); // altitude only
+    child<RadioGroup>("AltitudeRadioGroup")->setItemIndex(2);          // set to Z
+    child<QLineEdit>("ZValueEdit")->setText("77");
+    const auto row = [&map] {
+        std::vector<std::optional<MapCell>> cells;
+        for (int x = 2; x <= 4; ++x)
+            cells.push_back(map.ReadCell(x, 2));
+        return cells;
+    };
+    const auto before = row();
+    mouse(QEvent::MouseButtonPress, 2, 2, Qt::LeftButton);
+    mouse(QEvent::MouseMove, 3, 2, Qt::LeftButton);
+    mouse(QEvent::MouseMove, 4, 2, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, 4, 2, Qt::NoButton);
+    const auto painted = row();
+    ASSERT_NE(painted, before);
+    EXPECT_EQ(undoStroke->text(), "Undo Stroke: Paint 3 cells");
+    EXPECT_TRUE(undoStroke->isEnabled());
+
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(row(), before);
+    EXPECT_FALSE(undoStroke->isEnabled());
+    EXPECT_EQ(redo->text(), "Redo: Paint 3 cells");
+    EXPECT_TRUE(redo->isEnabled());
+
+    QTest::keyClick(&grid, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(row(), painted);
+    EXPECT_EQ(redo->text(), "Redo");
+    EXPECT_FALSE(redo->isEnabled());
+
+    // Ctrl+Z still takes one cell; a click after the drag is a stroke of its own.
+    QTest::keyClick(&grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(map.ReadCell(4, 2), before[2]);
+    EXPECT_EQ(map.ReadCell(3, 2), painted[1]);
+    EXPECT_EQ(redo->text(), "Redo: 1 cell");
+    EXPECT_EQ(undoStroke->text(), "Undo Stroke: Paint 2 cells");
+    clickCell(6, 6);
+    EXPECT_EQ(undoStroke->text(), "Undo Stroke: Paint 1 cell");
+    EXPECT_FALSE(redo->isEnabled());
     EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
     dialogs->answers = {Dialogs::Answer::No};
 }

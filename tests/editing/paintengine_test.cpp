@@ -135,7 +135,7 @@ TEST(PaintEngine, OnlyChangeTileWithAltitudeOnlyRewritesTheCellAndRecordsIt)
     EXPECT_EQ(p.history.entries(), (std::vector<UndoEntry>{{6, 6, -7, 0x44}}));
 }
 
-TEST(PaintEngine, StampsWriteFixedTilesWithoutUndo)
+TEST(PaintEngine, StampsWriteFixedTilesAndRecordTheirUndo)
 {
     Painter p;
     p.settings.altitudeMode = AltitudeMode::SetToZ;
@@ -148,7 +148,8 @@ TEST(PaintEngine, StampsWriteFixedTilesWithoutUndo)
     for (int dy = 0; dy < 3; ++dy)
         for (int dx = 0; dx < 3; ++dx)
             EXPECT_EQ(p.map.cell(4 + dx, 4 + dy), (MapCell{set[dy][dx], 0}));
-    EXPECT_TRUE(p.history.empty());
+    ASSERT_EQ(p.history.size(), 9u);
+    EXPECT_EQ(p.history.entries()[4], (UndoEntry{5, 5, 40, 3})); // the middle cell as it was
 
     p.settings.caveButton = 6;
     p.select(0, 0);
@@ -173,7 +174,7 @@ TEST(PaintEngine, BrushStampsItsLinesAndSkipsBadOnes)
     EXPECT_EQ(p.map.cell(0, 3).tileId, 0x1D3);
     EXPECT_EQ(p.map.cell(1, 5).tileId, 475);
     EXPECT_EQ(p.map.cell(0, 4).tileId, 8);
-    EXPECT_TRUE(p.history.empty());
+    EXPECT_EQ(p.history.size(), 3u);
 
     p.map.writes.clear();
     p.settings.currentBrush.clear();
@@ -283,8 +284,8 @@ TEST(PaintEngine, EveryToolSparesTheCellsThatHoldStaticsAndRecordsNoUndoForThem)
     } cases[] = {
         {"square", PaintTool::Paint, {{0, 0}}, 8},
         {"fill", PaintTool::Fill, {{0, 0}, {9, 10}}, 10 * 11 - 2},
-        {"cave", PaintTool::Cave, {{0, 0}}, 0},
-        {"brush", PaintTool::Brush, {{0, 0}}, 0},
+        {"cave", PaintTool::Cave, {{0, 0}}, 6 - 1},
+        {"brush", PaintTool::Brush, {{0, 0}}, 2 - 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

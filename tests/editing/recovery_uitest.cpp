@@ -117,6 +117,27 @@ TEST_F(RecoveryJournalWindow, PaintingReachesTheJournalWithinSecondsAndSavingEmp
     EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
 }
 
+// Undo and redo write cells as painting does: the journal follows them, so
+// replaying it gives the map as the user left it.
+TEST_F(RecoveryJournalWindow, UndoAndRedoReachTheJournal)
+{
+    auto form = startEditor();
+    loadMap(*form, tmp.path());
+    ASSERT_TRUE(form->hasCellAccess());
+    const QPoint last = kPaintedCells.back();
+    const MapCell before = *form->gameFiles()->map.ReadCell(last.x(), last.y());
+    ASSERT_NE(before, kPainted);
+    paintCells(*form, kPaintedCells);
+    form->findChild<QAction*>("TlUndoStroke")->trigger();
+    form->findChild<QAction*>("TlRedo")->trigger();
+    ASSERT_TRUE(journalHolds(kPaintedCells.size() + 2));
+    auto expected = paintedRecords(kPaintedCells);
+    expected.push_back({last.x(), last.y(), before});
+    expected.push_back({last.x(), last.y(), kPainted});
+    EXPECT_EQ(journalRecords(), expected);
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
+}
+
 // Changes the user gives up take their journal with them; a close that is
 // cancelled keeps both.
 TEST_F(RecoveryJournalWindow, GivingTheChangesUpDeletesTheJournal)

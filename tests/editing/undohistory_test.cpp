@@ -49,23 +49,30 @@ TEST(UndoHistory, FillIsUndoneCellByCellInReverse)
             EXPECT_EQ(s.map.cell(x, y), (MapCell{static_cast<std::uint16_t>(100 + x), static_cast<std::int8_t>(y)}));
 }
 
-TEST(UndoHistory, StampsAreNotUndoneButOverwritten)
+TEST(UndoHistory, StampedCellsAreUndoneOneByOneLikePaintedOnes)
 {
     Session s;
+    s.settings.tool = PaintTool::Cave;
+    s.settings.caveButton = 5;
+    s.select(0, 0);
+    s.settings.tool = PaintTool::Paint;
     s.settings.drawingMode = kDrawingModeSelectedTile;
     s.settings.selectedTileId = 0x20;
     s.select(8, 8);
     s.settings.tool = PaintTool::Cave;
-    s.settings.caveButton = 5;
-    s.select(0, 0);
+    s.settings.caveButton = 6;
     s.select(8, 8);
+    ASSERT_EQ(s.history.size(), 11u);
+    // The newest cell first, whatever made it: the single stamp, then the
+    // painting under it; the 3 x 3 stamp waits below.
     EXPECT_TRUE(s.undo());
-    // The painted cell gets its values from before the painting back, also
-    // where a stamp changed it since; the other stamped cells stay.
+    EXPECT_EQ(s.map.cell(8, 8), (MapCell{0x20, 0}));
+    EXPECT_TRUE(s.undo());
     EXPECT_EQ(s.map.cell(8, 8), (MapCell{3, 0}));
-    EXPECT_EQ(s.map.cell(9, 9).tileId, 0x1DB);
-    EXPECT_EQ(s.map.cell(0, 0).tileId, 0x1D3);
-    EXPECT_TRUE(s.history.empty());
+    EXPECT_EQ(s.map.cell(2, 2).tileId, 0x1D7);
+    EXPECT_TRUE(s.undo());
+    EXPECT_EQ(s.map.cell(2, 2), (MapCell{3, 0}));
+    EXPECT_EQ(s.history.size(), 8u);
 }
 
 TEST(UndoHistory, StaleEntryCannotReachOutsideTheMap)

@@ -307,11 +307,11 @@ TEST_F(PatchWindows, LoadShowsTheEntryAtHandAsTheListGrows)
     EXPECT_GE(list->columnWidth(0), view->sizeHintForColumn(0)) << "the long X fits";
 }
 
-TEST_F(PatchWindows, ApplyingAPatchChangesTheMapButNotTheUndoHistory)
+TEST_F(PatchWindows, ApplyingAPatchChangesTheMapAsOneUndoStroke)
 {
     MapImage& map = form->gameFiles()->map;
     const MapCell before = *map.ReadCell(16, 3);
-    const std::size_t undo = form->mapEditing()->undoHistory().size();
+    const MapCell before11 = *map.ReadCell(1, 1);
     const auto file = tmp.writeText(
         "p.ovp", "[0]\r\nX=$10\r\nY=3\r\nZ=5\r\n[1]\r\nX=1\r\nY=1\r\nZ=-128\r\nID=00 00\r\n"
                  "[2]\r\nX=5000\r\nY=1\r\nZ=1\r\n");
@@ -322,7 +322,7 @@ TEST_F(PatchWindows, ApplyingAPatchChangesTheMapButNotTheUndoHistory)
     }
     EXPECT_EQ(*map.ReadCell(16, 3), (MapCell{before.tileId, 5}));
     EXPECT_EQ(*map.ReadCell(1, 1), (MapCell{0, -128}));
-    EXPECT_EQ(form->mapEditing()->undoHistory().size(), undo);
+    EXPECT_EQ(child<QAction>("TlUndoStroke")->text(), "Undo Stroke: Patch 2 cells");
     EXPECT_TRUE(form->mapModified());
     EXPECT_EQ(dialogs->messages,
               QStringList{"1 entries of the patch were skipped: they lie outside the map or have no section."});
@@ -342,6 +342,12 @@ TEST_F(PatchWindows, ApplyingAPatchChangesTheMapButNotTheUndoHistory)
     EXPECT_EQ(dialogs->errors, QStringList{"Input not SpacedHex"});
     EXPECT_NE(map.ReadCell(2, 2)->altitude, 9);
     EXPECT_TRUE(child<QAction>("PatchMap")->isEnabled());
+
+    // The failed run wrote nothing and left no stroke: the patch is undone whole.
+    child<QAction>("TlUndoStroke")->trigger();
+    EXPECT_EQ(*map.ReadCell(16, 3), before);
+    EXPECT_EQ(*map.ReadCell(1, 1), before11);
+    EXPECT_EQ(child<QAction>("TlRedo")->text(), "Redo: Patch 2 cells");
 }
 
 // A patch file that is not there is named as missing, not called empty.

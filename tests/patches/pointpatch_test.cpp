@@ -1,5 +1,6 @@
 #include "patches/pointpatch.h"
 
+#include "editing/undohistory.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/mapimage.h"
 #include "patches/patchmessages.h"
@@ -55,6 +56,25 @@ TEST(PointPatch, AppliesEntriesInOrderThroughTheCellPath)
     EXPECT_EQ(map.cell(2, 2), (MapCell{0x3F1A, 7})); // the later entry wins
     EXPECT_EQ(map.writes, (std::vector<std::pair<int, int>>{{10, 12}, {10, 3}, {2, 2}, {2, 2}}));
     EXPECT_EQ(steps, (std::vector<std::string>{"0:10,12", "1:10,3", "2:2,2", "3:2,2"}));
+}
+
+TEST(PointPatch, AppliedPatchIsOneUndoStrokeAlsoWhenItStops)
+{
+    SmallMap map;
+    UndoHistory undo;
+    // The cell outside the map records nothing; the bad Z stops the run.
+    const IniFile file = patchOf({{"1", "1", "9", "00 07"},
+                                  {"99", "1", "9", ""},
+                                  {"1", "1", "4", ""},
+                                  {"2", "2", "200", ""}});
+    EXPECT_THROW(applyPointPatch(file, map.image, {}, &undo), GlebeError);
+    EXPECT_EQ(undo.strokeCount(), 1u);
+    EXPECT_EQ(undo.nextUndoStroke(), (StrokeSummary{StrokeKind::Patch, 2}));
+    EXPECT_TRUE(undo.undoStroke(map.image));
+    EXPECT_EQ(map.cell(1, 1), (MapCell{3, 1}));
+    // The stroke is closed: a later entry is a stroke of its own.
+    undo.append(UndoEntry{5, 5, 1, 3});
+    EXPECT_EQ(undo.nextUndoStroke(), (StrokeSummary{StrokeKind::Paint, 1}));
 }
 
 struct FailureCase {
