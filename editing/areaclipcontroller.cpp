@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QShortcut>
@@ -40,13 +41,16 @@ AreaClipController::AreaClipController(GridControl* grid, QAbstractButton* selec
     connect(grid_, &GridControl::mouseMoved, this, &AreaClipController::moved);
     connect(grid_, &GridControl::mouseReleased, this, [this] { choosing_ = false; });
     grid_->setOverlayCallback([this](QPainter& painter) { drawOverlay(painter); });
+    grid_->installEventFilter(this);
     if (selectTool_)
         connect(selectTool_, &QAbstractButton::toggled, this, [this] { notify(); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), grid_, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-    escape->setObjectName("CancelPasteKey");
+    escape->setObjectName("DropAreaKey");
     connect(escape, &QShortcut::activated, this, [this] {
         if (pasting())
             cancelPaste();
+        else
+            clearSelection();
     });
 }
 
@@ -92,7 +96,7 @@ void AreaClipController::paste()
         startPaste(decodeCellClip(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                             static_cast<std::size_t>(bytes.size()))));
     } catch (const GlebeError& error) {
-        Dialogs::instance().showMessage(window_, QString::fromUtf8(error.what()));
+        Dialogs::instance().showError(window_, QString::fromUtf8(error.what()));
     }
 }
 
@@ -210,7 +214,7 @@ void AreaClipController::pressed(Qt::MouseButton button, int col, int row)
     }
     if (selectTool_ && selectTool_->isChecked()) {
         choosing_ = true;
-        anchor_ = QPoint(col, row);
+        anchor_ = corner_ = QPoint(col, row);
         select(col, row, col, row);
     }
 }
@@ -233,7 +237,37 @@ void AreaClipController::moved(QPoint pos, Qt::MouseButtons buttons)
         if (!cell.isValid())
             return;
     }
+    corner_ = QPoint(cell.col, cell.row);
     select(anchor_.x(), anchor_.y(), cell.col, cell.row);
+}
+
+bool AreaClipController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != grid_ || event->type() != QEvent::KeyPress || !selectTool_ || !selectTool_->isChecked())
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!(key->modifiers() & Qt::ShiftModifier))
+        return false;
+    QPoint step;
+    switch (key->key()) {
+    case Qt::Key_Left: step = QPoint(-1, 0); break;
+    case Qt::Key_Right: step = QPoint(1, 0); break;
+    case Qt::Key_Up: step = QPoint(0, -1); break;
+    case Qt::Key_Down: step = QPoint(0, 1); break;
+    default: return false;
+    }
+    // A new area starts at the current cell.
+    if (!selection_)
+        anchor_ = corner_ = QPoint(grid_->currentColumn(), grid_->currentRow());
+    corner_ += step;
+    select(anchor_.x(), anchor_.y(), corner_.x(), corner_.y());
+    if (selection_) {
+        // Held to the map, the corner stays on it.
+        corner_ = QPoint(std::clamp(corner_.x(), selection_->left(), selection_->right()),
+                         std::clamp(corner_.y(), selection_->top(), selection_->bottom()));
+        grid_->ensureCellVisible(corner_.x(), corner_.y());
+    }
+    return true;
 }
 
 void AreaClipController::drawOverlay(QPainter& painter) const

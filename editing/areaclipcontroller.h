@@ -16,6 +16,7 @@ class GridControl;
 class MapImage;
 class MapStatics;
 class QAbstractButton;
+class QEvent;
 class QPainter;
 class QWidget;
 
@@ -83,6 +84,11 @@ public:
     // True while the pointer belongs to the area tools: painting waits.
     bool holdsPointer() const;
 
+protected:
+    // Shift and an arrow key grow the chosen area from the current cell
+    // while the Select tool is on.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // The chosen area changed, or the floating one started, moved, turned or
     // stopped.
@@ -101,6 +107,8 @@ private:
     AreaClipHooks hooks_;
     std::optional<QRect> selection_;
     QPoint anchor_;
+    // The corner the pointer or the keys move; the anchor stays.
+    QPoint corner_;
     bool choosing_ = false;
     std::optional<CellArea> floating_;
     CellRecast recast_;

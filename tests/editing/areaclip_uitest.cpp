@@ -1,0 +1,140 @@
+#include "editing/areaclipcontroller.h"
+#include "editing/areapaste.h"
+#include "editing/mapeditcontroller.h"
+#include "editing/pasteform.h"
+#include "tests/editing/loadedwindow.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include "ui/radiogroup.h"
+
+namespace {
+
+// Cell (x, y) of the copied area: tile 100 + x + 10 * y at altitude 50 + x.
+MapCell areaCell(int x, int y)
+{
+    return MapCell{static_cast<std::uint16_t>(100 + x + 10 * y), static_cast<std::int8_t>(50 + x)};
+}
+
+class AreaTools : public LoadedWindow
+{
+protected:
+    void drag(int col0, int row0, int col1, int row1)
+    {
+        mouse(QEvent::MouseButtonPress, col0, row0, Qt::LeftButton);
+        mouse(QEvent::MouseMove, col1, row1, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, col1, row1, Qt::NoButton);
+    }
+};
+
+} // namespace
+
+// Copy in one window, paste in another: the cells float, turn, shift and land
+// as one stroke that Undo Stroke takes back.
+TEST_F(AreaTools, CopiedCellsArePastedInAnotherWindowTurnedAndShiftedAsOneStroke)
+{
+    MapImage& map = form->gameFiles()->map;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            map.WriteCell(2 + x, 2 + y, areaCell(x, y));
+    // A painting mode that would change the cells, were the pointer not the Select tool's.
+    child<QComboBox>("SelectDrawingModeComboBox")->setCurrentIndex(2);
+    child<RadioGroup>("AltitudeRadioGroup")->setItemIndex(2);
+    child<QLineEdit>("ZValueEdit")->setText("-9");
+    child<QToolButton>("btnSelect")->click();
+    drag(2, 2, 4, 3);
+    EXPECT_EQ(form->areaClip()->selection(), QRect(2, 2, 3, 2));
+    EXPECT_TRUE(form->statusPanelText(1).endsWith(" - Area 3 x 2")) << form->statusPanelText(1).toStdString();
+    EXPECT_EQ(map.ReadCell(2, 2), areaCell(0, 0)) << "the Select tool paints nothing";
+    child<QAction>("Copy1")->trigger();
+    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->hasFormat("application/x-orvane-glebecraft-cells"));
+    EXPECT_TRUE(clip->text().startsWith("cells 3 2\n$0064 50\t$0065 51")) << clip->text().toStdString();
+
+    // A second editor with a map of its own.
+    const auto otherMap = writeMap(tmp / "other" / "map4.mul", variantNamed("Tokuno"));
+    GCMapEditForm other;
+    other.resize(1000, 700);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    other.findChild<QLineEdit*>("MapEdit")->setText(QString::fromStdString(otherMap.string()));
+    other.findChild<QLineEdit*>("UOPathEdit")->setText(QString::fromStdString((tmp / "game").string()));
+    other.findChild<QPushButton*>("btnLoad")->click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(other.hasCellAccess());
+    MapImage& target = other.gameFiles()->map;
+    const CellArea untouched = liftArea(target, 10, 10, 11, 12);
+    const MapCell untouchedCorner = untouched.at(0, 0);
+
+    other.findChild<QAction*>("Paste1")->trigger();
+    AreaClipController& clip2 = *other.areaClip();
+    ASSERT_TRUE(clip2.pasting());
+    auto* pasteForm = other.findChild<PasteForm*>("PasteForm");
+    ASSERT_NE(pasteForm, nullptr);
+    EXPECT_TRUE(pasteForm->isVisible());
+    pasteForm->findChild<QPushButton*>("btnRotate")->click();
+    pasteForm->findChild<QSpinBox*>("udZShift")->setValue(76); // 50 + 76 = 126, 52 + 76 held at 127
+    GridControl& grid = *other.mainDrawGrid();
+    const QPoint at = grid.cellRect(10, 10).center();
+    QMouseEvent move(QEvent::MouseMove, at, grid.viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &move);
+    auto* dryRun = pasteForm->findChild<QLabel*>("lblDryRun");
+    EXPECT_EQ(dryRun->text(), "Paste 2 x 3 at 10, 10: 6 cells would change; 2 altitudes would be clamped.");
+    EXPECT_EQ(target.ReadCell(10, 10), untouchedCorner) << "a dry run changes nothing";
+
+    // A remap list that is no list says why, and the area keeps its options.
+    auto* remap = pasteForm->findChild<QPlainTextEdit*>("edRemap");
+    remap->setPlainText("100 7 8");
+    EXPECT_EQ(dryRun->text(), "Line 1 of the remap list: it is not a pair \"FROM TO\"");
+    remap->setPlainText("100 $7");
+
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_FALSE(clip2.pasting());
+    EXPECT_FALSE(pasteForm->isVisible());
+    // Turned a quarter clockwise: the area's bottom-left cell is on top left.
+    EXPECT_EQ(target.ReadCell(10, 10), (MapCell{110, 126}));
+    EXPECT_EQ(target.ReadCell(11, 10), (MapCell{7, 126})) << "tile 100 remapped";
+    EXPECT_EQ(target.ReadCell(11, 12), (MapCell{102, 127}));
+    auto* undoStroke = other.findChild<QAction*>("TlUndoStroke");
+    EXPECT_EQ(undoStroke->text(), "Undo Stroke: Paste 6 cells");
+    undoStroke->trigger();
+    EXPECT_EQ(liftArea(target, 10, 10, 11, 12), untouched);
+
+    // Anything else on the clipboard is refused with a message.
+    QGuiApplication::clipboard()->setText("no cells");
+    other.findChild<QAction*>("Paste1")->trigger();
+    EXPECT_FALSE(clip2.pasting());
+    EXPECT_EQ(dialogs->errors, QStringList{"The clipboard holds no map cells."});
+    dialogs->answers = {Dialogs::Answer::No, Dialogs::Answer::No};
+    other.close();
+}
+
+TEST_F(AreaTools, ShiftAndTheArrowKeysChooseAnAreaAndEscapeDropsIt)
+{
+    GridControl& grid = *form->mainDrawGrid();
+    child<QToolButton>("btnSelect")->click();
+    grid.setCurrentCell(5, 5);
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&grid, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&grid, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(form->areaClip()->selection(), QRect(5, 5, 3, 2));
+    // Past the map's edge the area stops at it.
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(&grid, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(form->areaClip()->selection(), QRect(0, 5, 6, 2));
+    QTest::keyClick(&grid, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(form->areaClip()->selection(), QRect(1, 5, 5, 2));
+    QTest::keyClick(&grid, Qt::Key_Escape);
+    EXPECT_FALSE(form->areaClip()->selection());
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
+}
