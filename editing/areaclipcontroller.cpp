@@ -192,9 +192,10 @@ QString AreaClipController::dryRunText() const
 QString AreaClipController::statusText() const
 {
     if (floating_)
-        return QString::fromStdString(editmsg::floatingAreaText(floating_->width, floating_->height));
-    if (selection_ && selectTool_ && selectTool_->isChecked())
-        return QString::fromStdString(editmsg::chosenAreaText(selection_->width(), selection_->height()));
+        return QString::fromStdString(editmsg::areaToolStatus(editmsg::floatingAreaText(floating_->width, floating_->height)));
+    if (selectTool_ && selectTool_->isChecked())
+        return QString::fromStdString(editmsg::areaToolStatus(
+            selection_ ? editmsg::chosenAreaText(selection_->width(), selection_->height()) : editmsg::ChooseArea));
     return {};
 }
 
@@ -279,7 +280,22 @@ void AreaClipController::drawOverlay(QPainter& painter) const
         const QRect rect = grid_->cellsRect(pastePosition_.x(), pastePosition_.y(),
                                             pastePosition_.x() + floating_->width - 1,
                                             pastePosition_.y() + floating_->height - 1);
-        painter.fillRect(rect, QColor(80, 160, 255, 90));
+        if (hooks_.drawCell) {
+            // The cells as they would land, those in view only.
+            const QRect view = painter.clipBoundingRect().toAlignedRect().intersected(rect);
+            const GridCoord first = grid_->cellAt(view.topLeft());
+            const GridCoord last = grid_->cellAt(view.bottomRight());
+            for (int y = std::max(first.row, pastePosition_.y()); first.isValid() && y <= last.row; ++y)
+                for (int x = std::max(first.col, pastePosition_.x()); x <= last.col; ++x) {
+                    const int ax = x - pastePosition_.x();
+                    const int ay = y - pastePosition_.y();
+                    if (ax >= floating_->width || ay >= floating_->height)
+                        continue;
+                    bool clamped = false;
+                    hooks_.drawCell(painter, recast_.apply(floating_->at(ax, ay), clamped), grid_->cellRect(x, y));
+                }
+        }
+        painter.fillRect(rect, QColor(80, 160, 255, 60));
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(QColor(20, 80, 200), 2));
         painter.drawRect(rect.adjusted(1, 1, -1, -1));

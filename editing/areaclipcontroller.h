@@ -30,6 +30,9 @@ struct AreaClipHooks {
     // user action for the undo history.
     std::function<void()> beginPaste;
     std::function<void()> endPaste;
+    // Draws a cell's tile picture into a rectangle of the grid, for the
+    // preview of a floating area; without it the preview is a plain box.
+    std::function<void(QPainter& painter, MapCell cell, const QRect& rect)> drawCell;
     // Records a cell's content before a paste changes it.
     std::function<void(int x, int y, MapCell old)> recordUndo;
 };
@@ -77,8 +80,9 @@ public:
     void cancelPaste();
     // "Paste 12 x 5: 40 cells would change; 3 altitudes would be clamped."
     QString dryRunText() const;
-    // For the status line: the chosen area's size while the Select tool is on
-    // ("Area 12 x 5"), the floating area's while one floats; else empty.
+    // For the status line in place of the painting mode, while the area
+    // tools hold the pointer: "Selected mode: Select cells - Area 12 x 5",
+    // "Selected mode: Paste 12 x 5"; else empty.
     QString statusText() const;
 
     // True while the pointer belongs to the area tools: painting waits.

@@ -105,7 +105,12 @@ std::string counted(std::size_t n, std::string_view one, std::string_view many)
 
 std::string editmsg::chosenAreaText(int width, int height)
 {
-    return "Area " + sizeText(width, height);
+    return std::string(ChooseArea) + " - Area " + sizeText(width, height);
+}
+
+std::string editmsg::areaToolStatus(std::string_view text)
+{
+    return "Selected mode: " + std::string(text);
 }
 
 std::string editmsg::floatingAreaText(int width, int height)

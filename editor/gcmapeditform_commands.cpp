@@ -8,6 +8,7 @@
 #include "editing/mapeditcontroller.h"
 #include "editing/pasteform.h"
 #include "editing/recoverycommands.h"
+#include "editor/tilepicturecache.h"
 #include "gamefiles/glebeerror.h"
 #include "patches/patchcommands.h"
 #include "tilesets/tilepalette.h"
@@ -16,6 +17,8 @@
 #include "ui/radiogroup.h"
 
 #include <QAction>
+#include <QPainter>
+#include <QScreen>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -65,6 +68,10 @@ void GCMapEditForm::createAreaClip()
     hooks.sparedStatics = [this]() -> const MapStatics* {
         return SkipStatics1->isChecked() ? &document_->statics() : nullptr;
     };
+    hooks.drawCell = [this](QPainter& painter, MapCell cell, const QRect& rect) {
+        if (!rect.isEmpty())
+            painter.drawImage(rect.topLeft(), pictures_->scaled(gameFiles()->art, cell.tileId, rect.width(), rect.height()));
+    };
     hooks.beginPaste = [this] { editing_->undoHistory().beginStroke(StrokeKind::Paste); };
     hooks.endPaste = [this] { editing_->undoHistory().endStroke(); };
     hooks.recordUndo = [this](int x, int y, MapCell old) {
@@ -108,8 +115,17 @@ void GCMapEditForm::followPaste()
         });
     }
     pasteForm_->setDryRunText(areaClip_->dryRunText());
-    if (!pasteForm_->isVisible())
+    if (!pasteForm_->isVisible()) {
+        // Beside the window where the screen has room, else over its top right.
+        pasteForm_->adjustSize();
+        const QRect frame = frameGeometry();
+        const QRect room = screen()->availableGeometry();
+        QPoint at(frame.right() + 8, frame.top());
+        if (at.x() + pasteForm_->frameGeometry().width() > room.right())
+            at.setX(frame.right() - pasteForm_->frameGeometry().width() - 8);
+        pasteForm_->move(at);
         pasteForm_->show();
+    }
 }
 
 void GCMapEditForm::createRecovery()

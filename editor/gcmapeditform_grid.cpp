@@ -377,11 +377,10 @@ void GCMapEditForm::UpdateStatusLine()
     mode.drawingMode = SelectDrawingModeComboBox->currentIndex();
     mode.drawingModeText = SelectDrawingModeComboBox->currentText().toStdString();
     mode.selectedTile = selectedTileSource_ ? selectedTileSource_() : 0;
-    QString modeText = QString::fromStdString(selectedModeText(mode));
-    // The area tools tell the size of their area beside the painting mode.
-    if (const QString area = areaClip_ ? areaClip_->statusText() : QString(); !area.isEmpty())
-        modeText += " - " + area;
-    statusPanels_[1]->setText(modeText);
+    // While the area tools hold the pointer, painting waits: the panel tells
+    // their area instead.
+    const QString area = areaClip_ ? areaClip_->statusText() : QString();
+    statusPanels_[1]->setText(area.isEmpty() ? QString::fromStdString(selectedModeText(mode)) : area);
     statusPanels_[kStaticsPanel]->setText(
         QString::fromStdString(cellStaticsText(document_->statics().cell(HoverCell.x(), HoverCell.y()))));
 }

@@ -51,7 +51,7 @@ TEST_F(AreaTools, CopiedCellsArePastedInAnotherWindowTurnedAndShiftedAsOneStroke
     child<QToolButton>("btnSelect")->click();
     drag(2, 2, 4, 3);
     EXPECT_EQ(form->areaClip()->selection(), QRect(2, 2, 3, 2));
-    EXPECT_TRUE(form->statusPanelText(1).endsWith(" - Area 3 x 2")) << form->statusPanelText(1).toStdString();
+    EXPECT_EQ(form->statusPanelText(1), "Selected mode: Select cells - Area 3 x 2");
     EXPECT_EQ(map.ReadCell(2, 2), areaCell(0, 0)) << "the Select tool paints nothing";
     child<QAction>("Copy1")->trigger();
     const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
@@ -80,6 +80,7 @@ TEST_F(AreaTools, CopiedCellsArePastedInAnotherWindowTurnedAndShiftedAsOneStroke
     auto* pasteForm = other.findChild<PasteForm*>("PasteForm");
     ASSERT_NE(pasteForm, nullptr);
     EXPECT_TRUE(pasteForm->isVisible());
+    EXPECT_EQ(other.statusPanelText(1), "Selected mode: Paste 3 x 2");
     pasteForm->findChild<QPushButton*>("btnRotate")->click();
     pasteForm->findChild<QSpinBox*>("udZShift")->setValue(76); // 50 + 76 = 126, 52 + 76 held at 127
     GridControl& grid = *other.mainDrawGrid();
@@ -100,6 +101,7 @@ TEST_F(AreaTools, CopiedCellsArePastedInAnotherWindowTurnedAndShiftedAsOneStroke
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
     EXPECT_FALSE(clip2.pasting());
     EXPECT_FALSE(pasteForm->isVisible());
+    EXPECT_TRUE(other.statusPanelText(1).startsWith("Selected mode: Only draw tile")) << "painting's own text again";
     // Turned a quarter clockwise: the area's bottom-left cell is on top left.
     EXPECT_EQ(target.ReadCell(10, 10), (MapCell{110, 126}));
     EXPECT_EQ(target.ReadCell(11, 10), (MapCell{7, 126})) << "tile 100 remapped";
