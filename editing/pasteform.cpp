@@ -68,3 +68,9 @@ void PasteForm::setDryRunText(const QString& text)
 {
     lblDryRun->setText(text);
 }
+
+void PasteForm::closeEvent(QCloseEvent* event)
+{
+    emit cancelClicked();
+    QWidget::closeEvent(event);
+}

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QCloseEvent;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -23,6 +24,10 @@ public:
     CellRecast recast() const;
     // Shows what placing the area would do, or why the options are refused.
     void setDryRunText(const QString& text);
+
+protected:
+    // Closing the window drops the floating area, as "Cancel" does.
+    void closeEvent(QCloseEvent* event) override;
 
 signals:
     void rotateClicked();

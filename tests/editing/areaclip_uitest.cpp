@@ -111,6 +111,12 @@ TEST_F(AreaTools, CopiedCellsArePastedInAnotherWindowTurnedAndShiftedAsOneStroke
     undoStroke->trigger();
     EXPECT_EQ(liftArea(target, 10, 10, 11, 12), untouched);
 
+    // Closing the paste window drops the floating cells.
+    other.findChild<QAction*>("Paste1")->trigger();
+    ASSERT_TRUE(clip2.pasting());
+    pasteForm->close();
+    EXPECT_FALSE(clip2.pasting());
+
     // Anything else on the clipboard is refused with a message.
     QGuiApplication::clipboard()->setText("no cells");
     other.findChild<QAction*>("Paste1")->trigger();
