@@ -14,7 +14,7 @@ namespace
 
 const std::array<Command, 10> kCommands{{
     {"info", "Shows the map variant, size and block height of map files.",
-     {{"MAP...", "Map files (\"map0.mul\" ... \"map5.mul\")."}}, {}, {}, &runInfo},
+     {{"MAP...", "Map files (\"map0.mul\" ... \"map5.mul\") or containers (\"map0LegacyMUL.uop\" ...)."}}, {}, {}, &runInfo},
     {"enlarge", "Writes a 7168x4096 map with the source map in its top-left corner.",
      {{"SRC", "The source map (a plain map or a container)."},
       {"OUT", "The new map: a container when its name ends in \".uop\", else a plain map."}},
