@@ -79,14 +79,3 @@ MapCell CellRecast::apply(MapCell cell, bool& clamped) const
 {
     return MapCell{remap.apply(cell.tileId), shiftedAltitude(cell.altitude, zShift, clamped)};
 }
-
-std::size_t recastArea(CellArea& area, const CellRecast& recast)
-{
-    std::size_t clamped = 0;
-    for (MapCell& cell : area.cells) {
-        bool held = false;
-        cell = recast.apply(cell, held);
-        clamped += held ? 1 : 0;
-    }
-    return clamped;
-}

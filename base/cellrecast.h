@@ -39,5 +39,11 @@ struct CellRecast {
     MapCell apply(MapCell cell, bool& clamped) const;
 };
 
-// Recasts every cell of `area` in place; returns how many altitudes were held.
-std::size_t recastArea(CellArea& area, const CellRecast& recast);
+// What landing copied cells changed (or, in a dry run, would change): cells
+// whose tile or altitude differ afterwards, and copied altitudes the shift
+// held to -128..127.
+struct CellChangeCounts {
+    std::uint64_t changedCells = 0;
+    std::uint64_t clampedAltitudes = 0;
+    friend bool operator==(const CellChangeCounts&, const CellChangeCounts&) = default;
+};

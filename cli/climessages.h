@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -42,18 +41,11 @@ inline constexpr std::string_view StandardOutputIsTerminal =
 std::string notPngName(std::string_view path);
 // A conversion whose names give no map number, with the two paths.
 std::string convertNeedsMapNumber(std::string_view input, std::string_view output);
-// A --map-number (`text` as given) that is no whole number from 0 to 5.
-std::string wrongMapNumber(std::string_view text);
+// An option's value (`text` as given) that is no whole number from `lowest`
+// to `highest`: "--compression is "x"; it must be a whole number from 0 to 9".
+std::string wrongWholeNumber(std::string_view option, std::string_view text, int lowest, int highest);
 // A --map-number that differs from the number `name` gives.
 std::string mapNumberDisagrees(int given, std::string_view name, int named);
-// A compression level (`text` as given) that is no whole number from 0 to 9.
-std::string wrongCompression(std::string_view text);
-// What a copy with --dry-run would do: "12 cells would change; 3 altitudes
-// would be clamped."
-std::string copyWouldChange(std::uint64_t cells, std::uint64_t clamped);
-// What a copy that shifted or remapped its cells did: "12 cells changed; 3
-// altitudes were clamped."
-std::string copyChanged(std::uint64_t cells, std::uint64_t clamped);
 // A map whose name gives no map number, so its statics files are not known.
 std::string noStaticsForName(std::string_view path);
 

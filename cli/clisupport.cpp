@@ -92,34 +92,10 @@ std::string climsg::cannotWritePictureToOutput(std::string_view reason)
     return "Cannot write the picture to standard output. " + std::string(reason);
 }
 
-std::string climsg::wrongCompression(std::string_view text)
+std::string climsg::wrongWholeNumber(std::string_view option, std::string_view text, int lowest, int highest)
 {
-    return "--compression is \"" + std::string(text) + "\"; it must be a whole number from 0 to 9";
-}
-
-namespace
-{
-std::string counted(std::uint64_t n, std::string_view one, std::string_view many)
-{
-    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
-}
-} // namespace
-
-std::string climsg::copyWouldChange(std::uint64_t cells, std::uint64_t clamped)
-{
-    return counted(cells, "cell would change; ", "cells would change; ") +
-           counted(clamped, "altitude would be clamped.", "altitudes would be clamped.");
-}
-
-std::string climsg::copyChanged(std::uint64_t cells, std::uint64_t clamped)
-{
-    return counted(cells, "cell changed; ", "cells changed; ") +
-           counted(clamped, "altitude was clamped.", "altitudes were clamped.");
-}
-
-std::string climsg::wrongMapNumber(std::string_view text)
-{
-    return "--map-number is \"" + std::string(text) + "\"; it must be a whole number from 0 to 5";
+    return "--" + std::string(option) + " is \"" + std::string(text) + "\"; it must be a whole number from " +
+           std::to_string(lowest) + " to " + std::to_string(highest);
 }
 
 std::string climsg::mapNumberDisagrees(int given, std::string_view name, int named)
@@ -174,6 +150,18 @@ std::optional<fs::path> pictureArgument(const QString& argument)
     if (asciiLower(utf8Name(path.extension())) != ".png")
         throw UsageError(climsg::notPngName(shown(path)));
     return path;
+}
+
+std::optional<int> wholeNumberOption(const CommandLine& line, const QString& name, int lowest, int highest)
+{
+    const std::optional<QString> text = line.value(name);
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const int number = text->toInt(&ok);
+    if (!ok || number < lowest || number > highest || text->trimmed() != *text)
+        throw UsageError(climsg::wrongWholeNumber(name.toStdString(), text->toStdString(), lowest, highest));
+    return number;
 }
 
 int integerArgument(const QString& text)

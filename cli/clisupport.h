@@ -84,6 +84,10 @@ std::filesystem::path fileArgument(const QString& argument);
 // in ".png" in any case. UsageError otherwise.
 std::optional<std::filesystem::path> pictureArgument(const QString& argument);
 
+// The value of option `name` when it was given: a whole number from
+// `lowest` to `highest` without blanks; UsageError otherwise.
+std::optional<int> wholeNumberOption(const CommandLine& line, const QString& name, int lowest, int highest);
+
 // An integer argument; UsageError with the editor's integer message otherwise.
 int integerArgument(const QString& text);
 

@@ -33,24 +33,11 @@ std::optional<NamedNumber> numberFromNames(const fs::path& input, const fs::path
     return std::nullopt;
 }
 
-// The --map-number option, when given: a whole number from 0 to 5.
-std::optional<int> mapNumberOption(const CommandLine& line)
-{
-    const std::optional<QString> text = line.value("map-number");
-    if (!text)
-        return std::nullopt;
-    bool ok = false;
-    const int number = text->toInt(&ok);
-    if (!ok || number < 0 || number > 5 || text->trimmed() != *text)
-        throw UsageError(climsg::wrongMapNumber(text->toStdString()));
-    return number;
-}
-
 } // namespace
 
 int runConvert(const CommandLine& line)
 {
-    const std::optional<int> option = mapNumberOption(line);
+    const std::optional<int> option = wholeNumberOption(line, "map-number", 0, 5);
     const fs::path input = fileArgument(line.positional.at(0));
     const fs::path output = fileArgument(line.positional.at(1));
     refuseInputAsOutput(output, {input});

@@ -21,14 +21,7 @@ constexpr int kHeightPictureCompression = 1;
 
 int compressionArgument(const CommandLine& line)
 {
-    const std::optional<QString> text = line.value("compression");
-    if (!text)
-        return kHeightPictureCompression;
-    bool ok = false;
-    const int level = text->toInt(&ok);
-    if (!ok || level < 0 || level > 9 || text->trimmed() != *text)
-        throw UsageError(climsg::wrongCompression(text->toStdString()));
-    return level;
+    return wholeNumberOption(line, "compression", 0, 9).value_or(kHeightPictureCompression);
 }
 
 } // namespace

@@ -212,12 +212,12 @@ int runCopy(const CommandLine& line)
     request.destinationBlockHeight = copyMapBlockHeight(destination->name);
 
     ProgressBar bar(line.quiet);
-    const MapCopyCounts counts = copyMapRectangle(request, bar.percent(), [] {}, landing);
+    const CellChangeCounts counts = copyMapRectangle(request, bar.percent(), [] {}, landing);
     bar.finish();
     if (landing.dryRun)
-        std::printf("%s\n", climsg::copyWouldChange(counts.changedCells, counts.clampedAltitudes).c_str());
+        std::printf("%s\n", msg::cellsWouldChange(counts.changedCells, counts.clampedAltitudes).c_str());
     else if (landing.recast.zShift != 0 || !landing.recast.remap.empty())
-        std::printf("%s\n", climsg::copyChanged(counts.changedCells, counts.clampedAltitudes).c_str());
+        std::printf("%s\n", msg::cellsChanged(counts.changedCells, counts.clampedAltitudes).c_str());
     return kExitSuccess;
 }
 

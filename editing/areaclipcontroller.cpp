@@ -154,14 +154,14 @@ PastePlacement AreaClipController::placement() const
     return p;
 }
 
-PasteCounts AreaClipController::placePaste()
+CellChangeCounts AreaClipController::placePaste()
 {
     MapImage* map = hooks_.map ? hooks_.map() : nullptr;
     if (map == nullptr || !floating_)
         return {};
     if (hooks_.beginPaste)
         hooks_.beginPaste();
-    const PasteCounts counts = placeArea(*map, *floating_, placement(), [this](int x, int y, MapCell old) {
+    const CellChangeCounts counts = placeArea(*map, *floating_, placement(), [this](int x, int y, MapCell old) {
         if (hooks_.recordUndo)
             hooks_.recordUndo(x, y, old);
     });
@@ -183,7 +183,7 @@ QString AreaClipController::dryRunText() const
     const MapImage* map = hooks_.map ? hooks_.map() : nullptr;
     if (map == nullptr || !floating_)
         return {};
-    const PasteCounts counts = countPaste(*map, *floating_, placement());
+    const CellChangeCounts counts = countPaste(*map, *floating_, placement());
     return QString::fromStdString(editmsg::pasteDryRunText(floating_->width, floating_->height, pastePosition_.x(),
                                                            pastePosition_.y(), counts.changedCells,
                                                            counts.clampedAltitudes));
@@ -192,10 +192,10 @@ QString AreaClipController::dryRunText() const
 QString AreaClipController::statusText() const
 {
     if (floating_)
-        return QString::fromStdString(editmsg::areaToolStatus(editmsg::floatingAreaText(floating_->width, floating_->height)));
+        return QString::fromStdString(editmsg::floatingAreaText(floating_->width, floating_->height));
     if (selectTool_ && selectTool_->isChecked())
-        return QString::fromStdString(editmsg::areaToolStatus(
-            selection_ ? editmsg::chosenAreaText(selection_->width(), selection_->height()) : editmsg::ChooseArea));
+        return QString::fromStdString(selection_ ? editmsg::chosenAreaText(selection_->width(), selection_->height())
+                                                 : std::string(editmsg::ChooseArea));
     return {};
 }
 

@@ -76,13 +76,13 @@ public:
     void movePaste(QPoint topLeft);
     // Places the floating area at its position as one user action and stops
     // floating. Answers what changed.
-    PasteCounts placePaste();
+    CellChangeCounts placePaste();
     void cancelPaste();
     // "Paste 12 x 5: 40 cells would change; 3 altitudes would be clamped."
     QString dryRunText() const;
     // For the status line in place of the painting mode, while the area
-    // tools hold the pointer: "Selected mode: Select cells - Area 12 x 5",
-    // "Selected mode: Paste 12 x 5"; else empty.
+    // tools hold the pointer: "Select cells - Area 12 x 5", "Paste 12 x 5";
+    // else empty.
     QString statusText() const;
 
     // True while the pointer belongs to the area tools: painting waits.

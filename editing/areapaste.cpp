@@ -25,9 +25,9 @@ namespace
 // Visits every cell of the area that lands on the map and is not spared,
 // with its old and its new content.
 template <typename Visit>
-PasteCounts visitPaste(const MapImage& map, const CellArea& area, const PastePlacement& p, Visit visit)
+CellChangeCounts visitPaste(const MapImage& map, const CellArea& area, const PastePlacement& p, Visit visit)
 {
-    PasteCounts counts;
+    CellChangeCounts counts;
     for (int ay = 0; ay < area.height; ++ay) {
         for (int ax = 0; ax < area.width; ++ax) {
             const int x = p.x + ax;
@@ -48,12 +48,12 @@ PasteCounts visitPaste(const MapImage& map, const CellArea& area, const PastePla
 }
 } // namespace
 
-PasteCounts countPaste(const MapImage& map, const CellArea& area, const PastePlacement& placement)
+CellChangeCounts countPaste(const MapImage& map, const CellArea& area, const PastePlacement& placement)
 {
     return visitPaste(map, area, placement, [](int, int, MapCell, MapCell) {});
 }
 
-PasteCounts placeArea(MapImage& map, const CellArea& area, const PastePlacement& placement,
+CellChangeCounts placeArea(MapImage& map, const CellArea& area, const PastePlacement& placement,
                       const std::function<void(int x, int y, MapCell old)>& before)
 {
     return visitPaste(map, area, placement, [&](int x, int y, MapCell old, MapCell landed) {

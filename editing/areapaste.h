@@ -16,15 +16,6 @@ class MapStatics;
 // to the map; an empty area when the map has no cells.
 CellArea liftArea(const MapImage& map, int x0, int y0, int x1, int y1);
 
-// What placing an area would change: map cells whose tile or altitude would
-// differ, and copied altitudes the shift would hold to -128..127. Cells that
-// fall outside the map, or on statics that painting spares, count for
-// neither.
-struct PasteCounts {
-    std::size_t changedCells = 0;
-    std::size_t clampedAltitudes = 0;
-    friend bool operator==(const PasteCounts&, const PasteCounts&) = default;
-};
 
 // Where and how an area lands: its top-left cell on map cell (x, y), each
 // cell recast; cells on statics of `spared` (when set) are left as they are.
@@ -35,10 +26,11 @@ struct PastePlacement {
     const MapStatics* spared = nullptr;
 };
 
-// Counts what placeArea would do, changing nothing.
-PasteCounts countPaste(const MapImage& map, const CellArea& area, const PastePlacement& placement);
+// Counts what placeArea would do, changing nothing. Cells that fall outside
+// the map, or on statics that painting spares, count for neither figure.
+CellChangeCounts countPaste(const MapImage& map, const CellArea& area, const PastePlacement& placement);
 
 // Writes the area onto the map. Every cell that changes is first handed to
 // `before` with its old content (for the undo history), then written.
-PasteCounts placeArea(MapImage& map, const CellArea& area, const PastePlacement& placement,
+CellChangeCounts placeArea(MapImage& map, const CellArea& area, const PastePlacement& placement,
                       const std::function<void(int x, int y, MapCell old)>& before);

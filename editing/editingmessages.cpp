@@ -1,5 +1,7 @@
 #include "editing/editingmessages.h"
 
+#include "gamefiles/messages.h"
+
 namespace editmsg {
 
 namespace {
@@ -96,11 +98,6 @@ std::string sizeText(int width, int height)
 {
     return std::to_string(width) + " x " + std::to_string(height);
 }
-
-std::string counted(std::size_t n, std::string_view one, std::string_view many)
-{
-    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
-}
 } // namespace
 
 std::string editmsg::chosenAreaText(int width, int height)
@@ -108,19 +105,14 @@ std::string editmsg::chosenAreaText(int width, int height)
     return std::string(ChooseArea) + " - Area " + sizeText(width, height);
 }
 
-std::string editmsg::areaToolStatus(std::string_view text)
-{
-    return "Selected mode: " + std::string(text);
-}
-
 std::string editmsg::floatingAreaText(int width, int height)
 {
     return "Paste " + sizeText(width, height);
 }
 
-std::string editmsg::pasteDryRunText(int width, int height, int x, int y, std::size_t cells, std::size_t clamped)
+std::string editmsg::pasteDryRunText(int width, int height, int x, int y, std::uint64_t cells,
+                                     std::uint64_t clamped)
 {
     return floatingAreaText(width, height) + " at " + std::to_string(x) + ", " + std::to_string(y) + ": " +
-           counted(cells, "cell would change; ", "cells would change; ") +
-           counted(clamped, "altitude would be clamped.", "altitudes would be clamped.");
+           msg::cellsWouldChange(cells, clamped);
 }

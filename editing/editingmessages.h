@@ -3,6 +3,7 @@
 #include "editing/strokekind.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,14 +20,13 @@ inline constexpr std::string_view BrushNamePrompt = "Select a brush name";
 
 // The status line's words for the Select tool, "Select cells - Area 12 x
 // 5" (without an area, ChooseArea), and for a copied area floating at the
-// pointer, "Paste 12 x 5"; areaToolStatus puts "Selected mode: " before them.
+// pointer, "Paste 12 x 5".
 inline constexpr std::string_view ChooseArea = "Select cells";
 std::string chosenAreaText(int width, int height);
 std::string floatingAreaText(int width, int height);
-std::string areaToolStatus(std::string_view text);
 // What placing the floating area here would do: "Paste 12 x 5 at 100, 40:
 // 40 cells would change; 3 altitudes would be clamped."
-std::string pasteDryRunText(int width, int height, int x, int y, std::size_t cells, std::size_t clamped);
+std::string pasteDryRunText(int width, int height, int x, int y, std::uint64_t cells, std::uint64_t clamped);
 
 // "The tile group "%s" holds no tile ids." with the group's name.
 std::string emptyTileGroup(std::string_view groupName);

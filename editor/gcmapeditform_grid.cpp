@@ -380,7 +380,8 @@ void GCMapEditForm::UpdateStatusLine()
     // While the area tools hold the pointer, painting waits: the panel tells
     // their area instead.
     const QString area = areaClip_ ? areaClip_->statusText() : QString();
-    statusPanels_[1]->setText(area.isEmpty() ? QString::fromStdString(selectedModeText(mode)) : area);
+    statusPanels_[1]->setText(QString::fromStdString(area.isEmpty() ? selectedModeText(mode)
+                                                                    : otherToolModeText(area.toStdString())));
     statusPanels_[kStaticsPanel]->setText(
         QString::fromStdString(cellStaticsText(document_->statics().cell(HoverCell.x(), HoverCell.y()))));
 }

@@ -11,9 +11,19 @@ std::string hoverCellText(int x, int y, const std::optional<MapCell>& cell)
            " - Tile=" + IntToSpacedHex(cell->tileId, 2);
 }
 
+namespace
+{
+constexpr std::string_view kSelectedMode = "Selected mode: ";
+} // namespace
+
+std::string otherToolModeText(std::string_view toolText)
+{
+    return std::string(kSelectedMode) + std::string(toolText);
+}
+
 std::string selectedModeText(const ModeState& mode)
 {
-    std::string text = "Selected mode: ";
+    std::string text(kSelectedMode);
     switch (mode.altitudeMode) {
     case 0:
         text += "Add " + mode.zText + " to current altitude";

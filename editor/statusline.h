@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Texts of the main window's status panels.
 
@@ -25,6 +26,9 @@ struct ModeState {
 // drawing mode, e.g. "Selected mode: Only draw tile without set altitude -
 // Drawing disabled".
 std::string selectedModeText(const ModeState& mode);
+// Second panel while another tool than painting holds the pointer:
+// "Selected mode: " and that tool's words.
+std::string otherToolModeText(std::string_view toolText);
 
 // The panel that shows the statics of the cell under the pointer.
 inline constexpr std::size_t kStaticsPanel = 2;

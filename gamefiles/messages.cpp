@@ -45,6 +45,26 @@ std::string outputIsInput(std::string_view path)
     return "The output \"" + std::string(path) + "\" is an input of the command; choose another file.";
 }
 
+namespace
+{
+std::string counted(std::uint64_t n, std::string_view one, std::string_view many)
+{
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+} // namespace
+
+std::string cellsWouldChange(std::uint64_t cells, std::uint64_t clamped)
+{
+    return counted(cells, "cell would change; ", "cells would change; ") +
+           counted(clamped, "altitude would be clamped.", "altitudes would be clamped.");
+}
+
+std::string cellsChanged(std::uint64_t cells, std::uint64_t clamped)
+{
+    return counted(cells, "cell changed; ", "cells changed; ") +
+           counted(clamped, "altitude was clamped.", "altitudes were clamped.");
+}
+
 std::string remapLineFault(int line, std::string_view fault)
 {
     return "Line " + std::to_string(line) + " of the remap list: " + std::string(fault);

@@ -36,6 +36,11 @@ std::string fileTooShort(std::string_view path, std::uint64_t size, std::uint64_
 // "The output "%s" is an input of the command; choose another file." with the
 // path of a file that would be written while it is read.
 std::string outputIsInput(std::string_view path);
+// What placing copied cells would do, "12 cells would change; 3 altitudes
+// would be clamped.", and what it did, "12 cells changed; 3 altitudes were
+// clamped." (one cell, one altitude in the singular).
+std::string cellsWouldChange(std::uint64_t cells, std::uint64_t clamped);
+std::string cellsChanged(std::uint64_t cells, std::uint64_t clamped);
 // Clipboard content that is not map cells as this program copies them.
 inline constexpr std::string_view NotCopiedCells = "The clipboard holds no map cells.";
 // "Line %d of the remap list: %s" with the line's number (from 1) and its fault.

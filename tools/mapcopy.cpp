@@ -105,7 +105,7 @@ bool inside(std::uint64_t fileSize, int blockHeight, int x0, int x1, int y0, int
 
 // Lands the source cell `from` on the destination cell `to`, recast, and
 // counts what that changes.
-void landCell(const std::uint8_t* from, std::uint8_t* to, const CellRecast& recast, MapCopyCounts& counts)
+void landCell(const std::uint8_t* from, std::uint8_t* to, const CellRecast& recast, CellChangeCounts& counts)
 {
     const MapCell source{readLe16(from), static_cast<std::int8_t>(from[2])};
     bool clamped = false;
@@ -129,7 +129,7 @@ MapPlacement destinationPlacement(const fs::path& path, std::uint64_t size)
 
 } // namespace
 
-MapCopyCounts copyMapRectangle(const MapCopyRequest& r, const std::function<void(int)>& progress,
+CellChangeCounts copyMapRectangle(const MapCopyRequest& r, const std::function<void(int)>& progress,
                                const std::function<void()>& letEventsRun, const MapCopyLanding& landing)
 {
     // The destination is read, changed and written back as one step that no
@@ -138,7 +138,7 @@ MapCopyCounts copyMapRectangle(const MapCopyRequest& r, const std::function<void
     MapSource source = MapSource::open(r.source);
     progress(0);
     letEventsRun();
-    MapCopyCounts counts;
+    CellChangeCounts counts;
     if (r.x2 < r.x1)
         return counts;
 

@@ -90,13 +90,6 @@ struct MapCopyLanding {
     bool dryRun = false;
 };
 
-// What a copy changed (or, in a dry run, would change): destination cells
-// whose tile or altitude differ afterwards, and copied altitudes held to
-// -128..127 by the shift.
-struct MapCopyCounts {
-    std::uint64_t changedCells = 0;
-    std::uint64_t clampedAltitudes = 0;
-};
 
 // Progress of a copy after source column x: x * 100 div x2, and 100 when x2
 // is 0 (a copy of column 0 alone).
@@ -117,5 +110,5 @@ int mapCopyPercent(int x, int x2);
 // check error"; a failing read or write throws GlebeError; the destination is
 // unchanged then. The cells land as `landing` says; a dry run reads the
 // destination as it is and leaves it so. Answers what changed.
-MapCopyCounts copyMapRectangle(const MapCopyRequest& request, const std::function<void(int)>& progress,
+CellChangeCounts copyMapRectangle(const MapCopyRequest& request, const std::function<void(int)>& progress,
                                const std::function<void()>& letEventsRun, const MapCopyLanding& landing = {});

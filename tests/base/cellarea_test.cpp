@@ -28,6 +28,18 @@ std::vector<int> tiles(const CellArea& area)
     return ids;
 }
 
+// Recasts every cell of `area` in place; answers how many altitudes were held.
+std::size_t recastArea(CellArea& area, const CellRecast& recast)
+{
+    std::size_t clamped = 0;
+    for (MapCell& cell : area.cells) {
+        bool held = false;
+        cell = recast.apply(cell, held);
+        clamped += held ? 1 : 0;
+    }
+    return clamped;
+}
+
 } // namespace
 
 TEST(CellArea, TurnsAndMirrorsKeepingEveryCell)

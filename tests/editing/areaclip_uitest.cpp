@@ -62,14 +62,8 @@ TEST_F(AreaTools, CopiedCellsArePastedInAnotherWindowTurnedAndShiftedAsOneStroke
     // A second editor with a map of its own.
     const auto otherMap = writeMap(tmp / "other" / "map4.mul", variantNamed("Tokuno"));
     GCMapEditForm other;
-    other.resize(1000, 700);
-    other.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
-    other.findChild<QLineEdit*>("MapEdit")->setText(QString::fromStdString(otherMap.string()));
-    other.findChild<QLineEdit*>("UOPathEdit")->setText(QString::fromStdString((tmp / "game").string()));
-    other.findChild<QPushButton*>("btnLoad")->click();
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(other.hasCellAccess());
+    showAndLoad(other, otherMap, tmp / "game");
+    ASSERT_FALSE(HasFatalFailure());
     MapImage& target = other.gameFiles()->map;
     const CellArea untouched = liftArea(target, 10, 10, 11, 12);
     const MapCell untouchedCorner = untouched.at(0, 0);

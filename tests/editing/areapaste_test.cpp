@@ -53,7 +53,7 @@ TEST(AreaPaste, PlacesRecastCellsRecordsEachChangeAndCountsAsTheDryRunDoes)
         const char* what;
         int x, y, zShift;
         bool spare;
-        PasteCounts counts;
+        CellChangeCounts counts;
     };
     const Case cases[] = {
         {"inside the map", 2, 3, 0, false, {5, 0}},
@@ -67,11 +67,11 @@ TEST(AreaPaste, PlacesRecastCellsRecordsEachChangeAndCountsAsTheDryRunDoes)
         if (c.x + 1 < 16)
             map.set(c.x + 1, c.y + 1, sample().at(1, 1));
         const PastePlacement placement{c.x, c.y, CellRecast{c.zShift, {}}, c.spare ? &statics : nullptr};
-        const PasteCounts dry = countPaste(map.image, sample(), placement);
+        const CellChangeCounts dry = countPaste(map.image, sample(), placement);
         EXPECT_TRUE(map.writes.empty()) << c.what;
 
         std::vector<std::pair<int, int>> recorded;
-        const PasteCounts done = placeArea(map.image, sample(), placement, [&](int x, int y, MapCell old) {
+        const CellChangeCounts done = placeArea(map.image, sample(), placement, [&](int x, int y, MapCell old) {
             recorded.emplace_back(x, y);
             EXPECT_EQ(map.image.ReadCell(x, y), old) << "recorded before it is written";
         });

@@ -18,6 +18,20 @@
 
 #include <memory>
 
+// Shows `form` at 1000 x 700 and loads `map` from the game folder `game` as
+// "Load" does; a fatal failure when the map cannot be drawn.
+inline void showAndLoad(GCMapEditForm& form, const std::filesystem::path& map, const std::filesystem::path& game)
+{
+    form.resize(1000, 700);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.findChild<QLineEdit*>("MapEdit")->setText(QString::fromStdString(map.string()));
+    form.findChild<QLineEdit*>("UOPathEdit")->setText(QString::fromStdString(game.string()));
+    form.findChild<QPushButton*>("btnLoad")->click();
+    QCoreApplication::processEvents(); // "Load" runs once the click has returned
+    ASSERT_TRUE(form.hasCellAccess());
+}
+
 // A shown main window with the sample world's Tokuno map loaded.
 class LoadedWindow : public ::testing::Test
 {
@@ -28,14 +42,7 @@ protected:
         writeGameDirectory(tmp / "game");
         const auto map = writeMap(tmp / "map4.mul", variantNamed("Tokuno"));
         form = std::make_unique<GCMapEditForm>();
-        form->resize(1000, 700);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        child<QLineEdit>("MapEdit")->setText(QString::fromStdString(map.string()));
-        child<QLineEdit>("UOPathEdit")->setText(QString::fromStdString((tmp / "game").string()));
-        child<QPushButton>("btnLoad")->click();
-        QCoreApplication::processEvents(); // "Load" runs once the click has returned
-        ASSERT_TRUE(form->hasCellAccess());
+        showAndLoad(*form, map, tmp / "game");
     }
 
     template <typename T>

@@ -233,11 +233,8 @@ public:
                          const QString& filter) override
     {
         enabledWhenAsked << watched->isEnabled();
-        filters << filter;
-        proposed << dir;
         return ScriptedDialogs::saveFileName(parent, caption, dir, filter);
     }
-    QStringList filters, proposed;
 };
 
 TEST_F(DiffWindowTest, GenerateAsksForThePatchFileAndWritesIt)

@@ -20,6 +20,8 @@ public:
     std::deque<Answer> answers;         // answers to confirm / askYesNoCancel (default Yes)
     std::deque<QString> inputs;         // answers to inputText; a null QString or none: cancel
     std::deque<QString> fileNames;      // answers to the file and folder dialogs (default cancel)
+    QStringList filters;                // filters the file dialogs offered, in order
+    QStringList proposed;               // names the save dialogs proposed, in order
 
     void showError(QWidget*, const QString& text) override { errors << text; }
     void showMessage(QWidget*, const QString& text) override
@@ -48,12 +50,15 @@ public:
             return std::nullopt;
         return text;
     }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override
+    QString openFileName(QWidget*, const QString&, const QString&, const QString& filter) override
     {
+        filters << filter;
         return take(fileNames, QString());
     }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override
+    QString saveFileName(QWidget*, const QString&, const QString& dir, const QString& filter) override
     {
+        filters << filter;
+        proposed << dir;
         return take(fileNames, QString());
     }
     QString folderName(QWidget*, const QString&, const QString&) override

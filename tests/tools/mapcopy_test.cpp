@@ -174,12 +174,12 @@ TEST(MapCopy, CopiedCellsLandShiftedAndRemappedAndADryRunOnlyCounts)
     landing.recast.remap = TileRemap::parse("5 50\n6 $60");
 
     landing.dryRun = true;
-    const MapCopyCounts counted = copyMapRectangle(r, [](int) {}, [] {}, landing);
+    const CellChangeCounts counted = copyMapRectangle(r, [](int) {}, [] {}, landing);
     EXPECT_EQ(readFile(r.destination), destination);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "nothing staged";
 
     landing.dryRun = false;
-    const MapCopyCounts done = copyMapRectangle(r, [](int) {}, [] {}, landing);
+    const CellChangeCounts done = copyMapRectangle(r, [](int) {}, [] {}, landing);
     Bytes expected = destination;
     const std::array<std::array<int, 2>, 3> landed{{{50, 127}, {0x60, 5}, {7, 10}}};
     for (int i = 0; i < 3; ++i) {

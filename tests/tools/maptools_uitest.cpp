@@ -313,32 +313,10 @@ TEST_F(MapTools, EnlargementWritesTheNewMapAndShowsItsPhases)
 
 // --- Containers --------------------------------------------------------------
 
-// Notes the filters the file dialogs offer and the names they propose.
-class FilterDialogs : public ScriptedDialogs
-{
-public:
-    QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
-                         const QString& filter) override
-    {
-        filters << filter;
-        return ScriptedDialogs::openFileName(parent, caption, dir, filter);
-    }
-    QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                         const QString& filter) override
-    {
-        filters << filter;
-        proposed << dir;
-        return ScriptedDialogs::saveFileName(parent, caption, dir, filter);
-    }
-    QStringList filters, proposed;
-};
-
 TEST_F(MapTools, CopyAndEnlargementTakeContainersAndWriteThemBack)
 {
-    auto owned = std::make_unique<FilterDialogs>();
-    FilterDialogs& d = *owned;
-    auto previous = Dialogs::install(std::move(owned));
-    const auto restore = qScopeGuard([&] { Dialogs::install(std::move(previous)); });
+    ScriptedDialogs& d = *dialogs;
+    d.filters.clear();
     const Bytes plain = readFile(loaded);
     const fs::path source =
         tmp.write("c/map4LegacyMUL.uop", buildMapContainer(plain, 4, 100000, 10));
