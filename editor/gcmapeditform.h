@@ -347,7 +347,8 @@ private:
     QPoint HoverCell{0, 0};
     std::unique_ptr<TilePictureCache> pictures_;
     CellComposer composer_;
-    // One row of a repaint's cells: their pictures and altitude boxes.
+    // One row of a repaint's cells: the cells, their pictures and altitude boxes.
+    std::vector<std::optional<MapCell>> cellRow_;
     std::vector<const CellPicture*> tileRow_;
     std::vector<const CellPicture*> boxRow_;
     std::deque<CellPicture> tilePictures_;

@@ -116,6 +116,8 @@ void GCMapEditForm::MainDrawGridDrawCells(QPainter& painter, const GridCellBlock
     // Large cells are few: a painter call each costs less than copying
     // their pixels twice (measured: the two ways meet at about 20 pixels).
     if (block.cellSize.width() >= kComposedBelowCellSize) {
+        // A cell may leave pixels undrawn (only colours, no altitude).
+        painter.fillRect(block.rect(), block.emptyColor);
         for (int y = block.firstRow; y <= block.lastRow; ++y)
             for (int x = block.firstCol; x <= block.lastCol; ++x)
                 MainDrawGridDrawCell(painter, x, y, block.cellRect(x, y), GridCellState{});
@@ -129,7 +131,7 @@ void GCMapEditForm::MainDrawGridDrawCells(QPainter& painter, const GridCellBlock
     const QSize size = block.cellSize;
     const QSize inside = size - QSize(1, 1);
     const MapImage* map = hasCellAccess() ? &gameFiles()->map : nullptr;
-    composer_.begin(block);
+    composer_.begin(block, painter);
     std::array<QRgb, 256> fills{};
     if (showAltitude_)
         for (int altitude = -128; altitude < 128; ++altitude)
@@ -141,18 +143,32 @@ void GCMapEditForm::MainDrawGridDrawCells(QPainter& painter, const GridCellBlock
     // table by tile id (a view shows few distinct tiles), and the boxes by
     // altitude. A slot taken over by another tile leaves the earlier
     // picture in place for the cells that already point to it.
+    // Whether each picture covers its cell (or a box the cell's inside) is
+    // known as it is found, so that the composer need not look again.
     struct TileSlot {
         int id = -1;
         const CellPicture* picture = nullptr;
+        bool whole = false;
     };
     std::array<TileSlot, 256> tiles{};
     std::array<CellPicture, 256> boxes{};
+    std::array<bool, 256> boxWhole{};
+    const auto covers = [](const CellPicture& picture, QSize part) {
+        return picture.bits && picture.width >= part.width() && picture.height >= part.height();
+    };
     tilePictures_.clear();
     heldPictures_.clear();
+    cellRow_.resize(columns);
     for (int y = block.firstRow; y <= block.lastRow; ++y) {
+        // The row's cells first, apart from what is done with them: the
+        // reads then wait for memory side by side, not one after the other.
+        for (int x = block.firstCol; x <= block.lastCol; ++x)
+            cellRow_[static_cast<std::size_t>(x - block.firstCol)] =
+                map ? map->ReadCell(x, y) : std::nullopt;
+        bool whole = true;
         for (int x = block.firstCol; x <= block.lastCol; ++x) {
             const std::size_t i = static_cast<std::size_t>(x - block.firstCol);
-            const std::optional<MapCell> cell = map ? map->ReadCell(x, y) : std::nullopt;
+            const std::optional<MapCell>& cell = cellRow_[i];
             tileRow_[i] = nullptr;
             boxRow_[i] = nullptr;
             if (!onlyColour) {
@@ -167,29 +183,38 @@ void GCMapEditForm::MainDrawGridDrawCells(QPainter& painter, const GridCellBlock
                             heldPictures_.push_back(picture);
                         tilePictures_.push_back(CellPicture::of(
                             pictures_->keepsPictures() ? picture : heldPictures_.back()));
-                        slot = {cell->tileId, &tilePictures_.back()};
+                        slot = {cell->tileId, &tilePictures_.back(),
+                                covers(tilePictures_.back(), size)};
                     }
                     tileRow_[i] = slot.picture;
+                    whole &= slot.whole;
                 } else {
                     composer_.fill(x, y, qRgb(255, 255, 255));
+                    whole = false;
                 }
+            } else {
+                whole = false;
             }
             if (cell && showAltitude_) {
                 const auto level = static_cast<std::size_t>(cell->altitude + 128);
                 if (onlyColour)
                     composer_.fill(x, y, fills[level]);
-                if (!boxes[level].bits && !inside.isEmpty())
+                if (!boxes[level].bits && !inside.isEmpty()) {
                     boxes[level] = CellPicture::of(pictures_->altitudeBox(
                         cell->altitude, numbers, fills[level], MainDrawGrid->font(), inside));
+                    boxWhole[level] = covers(boxes[level], inside);
+                }
                 boxRow_[i] = &boxes[level];
+                whole &= boxWhole[level];
             } else if (onlyColour) {
                 composer_.fill(x, y, block.emptyColor.rgb());
             }
         }
+        const auto cover = whole ? CellComposer::RowCover::Whole : CellComposer::RowCover::Measure;
         if (showAltitude_)
-            composer_.putRow(y, tileRow_, boxRow_, QPoint(1, 1));
+            composer_.putRow(y, tileRow_, boxRow_, QPoint(1, 1), cover);
         else
-            composer_.putRow(y, tileRow_);
+            composer_.putRow(y, tileRow_, {}, cover);
     }
     composer_.drawTo(painter);
 

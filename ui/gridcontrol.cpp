@@ -434,10 +434,6 @@ void GridControl::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     const QRect area = event->rect();
-    painter.fillRect(area, m_background);
-    if (m_colCount == 0 || m_rowCount == 0)
-        return;
-
     // Only the cells that meet the area to repaint are drawn.
     const int sx = strideX();
     const int sy = strideY();
@@ -445,8 +441,10 @@ void GridControl::paintEvent(QPaintEvent* event)
     const int lastCol = std::min<qint64>(m_colCount - 1, m_leftCol + qint64(area.right()) / sx);
     const int firstRow = m_topRow + std::max(0, area.top()) / sy;
     const int lastRow = std::min<qint64>(m_rowCount - 1, m_topRow + qint64(area.bottom()) / sy);
-    if (firstCol > lastCol || firstRow > lastRow)
+    if (firstCol > lastCol || firstRow > lastRow) {
+        painter.fillRect(area, m_background);
         return;
+    }
 
     GridCellBlock block;
     block.firstCol = firstCol;
@@ -458,15 +456,19 @@ void GridControl::paintEvent(QPaintEvent* event)
     block.stride = QSize(sx, sy);
     block.lineColor = m_lineColor;
     block.emptyColor = m_lineWidth > 0 ? m_lineColor : m_background;
-    // The lines lie right of and below each cell, across the drawn cells.
-    if (m_lineWidth > 0)
-        painter.fillRect(QRect(block.origin, QSize(block.columns() * sx, block.rows() * sy)),
-                         m_lineColor);
 
-    if (m_onDraw && m_onDrawCells && !m_defaultDrawing)
-        drawCellsAtOnce(painter, block);
-    else
+    if (m_onDraw && m_onDrawCells && !m_defaultDrawing) {
+        // Cells drawn at once paint all their pixels: only the rest is cleared.
+        for (const QRect& rest : QRegion(area) - QRegion(block.rect()))
+            painter.fillRect(rest, m_background);
+        drawCellsAtOnce(painter, block, area);
+    } else {
+        painter.fillRect(area, m_background);
+        // The lines lie right of and below each cell, across the drawn cells.
+        if (m_lineWidth > 0)
+            painter.fillRect(block.rect(), m_lineColor);
         drawCellsOneByOne(painter, block);
+    }
     painter.setClipping(false);
 
     if (m_hasFrame) {
@@ -514,7 +516,42 @@ void GridControl::drawCellsOneByOne(QPainter& painter, const GridCellBlock& bloc
     }
 }
 
-void GridControl::drawCellsAtOnce(QPainter& painter, const GridCellBlock& block)
+void GridControl::drawCellsAtOnce(QPainter& painter, const GridCellBlock& block, const QRect& area)
+{
+    // The cells wholly inside the area form one block, which the callback
+    // may put straight into the window's pixels; the cells cut by the area's
+    // edges (the last column of a view a cell does not fit) are drawn apart,
+    // clipped by the painter.
+    const int sx = block.stride.width();
+    const int sy = block.stride.height();
+    GridCellBlock inner = block;
+    inner.firstCol = std::max(block.firstCol, m_leftCol + (std::max(0, area.left()) + sx - 1) / sx);
+    inner.lastCol = std::min(block.lastCol, m_leftCol + (area.right() + 1) / sx - 1);
+    inner.firstRow = std::max(block.firstRow, m_topRow + (std::max(0, area.top()) + sy - 1) / sy);
+    inner.lastRow = std::min(block.lastRow, m_topRow + (area.bottom() + 1) / sy - 1);
+    if (inner.columns() <= 0 || inner.rows() <= 0) {
+        drawBlockAtOnce(painter, block);
+        return;
+    }
+    const auto part = [&](int c0, int c1, int r0, int r1) {
+        if (c0 > c1 || r0 > r1)
+            return;
+        GridCellBlock piece = block;
+        piece.firstCol = c0;
+        piece.lastCol = c1;
+        piece.firstRow = r0;
+        piece.lastRow = r1;
+        piece.origin = QPoint((c0 - m_leftCol) * sx, (r0 - m_topRow) * sy);
+        drawBlockAtOnce(painter, piece);
+    };
+    part(inner.firstCol, inner.lastCol, inner.firstRow, inner.lastRow);
+    part(block.firstCol, block.lastCol, block.firstRow, inner.firstRow - 1);
+    part(block.firstCol, block.lastCol, inner.lastRow + 1, block.lastRow);
+    part(block.firstCol, inner.firstCol - 1, inner.firstRow, inner.lastRow);
+    part(inner.lastCol + 1, block.lastCol, inner.firstRow, inner.lastRow);
+}
+
+void GridControl::drawBlockAtOnce(QPainter& painter, const GridCellBlock& block)
 {
     m_onDrawCells(painter, block);
     if (m_curCol < block.firstCol || m_curCol > block.lastCol || m_curRow < block.firstRow ||

@@ -46,6 +46,11 @@ struct GridCellBlock {
     QColor emptyColor;
     int columns() const { return lastCol - firstCol + 1; }
     int rows() const { return lastRow - firstRow + 1; }
+    // The block's pixels in viewport coordinates, its lines included.
+    QRect rect() const
+    {
+        return QRect(origin, QSize(columns() * stride.width(), rows() * stride.height()));
+    }
     // The cell's rectangle in viewport coordinates.
     QRect cellRect(int col, int row) const
     {
@@ -77,8 +82,9 @@ public:
     // unless the callback promised to stay inside it, setCellsStayInside).
     using DrawCellFn = std::function<void(QPainter& painter, int col, int row, const QRect& rect,
                                           GridCellState state)>;
-    // Draws every cell of the block as the draw callback draws a cell that
-    // is not current, and the grid lines between them.
+    // Paints every pixel of the block: each cell as the draw callback draws
+    // a cell that is not current on a cell cleared to the block's
+    // `emptyColor`, and the grid lines between them.
     using DrawCellsFn = std::function<void(QPainter& painter, const GridCellBlock& block)>;
     // Asked before the current cell changes to (col, row); false refuses.
     // If it throws, the change still goes through and the exception is passed
@@ -294,7 +300,8 @@ private:
     void autoScrollStep();
     void drawDefaultCell(QPainter& painter, int col, int row, const QRect& rect) const;
     void drawCellsOneByOne(QPainter& painter, const GridCellBlock& block);
-    void drawCellsAtOnce(QPainter& painter, const GridCellBlock& block);
+    void drawCellsAtOnce(QPainter& painter, const GridCellBlock& block, const QRect& area);
+    void drawBlockAtOnce(QPainter& painter, const GridCellBlock& block);
     static quint64 textKey(int col, int row);
 
     int m_colCount = 5;

@@ -151,4 +151,30 @@ TEST_F(MapGridPaint, CachedRepaintWithoutCellClipsMatchesThePlainRule)
     }
 }
 
+// A repaint of part of the view (two corners, whose bounding rectangle holds
+// many whole cells) paints those parts as a full repaint does and leaves
+// every other pixel as it was, though the cells go straight into the image.
+TEST_F(MapGridPaint, RepaintOfPartOfTheViewTouchesNothingElse)
+{
+    for (const bool gridLines : {false, true}) {
+        SCOPED_TRACE(gridLines ? "grid lines" : "no grid lines");
+        grid->setGridLineWidth(gridLines ? 1 : 0);
+        grid->setCellSize(5, 5);
+        grid->viewport()->resize(5 * 40 + 2, 5 * 30 + 3);
+        grid->setTopLeft(100, 200);
+        const QImage full = render(true, true);
+        const QRegion part = QRegion(3, 4, 61, 47) + QRegion(120, 90, 70, 50);
+        QImage image(full.size(), QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        // The region lands with its bounding rectangle at the offset given.
+        grid->viewport()->render(&image, part.boundingRect().topLeft(), part);
+        int wrong = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                wrong += image.pixel(x, y) != (part.contains(QPoint(x, y)) ? full.pixel(x, y)
+                                                                         : QColor(Qt::magenta).rgb());
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 } // namespace
