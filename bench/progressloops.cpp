@@ -10,7 +10,8 @@
 //  - the whole "Patch Map from file" command (file dialog answered at once,
 //    the read, the grid's cell updates and the final repaint included)
 //    against the same two baselines;
-//  - "Generate Diff" in the diff patch window against the diff alone.
+//  - "Generate Diff" in the diff patch window against the diff alone, each
+//    side first in every other iteration.
 
 #include "bench/patchfixtures.h"
 #include "bench/quietdialogs.h"
@@ -261,14 +262,29 @@ void BM_DiffWindowVsDiff(benchmark::State& state)
     auto* generate = form.findChild<QPushButton*>("GenerateButton");
     const fs::path patch = s.dir / "diff.ogc";
     double window = 0, core = 0;
+    bool windowFirst = false;
     for (auto _ : state) {
-        core += secondsOf([&] {
-            GenerateDiffPatch(inputs[0], inputs[1], inputs[2], inputs[3], inputs[4], inputs[5],
-                              patch, [](int percent) { benchmark::DoNotOptimize(percent); },
-                              DiffParts{true, true}, DiffHooks{});
-        });
-        dialogs->saveFile = qs(patch);
-        window += secondsOf([&] { clickAndRun(generate); });
+        const auto runCore = [&] {
+            core += secondsOf([&] {
+                GenerateDiffPatch(inputs[0], inputs[1], inputs[2], inputs[3], inputs[4], inputs[5],
+                                  patch, [](int percent) { benchmark::DoNotOptimize(percent); },
+                                  DiffParts{true, true}, DiffHooks{});
+            });
+        };
+        const auto runWindow = [&] {
+            dialogs->saveFile = qs(patch);
+            window += secondsOf([&] { clickAndRun(generate); });
+        };
+        // Whichever runs first waits for the disk to take the patch the
+        // one before wrote: each side goes first in every other iteration.
+        if (windowFirst) {
+            runWindow();
+            runCore();
+        } else {
+            runCore();
+            runWindow();
+        }
+        windowFirst = !windowFirst;
     }
     dialogs->saveFile.clear();
     form.hide();
@@ -281,7 +297,7 @@ BENCHMARK(BM_EditorLoadVsApply)->Arg(2'500)->Arg(20'000)->Unit(benchmark::kMilli
 BENCHMARK(BM_EditorSaveVsApply)->Arg(2'500)->Arg(20'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ApplyWindowVsApply)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PatchMapCommandVsApply)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DiffWindowVsDiff)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DiffWindowVsDiff)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 int main(int argc, char** argv)
 {

@@ -8,6 +8,8 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace
 {
 
@@ -22,8 +24,9 @@ QPointer<PrForm>& sharedInstance()
 
 } // namespace
 
-PrForm::PrForm(QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+PrForm::PrForm(QWidget* parent, PaceGate pace)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      pace_(std::move(pace))
 {
     setObjectName("PrForm");
     setWindowTitle("Orvane Glebecraft");
@@ -61,6 +64,7 @@ void PrForm::showWorking()
 {
     ProgressLabel->setText(kWorkingText);
     ProgressBar->setValue(0);
+    pace_.restart();
     if (!isVisible() && parentWidget())
         centreOver(*this, *parentWidget());
     show();
@@ -70,9 +74,13 @@ void PrForm::StartPhase(const QString& text)
 {
     ProgressLabel->setText(text);
     ProgressBar->setValue(0);
+    pace_.restart();
 }
 
 void PrForm::SetProgress(int percent)
 {
+    if (!pace_.due(percent >= ProgressBar->maximum()))
+        return;
     ProgressBar->setValue(percent);
+    pace_.shown();
 }

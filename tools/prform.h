@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/pacegate.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -12,7 +14,8 @@ class PrForm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PrForm(QWidget* parent = nullptr);
+    // `pace` decides which steps of the bar show (for tests: a clock of their own).
+    explicit PrForm(QWidget* parent = nullptr, PaceGate pace = PaceGate());
 
     // The first instance made (at start-up; made on first use when there is none).
     static PrForm& shared();
@@ -22,7 +25,10 @@ public:
     void showWorking();
     // The label shows `text` and the bar starts again at 0.
     void StartPhase(const QString& text);
-    // The bar shows `percent` (0-100).
+    // The bar shows `percent` (0-100) when it is due: the phase's first
+    // step, 100, and between them one step a frame. The bar repaints at once
+    // on every value it is given, which costs far more than the steps of
+    // work between them.
     void SetProgress(int percent);
 
     QLabel* progressLabel() const { return ProgressLabel; }
@@ -31,4 +37,5 @@ public:
 private:
     QLabel* ProgressLabel = nullptr;
     QProgressBar* ProgressBar = nullptr;
+    PaceGate pace_;
 };

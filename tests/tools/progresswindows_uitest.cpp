@@ -66,3 +66,26 @@ TEST(ProgressWindows, PatchingWindowPacesTheItemsItShows)
         EXPECT_TRUE(form.itemDue(4)) << "the last";
     }
 }
+
+// The working window's bar shows a phase's first step, then one a frame
+// after the last shown, and 100 however soon it comes; a phase starts afresh.
+TEST(ProgressWindows, WorkingWindowPacesTheStepsItShows)
+{
+    PaceGate::TimePoint now{};
+    PrForm form(nullptr, PaceGate(16ms, [&now] { return now; }));
+    form.showWorking();
+    for (int phase = 0; phase < 2; ++phase) {
+        SCOPED_TRACE(phase);
+        form.StartPhase("Generating patch (Map)");
+        form.SetProgress(10);
+        EXPECT_EQ(form.progressBar()->value(), 10);
+        form.SetProgress(20);
+        EXPECT_EQ(form.progressBar()->value(), 10);
+        now += 16ms;
+        form.SetProgress(30);
+        EXPECT_EQ(form.progressBar()->value(), 30);
+        form.SetProgress(100);
+        EXPECT_EQ(form.progressBar()->value(), 100) << "the last";
+    }
+    form.hide();
+}
