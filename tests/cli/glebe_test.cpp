@@ -84,6 +84,11 @@ TEST(GlebeCommandLine, WrongCommandLinesGiveExitCodeTwoAndHelpGivesZero)
         {"heightmap export " + m + " - --compression", 2, "Missing value after '--compression'"},
         {"heightmap export --compression=0 " + m + " -", 0, "\x89PNG\r\n\x1a\n"},
         {"heightmap export --help", 0, "--compression <N>"},
+        // One-letter options may be joined; a flag takes no value; "--" makes the rest values.
+        {"info -qh", 0, " info [options] MAP...\n"},
+        {"info -xyz " + m, 2, "glebe: Unknown options: x, y, z. Try \"glebe info --help\".\n"},
+        {"info -q=1 " + m, 2, "glebe: Unexpected value after '-q'. Try \"glebe info --help\".\n"},
+        {"info -- -q", 1, "glebe: Cannot open file \"-q\"."},
         {"apply-diff --help", 0, "Usage:"},
         {"info " + quoted(dir / "missing.mul"), 1, "glebe: Cannot open file"},
         {"apply-patch " + m + " " + quoted(dir / "missing.ovp"), 1,
@@ -105,6 +110,58 @@ TEST(GlebeCommandLine, WrongCommandLinesGiveExitCodeTwoAndHelpGivesZero)
         }
     }
     EXPECT_FALSE(fs::exists(dir / "x.jpg"));
+}
+
+// The help names the program as it was called, then the command, and wraps
+// the descriptions beside a column of the names.
+TEST(GlebeCommandLine, CommandHelpNamesProgramAndCommandInAlignedColumns)
+{
+    TempDir dir;
+    const fs::path renamed = dir / "mapper";
+    fs::create_symlink(GLEBE_CLI, renamed);
+    const std::string usage = "Usage: " + renamed.string();
+    const struct {
+        std::string command;
+        std::string help;
+    } cases[] = {
+        {"heightmap export",
+         usage + " heightmap export [options] MAP OUT.png\n"
+                 "Writes the altitudes of a map as a 16-bit grey picture.\n"
+                 "\n"
+                 "Options:\n"
+                 "  -h, --help         Shows this help.\n"
+                 "  -q, --quiet        Shows no progress bar.\n"
+                 "  --compression <N>  How hard the picture is compressed: 0 (not at all, the\n"
+                 "                     largest file) to 9 (the smallest file, the slowest); 1\n"
+                 "                     unless given.\n"
+                 "\n"
+                 "Arguments:\n"
+                 "  MAP                The map.\n"
+                 "  OUT.png            The picture to write (\"-\": standard output).\n"},
+        // A line as long as fits: one word more would pass the 79th column.
+        {"overview",
+         usage + " overview [options] MAP GAME_DIR OUT.png\n"
+                 "Writes the overview picture of a map: one pixel per block.\n"
+                 "\n"
+                 "Options:\n"
+                 "  -h, --help   Shows this help.\n"
+                 "  -q, --quiet  Shows no progress bar.\n"
+                 "  --statics    Show each block's top static in its radar colour (staidxN.mul\n"
+                 "               and staticsN.mul of GAME_DIR).\n"
+                 "\n"
+                 "Arguments:\n"
+                 "  MAP          The map.\n"
+                 "  GAME_DIR     The game folder holding radarcol.mul.\n"
+                 "  OUT.png      The picture to write (\"-\": standard output).\n"},
+    };
+    for (const auto& c : cases) {
+        const fs::path out = dir / "help.txt";
+        ASSERT_EQ(std::system((quoted(renamed) + " " + c.command + " --help >" + quoted(out)).c_str()), 0);
+        std::ifstream in(out);
+        std::stringstream help;
+        help << in.rdbuf();
+        EXPECT_EQ(help.str(), c.help);
+    }
 }
 
 TEST(GlebeCommandLine, InfoNamesVariantSizeAndBlockHeight)
