@@ -83,6 +83,11 @@ std::string climsg::cannotReadPicture(std::string_view path)
     return "Cannot read the picture \"" + std::string(path) + "\".";
 }
 
+std::string climsg::notPngPicture(std::string_view path)
+{
+    return "\"" + std::string(path) + "\" is no PNG picture; heightmap import reads PNG pictures.";
+}
+
 std::string climsg::cannotWritePicture(std::string_view path)
 {
     return "Cannot make the picture \"" + std::string(path) + "\".";

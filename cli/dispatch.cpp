@@ -71,7 +71,7 @@ const std::array<Command, 10> kCommands{{
        "file, the slowest); 1 unless given."}},
      &runHeightmapExport},
     {"heightmap import", "Sets the altitudes of a map from a grey picture of the map's size.",
-     {{"MAP", "The map (changed in place)."}, {"IN.png", "An 8- or 16-bit grey picture."}}, {},
+     {{"MAP", "The map (changed in place)."}, {"IN.png", "A PNG picture: 8- or 16-bit grey, or any other kind made grey."}}, {},
      {}, &runHeightmapImport},
 }};
 

@@ -540,6 +540,43 @@ TEST(GlebeCommandLine, HeightmapExportThenImportKeepsTheMapAndAPictureSetsOnlyAl
     ASSERT_EQ(glebe(dir, "heightmap import " + quoted(map) + " " + quoted(dir / "colour.png")).exitCode, 0);
     EXPECT_EQ(MapImage::load(map).ReadCell(700, 300)->altitude, (grey + 128) / 256 - 128);
 
+    // Every other kind of PNG is made grey by the luminance of its colour, as
+    // Qt makes it grey within a few steps of 65535, whatever its transparency.
+    {
+        QImage palette(1448, 1448, QImage::Format_Indexed8);
+        palette.setColorTable({qRgb(200, 30, 60)});
+        palette.fill(0);
+        QImage rgba(1448, 1448, QImage::Format_ARGB32);
+        rgba.fill(qRgba(10, 250, 120, 128));
+        QImage rgba16(1448, 1448, QImage::Format_RGBA64);
+        rgba16.fill(QColor::fromRgba64(9000, 50000, 30000, 40000));
+        QImage clear(1448, 1448, QImage::Format_ARGB32);
+        clear.fill(qRgba(250, 240, 20, 0));
+        const struct {
+            const char* name;
+            const QImage& picture;
+        } kinds[] = {{"palette.png", palette}, {"rgba.png", rgba}, {"rgba16.png", rgba16}, {"clear.png", clear}};
+        for (const auto& kind : kinds) {
+            ASSERT_TRUE(kind.picture.save(QString::fromStdString((dir / kind.name).string()))) << kind.name;
+            const int qtGrey =
+                reinterpret_cast<const std::uint16_t*>(kind.picture.convertToFormat(QImage::Format_Grayscale16).constScanLine(0))[0];
+            ASSERT_EQ(glebe(dir, "heightmap import " + quoted(map) + " " + quoted(dir / kind.name)).exitCode, 0)
+                << kind.name;
+            EXPECT_NEAR(MapImage::load(map).ReadCell(700, 300)->altitude, (qtGrey + 128) / 256 - 128, 1) << kind.name;
+        }
+    }
+
+    // A picture that is no PNG is refused and changes nothing.
+    {
+        const Bytes kept = readFile(map);
+        ASSERT_TRUE(colour.save(QString::fromStdString((dir / "colour.bmp").string()), "BMP"));
+        const RunResult bmp = glebe(dir, "heightmap import " + quoted(map) + " " + quoted(dir / "colour.bmp"));
+        EXPECT_EQ(bmp.exitCode, 1);
+        EXPECT_EQ(bmp.err, "glebe: \"" + (dir / "colour.bmp").string() +
+                               "\" is no PNG picture; heightmap import reads PNG pictures.\n");
+        EXPECT_TRUE(readFile(map) == kept);
+    }
+
     // A picture cut short fails while it is read and saves nothing.
     {
         const Bytes whole = readFile(png);
