@@ -37,28 +37,37 @@ bool guarded(png_structp png, Step&& step)
 
 // Grey from 16-bit sRGB colour: the luminance of the colour in linear light
 // (the sRGB primaries seen under D50 light, as colour-managed pictures are
-// compared), coded again with the sRGB curve. A grey colour stays itself.
+// compared), coded again with the sRGB curve. Both curves are tables of 4081
+// steps over 0..65280, as Qt's colour conversion has them, so that a picture
+// gives the heights it gave when Qt made it grey (to within one step of the
+// table for about one colour in fifty).
 class Luminance
 {
 public:
     Luminance()
     {
-        for (std::size_t v = 0; v < linear_.size(); ++v) {
-            const double c = static_cast<double>(v) / 65535.0;
-            linear_[v] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        for (std::size_t i = 0; i < kSteps; ++i) {
+            const double c = static_cast<double>(i) / (kSteps - 1);
+            const double linear = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+            const double coded = c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
+            toLinear_[i] = static_cast<float>(std::lround(linear * kScale)) / static_cast<float>(kScale);
+            fromLinear_[i] = static_cast<std::uint16_t>(std::lround(coded * kScale));
         }
     }
     std::uint16_t operator()(std::uint16_t r, std::uint16_t g, std::uint16_t b) const
     {
-        if (r == g && g == b)
-            return r;
-        const double y = 0.2225045 * linear_[r] + 0.7168786 * linear_[g] + 0.0606169 * linear_[b];
-        const double coded = y <= 0.0031308 ? y * 12.92 : 1.055 * std::pow(y, 1 / 2.4) - 0.055;
-        return static_cast<std::uint16_t>(std::lround(std::clamp(coded, 0.0, 1.0) * 65535.0));
+        const float y = 0.22247851f * linear(r) + 0.71689736f * linear(g) + 0.06062413f * linear(b);
+        const auto step = static_cast<std::size_t>(std::clamp(y, 0.0f, 1.0f) * (kSteps - 1) + 0.5f);
+        const std::uint16_t coded = fromLinear_[step];
+        return static_cast<std::uint16_t>(coded + (coded >> 8));
     }
 
 private:
-    std::array<double, 65536> linear_{};
+    static constexpr std::size_t kSteps = 4081;
+    static constexpr int kScale = 65280;
+    float linear(std::uint16_t value) const { return toLinear_[(value - (value >> 8)) >> 4]; }
+    std::array<float, kSteps> toLinear_{};
+    std::array<std::uint16_t, kSteps> fromLinear_{};
 };
 
 std::uint16_t bigEndian16(const png_byte* p)
