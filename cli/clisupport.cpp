@@ -170,8 +170,7 @@ std::optional<int> wholeNumberOption(const CommandLine& line, std::string_view n
             : std::string_view(*text);
     int number = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (error != std::errc() || end != digits.data() + digits.size() || digits.empty() || number < lowest ||
-        number > highest)
+    if (error != std::errc() || end != digits.data() + digits.size() || number < lowest || number > highest)
         throw UsageError(climsg::wrongWholeNumber(name, shownArgument(*text), lowest, highest));
     return number;
 }

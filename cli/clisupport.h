@@ -2,6 +2,7 @@
 
 #include "cli/arguments.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -34,13 +35,7 @@ struct CommandLine {
     std::vector<std::string> flags; // the long names of the flags given
     std::map<std::string, std::string, std::less<>> values; // by long name, the options given with a value
     bool quiet = false;
-    bool has(std::string_view flag) const
-    {
-        for (const std::string& given : flags)
-            if (given == flag)
-                return true;
-        return false;
-    }
+    bool has(std::string_view flag) const { return std::find(flags.begin(), flags.end(), flag) != flags.end(); }
     // The value given to option `name`; empty when it was not given.
     std::optional<std::string> value(std::string_view name) const
     {
