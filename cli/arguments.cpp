@@ -1,24 +1,22 @@
 #include "cli/arguments.h"
 
-#include <QCoreApplication>
-
-#include <cstring>
-#include <string>
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+#endif
 
 namespace
 {
-
-constexpr char16_t kEscapeBase = 0xDC00;
 
 bool isContinuation(unsigned char c)
 {
     return (c & 0xC0) == 0x80;
 }
 
-// The length of the valid UTF-8 sequence at `p` (of `left` bytes), or 0.
-std::size_t validSequence(const unsigned char* p, std::size_t left)
+// The length of the valid UTF-8 sequence at `pos`, or 0.
+std::size_t validSequence(std::string_view text, std::size_t pos)
 {
-    const unsigned char c = p[0];
+    const auto c = static_cast<unsigned char>(text[pos]);
     if (c < 0x80)
         return 1;
     std::size_t length = 0;
@@ -35,13 +33,14 @@ std::size_t validSequence(const unsigned char* p, std::size_t left)
     } else {
         return 0;
     }
-    if (left < length)
+    if (text.size() - pos < length)
         return 0;
     char32_t code = c & (0x7F >> length);
     for (std::size_t i = 1; i < length; ++i) {
-        if (!isContinuation(p[i]))
+        const auto next = static_cast<unsigned char>(text[pos + i]);
+        if (!isContinuation(next))
             return 0;
-        code = (code << 6) | (p[i] & 0x3F);
+        code = (code << 6) | (next & 0x3F);
     }
     // Overlong forms, surrogates and values past Unicode are not valid.
     if (code < low || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
@@ -49,61 +48,103 @@ std::size_t validSequence(const unsigned char* p, std::size_t left)
     return length;
 }
 
-QString decodeArgument(const char* raw)
+#ifdef _WIN32
+// The wide text in UTF-8; a surrogate without its partner as its own three bytes.
+std::string fromWide(const wchar_t* wide)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(raw);
-    const std::size_t size = std::strlen(raw);
-    QString text;
-    std::size_t i = 0;
-    while (i < size) {
-        const std::size_t length = validSequence(bytes + i, size - i);
-        if (length == 0) {
-            text += QChar(static_cast<char16_t>(kEscapeBase + bytes[i]));
-            ++i;
-            continue;
+    std::string text;
+    for (const wchar_t* p = wide; *p != 0; ++p) {
+        char32_t code = static_cast<char16_t>(*p);
+        if (code >= 0xD800 && code <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<char16_t>(p[1]) - 0xDC00);
+            ++p;
         }
-        text += QString::fromUtf8(raw + i, static_cast<qsizetype>(length));
-        i += length;
+        if (code < 0x80) {
+            text += static_cast<char>(code);
+        } else if (code < 0x800) {
+            text += static_cast<char>(0xC0 | (code >> 6));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            text += static_cast<char>(0xE0 | (code >> 12));
+            text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            text += static_cast<char>(0xF0 | (code >> 18));
+            text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        }
     }
     return text;
 }
 
+// The reverse of fromWide: the wide text again, lone surrogates included.
+std::wstring toWide(const std::string& text)
+{
+    std::wstring wide;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        if (i + length > text.size())
+            break;
+        char32_t code = length == 1 ? c : c & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        if (code >= 0x10000) {
+            wide += static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
+            wide += static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            wide += static_cast<wchar_t>(code);
+        }
+        i += length;
+    }
+    return wide;
+}
+#endif
+
 } // namespace
 
-QStringList commandLineArguments(int argc, char** argv)
+std::vector<std::string> commandLineArguments(int argc, char** argv)
 {
+    std::vector<std::string> arguments;
 #ifdef _WIN32
-    // The system hands the arguments over as wide text already.
+    // The narrow arguments lose every character outside the code page; the wide ones hold them all.
     (void)argc;
     (void)argv;
-    return QCoreApplication::arguments();
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    for (int i = 0; wide != nullptr && i < count; ++i)
+        arguments.push_back(fromWide(wide[i]));
+    LocalFree(wide);
 #else
-    QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments << decodeArgument(argv[i]);
+        arguments.emplace_back(argv[i]);
+#endif
     return arguments;
+}
+
+std::filesystem::path argumentPath(const std::string& argument)
+{
+#ifdef _WIN32
+    return std::filesystem::path(toWide(argument));
+#else
+    return std::filesystem::path(argument);
 #endif
 }
 
-std::filesystem::path argumentPath(const QString& argument)
+std::size_t utf8SequenceLength(std::string_view text, std::size_t pos)
 {
-#ifdef _WIN32
-    return std::filesystem::path(argument.toStdU16String());
-#else
-    std::string bytes;
-    const std::u16string units = argument.toStdU16String();
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const char16_t unit = units[i];
-        const bool pairStart = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() &&
-                               units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
-        if (unit >= kEscapeBase + 0x80 && unit <= kEscapeBase + 0xFF) {
-            bytes += static_cast<char>(unit - kEscapeBase);
-            continue;
-        }
-        const qsizetype length = pairStart ? 2 : 1;
-        bytes += QString(reinterpret_cast<const QChar*>(units.data() + i), length).toStdString();
-        i += static_cast<std::size_t>(length - 1);
+    const std::size_t length = validSequence(text, pos);
+    return length == 0 ? 1 : length;
+}
+
+std::string shownArgument(std::string_view argument)
+{
+    std::string text;
+    for (std::size_t i = 0; i < argument.size();) {
+        const std::size_t length = validSequence(argument, i);
+        text += length == 0 ? std::string_view("?") : argument.substr(i, length);
+        i += length == 0 ? 1 : length;
     }
-    return std::filesystem::path(bytes);
-#endif
+    return text;
 }

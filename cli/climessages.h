@@ -28,6 +28,8 @@ std::string wrongCoordinate(std::string_view field, long long value, long long l
 std::string wrongCoordinateOfUnknownMap(std::string_view field, long long value, std::string_view side);
 std::string pictureSizeMismatch(int pictureWidth, int pictureHeight, int mapWidth, int mapHeight);
 std::string cannotReadPicture(std::string_view path);
+// A picture to read that is no PNG picture.
+std::string notPngPicture(std::string_view path);
 std::string cannotWritePicture(std::string_view path);
 // A picture that could not be written to standard output, with the system's reason.
 std::string cannotWritePictureToOutput(std::string_view reason);

@@ -7,6 +7,7 @@
 #include "gamefiles/outputcheck.h"
 #include "tools/toolmessages.h"
 
+#include <charconv>
 #include <cstdio>
 #include <system_error>
 #include <unistd.h>
@@ -82,6 +83,11 @@ std::string climsg::cannotReadPicture(std::string_view path)
     return "Cannot read the picture \"" + std::string(path) + "\".";
 }
 
+std::string climsg::notPngPicture(std::string_view path)
+{
+    return "\"" + std::string(path) + "\" is no PNG picture; heightmap import reads PNG pictures.";
+}
+
 std::string climsg::cannotWritePicture(std::string_view path)
 {
     return "Cannot make the picture \"" + std::string(path) + "\".";
@@ -132,14 +138,14 @@ void refuseInputAsOutput(const fs::path& output, std::initializer_list<fs::path>
     refuseOutputThatIsInput(output, std::span<const fs::path>(inputs.begin(), inputs.size()));
 }
 
-fs::path fileArgument(const QString& argument)
+fs::path fileArgument(const std::string& argument)
 {
     if (argument == "-")
         throw UsageError(std::string(climsg::StandardOutputOnlyForPictures));
     return argumentPath(argument);
 }
 
-std::optional<fs::path> pictureArgument(const QString& argument)
+std::optional<fs::path> pictureArgument(const std::string& argument)
 {
     if (argument == "-") {
         if (isatty(STDOUT_FILENO) == 1)
@@ -152,22 +158,27 @@ std::optional<fs::path> pictureArgument(const QString& argument)
     return path;
 }
 
-std::optional<int> wholeNumberOption(const CommandLine& line, const QString& name, int lowest, int highest)
+std::optional<int> wholeNumberOption(const CommandLine& line, std::string_view name, int lowest, int highest)
 {
-    const std::optional<QString> text = line.value(name);
+    const std::optional<std::string> text = line.value(name);
     if (!text)
         return std::nullopt;
-    bool ok = false;
-    const int number = text->toInt(&ok);
-    if (!ok || number < lowest || number > highest || text->trimmed() != *text)
-        throw UsageError(climsg::wrongWholeNumber(name.toStdString(), text->toStdString(), lowest, highest));
+    // A sign "+" is allowed before the digits; blanks are not.
+    const std::string_view digits =
+        text->size() > 1 && text->front() == '+' && (*text)[1] >= '0' && (*text)[1] <= '9'
+            ? std::string_view(*text).substr(1)
+            : std::string_view(*text);
+    int number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (error != std::errc() || end != digits.data() + digits.size() || number < lowest || number > highest)
+        throw UsageError(climsg::wrongWholeNumber(name, shownArgument(*text), lowest, highest));
     return number;
 }
 
-int integerArgument(const QString& text)
+int integerArgument(const std::string& text)
 {
     try {
-        return StrToInt(text.toStdString());
+        return StrToInt(text);
     } catch (const GlebeError& error) {
         throw UsageError(error.what());
     }

@@ -2,13 +2,11 @@
 
 #include "cli/arguments.h"
 
-#include <QHash>
-#include <QString>
-#include <QStringList>
-
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -33,16 +31,16 @@ public:
 
 // The parsed command line of one command.
 struct CommandLine {
-    QStringList positional;
-    QStringList flags; // the long names of the flags given
-    QHash<QString, QString> values; // by long name, the options given with a value
+    std::vector<std::string> positional;
+    std::vector<std::string> flags; // the long names of the flags given
+    std::map<std::string, std::string, std::less<>> values; // by long name, the options given with a value
     bool quiet = false;
-    bool has(const QString& flag) const { return flags.contains(flag); }
+    bool has(std::string_view flag) const { return std::find(flags.begin(), flags.end(), flag) != flags.end(); }
     // The value given to option `name`; empty when it was not given.
-    std::optional<QString> value(const QString& name) const
+    std::optional<std::string> value(std::string_view name) const
     {
         const auto found = values.find(name);
-        return found == values.end() ? std::nullopt : std::optional<QString>(*found);
+        return found == values.end() ? std::nullopt : std::optional<std::string>(found->second);
     }
 };
 
@@ -77,19 +75,19 @@ void refuseInputAsOutput(const std::filesystem::path& output,
 
 // A file named on the command line. UsageError for "-": standard output is
 // only ever a picture's output.
-std::filesystem::path fileArgument(const QString& argument);
+std::filesystem::path fileArgument(const std::string& argument);
 
 // A picture output named on the command line: empty for "-" (standard
 // output, refused while it is a terminal), else the file, whose name must end
 // in ".png" in any case. UsageError otherwise.
-std::optional<std::filesystem::path> pictureArgument(const QString& argument);
+std::optional<std::filesystem::path> pictureArgument(const std::string& argument);
 
 // The value of option `name` when it was given: a whole number from
 // `lowest` to `highest` without blanks; UsageError otherwise.
-std::optional<int> wholeNumberOption(const CommandLine& line, const QString& name, int lowest, int highest);
+std::optional<int> wholeNumberOption(const CommandLine& line, std::string_view name, int lowest, int highest);
 
 // An integer argument; UsageError with the editor's integer message otherwise.
-int integerArgument(const QString& text);
+int integerArgument(const std::string& text);
 
 // The name every message of the program starts with.
 inline constexpr std::string_view kProgramName = "glebe";

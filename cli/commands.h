@@ -21,4 +21,4 @@ void describeContainer(const std::filesystem::path& path);
 
 // Parses the program's arguments (the program name first), runs the command
 // and answers the exit code.
-int runGlebe(const QStringList& arguments);
+int runGlebe(const std::vector<std::string>& arguments);

@@ -2,11 +2,11 @@
 #include "cli/commands.h"
 
 #include "gamefiles/glebeerror.h"
-
-#include <QCommandLineParser>
+#include "cli/optionparser.h"
 
 #include <array>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace
@@ -71,29 +71,42 @@ const std::array<Command, 10> kCommands{{
        "file, the slowest); 1 unless given."}},
      &runHeightmapExport},
     {"heightmap import", "Sets the altitudes of a map from a grey picture of the map's size.",
-     {{"MAP", "The map (changed in place)."}, {"IN.png", "An 8- or 16-bit grey picture."}}, {},
+     {{"MAP", "The map (changed in place)."}, {"IN.png", "A PNG picture: 8- or 16-bit grey, or any other kind made grey."}}, {},
      {}, &runHeightmapImport},
 }};
 
-void print(std::FILE* stream, const QString& text)
+void print(std::FILE* stream, const std::string& text)
 {
-    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fputs(text.c_str(), stream);
 }
 
-QString programHelp()
+// The words of a command's name ("heightmap", "export").
+std::vector<std::string> wordsOf(const Command& command)
 {
-    QString text = "Usage: glebe COMMAND [ARGUMENTS] [--quiet]\n"
-                   "       glebe --help | --version\n\n"
-                   "Runs the map tools of Orvane Glebecraft from a shell.\n\nCommands:\n";
+    std::vector<std::string> words;
+    std::string_view name = command.name;
+    for (std::size_t space = name.find(' '); space != std::string_view::npos; space = name.find(' ')) {
+        words.emplace_back(name.substr(0, space));
+        name.remove_prefix(space + 1);
+    }
+    words.emplace_back(name);
+    return words;
+}
+
+std::string programHelp()
+{
+    std::string text = "Usage: glebe COMMAND [ARGUMENTS] [--quiet]\n"
+                       "       glebe --help | --version\n\n"
+                       "Runs the map tools of Orvane Glebecraft from a shell.\n\nCommands:\n";
     for (const Command& command : kCommands) {
-        QString synopsis = QString::fromLatin1(command.name);
+        std::string synopsis = command.name;
         for (const auto& [name, description] : command.arguments)
-            synopsis += ' ' + QString::fromLatin1(name);
+            synopsis += std::string(" ") + name;
         for (const auto& [name, description] : command.flags)
-            synopsis += " [--" + QString::fromLatin1(name) + ']';
+            synopsis += std::string(" [--") + name + ']';
         for (const ValueOption& option : command.options)
-            synopsis += " [--" + QString::fromLatin1(option.name) + ' ' + QString::fromLatin1(option.valueName) + ']';
-        text += "  " + synopsis + "\n      " + QString::fromLatin1(command.summary) + '\n';
+            synopsis += std::string(" [--") + option.name + ' ' + option.valueName + ']';
+        text += "  " + synopsis + "\n      " + command.summary + '\n';
     }
     text += "\n\"glebe COMMAND --help\" describes a command. Exit codes: 0 done, 1 failed, "
             "2 wrong command line.\n";
@@ -101,84 +114,87 @@ QString programHelp()
 }
 
 // The commands whose first word is `group` ("heightmap"), when it names a group.
-std::vector<const Command*> commandsOfGroup(const QString& group)
+std::vector<const Command*> commandsOfGroup(const std::string& group)
 {
     std::vector<const Command*> members;
     for (const Command& command : kCommands)
-        if (QString::fromLatin1(command.name).startsWith(group + ' '))
+        if (std::string_view(command.name).starts_with(group + ' '))
             members.push_back(&command);
     return members;
 }
 
-QString groupHelp(const std::vector<const Command*>& members)
+std::string groupHelp(const std::vector<const Command*>& members)
 {
-    QString text;
-    QStringList helps;
+    std::string text;
+    std::string helps;
     for (const Command* command : members) {
-        text += text.isEmpty() ? "Usage: glebe " : "       glebe ";
-        text += QString::fromLatin1(command->name);
+        text += text.empty() ? "Usage: glebe " : "       glebe ";
+        text += command->name;
         for (const auto& [name, description] : command->arguments)
-            text += ' ' + QString::fromLatin1(name);
+            text += std::string(" ") + name;
         text += '\n';
-        helps << "\"glebe " + QString::fromLatin1(command->name) + " --help\"";
+        helps += (helps.empty() ? "\"glebe " : " and \"glebe ") + std::string(command->name) + " --help\"";
     }
-    return text + helps.join(" and ") + " describe them.\n";
+    return text + helps + " describe them.\n";
 }
 
-const Command* findCommand(const QStringList& arguments, int& words)
+const Command* findCommand(const std::vector<std::string>& arguments, std::size_t& words)
 {
     for (const Command& command : kCommands) {
-        const QStringList parts = QString::fromLatin1(command.name).split(' ');
+        const std::vector<std::string> parts = wordsOf(command);
         if (arguments.size() < 1 + parts.size())
             continue;
-        if (arguments.mid(1, parts.size()) == parts) {
-            words = static_cast<int>(parts.size());
+        if (std::equal(parts.begin(), parts.end(), arguments.begin() + 1)) {
+            words = parts.size();
             return &command;
         }
     }
     return nullptr;
 }
 
-bool isHelpRequest(const QString& argument)
+bool isHelpRequest(const std::string& argument)
 {
     return argument == "--help" || argument == "-h";
 }
 
 // A value that starts like an option: a negative number, or "-" alone.
-bool isValue(const QString& argument)
+bool isValue(const std::string& argument)
 {
-    return argument == "-" || (argument.size() > 1 && argument.at(0) == '-' && argument.at(1).isDigit());
+    return argument == "-" || (argument.size() > 1 && argument[0] == '-' && argument[1] >= '0' && argument[1] <= '9');
 }
 
 // The command's arguments as the parser is to read them: the options go
 // first (with the word after an option that takes a value, unless given as
 // "--name=value") and the values after "--", where a negative number or "-"
 // stays a value. Everything after a "--" of the user's is a value as well.
-QStringList parserArguments(const Command& command, const QStringList& arguments)
+std::vector<std::string> parserArguments(const Command& command, const std::vector<std::string>& arguments)
 {
-    QStringList options{arguments.at(0)};
-    QStringList values;
+    std::vector<std::string> options{arguments.at(0)};
+    std::vector<std::string> values;
     bool onlyValues = false;
     bool valueNext = false;
-    for (const QString& argument : arguments.mid(1)) {
+    for (auto it = arguments.begin() + 1; it != arguments.end(); ++it) {
+        const std::string& argument = *it;
         if (valueNext) {
-            options << argument;
+            options.push_back(argument);
             valueNext = false;
         } else if (!onlyValues && argument == "--") {
             onlyValues = true;
-        } else if (!onlyValues && argument.startsWith('-') && !isValue(argument)) {
-            options << argument;
+        } else if (!onlyValues && argument.starts_with('-') && !isValue(argument)) {
+            options.push_back(argument);
             for (const ValueOption& option : command.options)
-                valueNext = valueNext || argument == "--" + QString::fromLatin1(option.name);
+                valueNext = valueNext || argument == std::string("--") + option.name;
         } else {
-            values << argument;
+            values.push_back(argument);
         }
     }
     // An option that lacks its value is the parser's error to name; the
     // "--" must not pass for that value.
     if (valueNext)
         return options;
-    return options + QStringList{"--"} + values;
+    options.emplace_back("--");
+    options.insert(options.end(), values.begin(), values.end());
+    return options;
 }
 
 int usageError(const std::string& message)
@@ -187,43 +203,36 @@ int usageError(const std::string& message)
     return kExitUsage;
 }
 
-int runCommand(const Command& command, const QStringList& arguments)
+int runCommand(const Command& command, const std::vector<std::string>& arguments)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromLatin1(command.summary));
-    const QCommandLineOption help({"h", "help"}, "Shows this help.");
-    const QCommandLineOption quiet({"q", "quiet"}, "Shows no progress bar.");
-    parser.addOption(help);
-    parser.addOption(quiet);
+    OptionParser parser(command.summary);
+    parser.addOption({{"h", "help"}, "Shows this help.", ""});
+    parser.addOption({{"q", "quiet"}, "Shows no progress bar.", ""});
     for (const auto& [name, description] : command.flags)
-        parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(description)));
+        parser.addOption({{name}, description, ""});
     for (const ValueOption& option : command.options)
-        parser.addOption(QCommandLineOption(QString::fromLatin1(option.name), QString::fromLatin1(option.description),
-                                            QString::fromLatin1(option.valueName)));
+        parser.addOption({{option.name}, option.description, option.valueName});
     for (const auto& [name, description] : command.arguments)
-        parser.addPositionalArgument(QString::fromLatin1(name), QString::fromLatin1(description));
+        parser.addPositional(name, description);
     if (!parser.parse(parserArguments(command, arguments)))
-        return usageError(climsg::withHelpHint(parser.errorText().toStdString(), command.name));
-    if (parser.isSet(help)) {
-        QString text = parser.helpText();
-        // The parser names the program only; the command's words belong after it.
-        text.replace("glebe [options]", "glebe " + QString::fromLatin1(command.name) + " [options]");
-        print(stdout, text);
+        return usageError(climsg::withHelpHint(parser.errorText(), command.name));
+    if (parser.isSet("help")) {
+        // The program as it was called, then the command's words.
+        print(stdout, parser.helpText(arguments.at(0) + ' ' + command.name));
         return kExitSuccess;
     }
     CommandLine line;
-    line.positional = parser.positionalArguments();
-    line.quiet = parser.isSet(quiet);
+    line.positional = parser.positional();
+    line.quiet = parser.isSet("quiet");
     for (const auto& [name, description] : command.flags)
-        if (parser.isSet(QString::fromLatin1(name)))
-            line.flags << QString::fromLatin1(name);
+        if (parser.isSet(name))
+            line.flags.emplace_back(name);
     for (const ValueOption& option : command.options)
-        if (parser.isSet(QString::fromLatin1(option.name)))
-            line.values.insert(QString::fromLatin1(option.name), parser.value(QString::fromLatin1(option.name)));
+        if (parser.isSet(option.name))
+            line.values.emplace(option.name, parser.value(option.name));
     const bool variadic = command.arguments.size() == 1 &&
-                          QString::fromLatin1(command.arguments.front().first).endsWith("...");
-    const bool countOk = variadic ? !line.positional.isEmpty()
-                                  : line.positional.size() == static_cast<qsizetype>(command.arguments.size());
+                          std::string_view(command.arguments.front().first).ends_with("...");
+    const bool countOk = variadic ? !line.positional.empty() : line.positional.size() == command.arguments.size();
     if (!countOk)
         return usageError(climsg::wrongArgumentCount(command.name));
     try {
@@ -244,44 +253,42 @@ std::span<const Command> allCommands()
     return kCommands;
 }
 
-int runGlebe(const QStringList& arguments)
+int runGlebe(const std::vector<std::string>& arguments)
 {
     if (arguments.size() < 2)
         return usageError(climsg::withHelpHint(climsg::NoCommand, ""));
-    const QString first = arguments.at(1);
+    const std::string& first = arguments.at(1);
     if (isHelpRequest(first) || first == "help") {
         print(stdout, programHelp());
         return kExitSuccess;
     }
     if (first == "--version") {
-        print(stdout, QStringLiteral("glebe " GLEBE_VERSION "\n"));
+        print(stdout, "glebe " GLEBE_VERSION "\n");
         return kExitSuccess;
     }
-    int words = 0;
+    std::size_t words = 0;
     if (const Command* command = findCommand(arguments, words)) {
         // The parser sees the program name followed by the command's own arguments.
-        QStringList rest = arguments.mid(1 + words);
-        rest.prepend(arguments.at(0));
+        std::vector<std::string> rest{arguments.at(0)};
+        rest.insert(rest.end(), arguments.begin() + 1 + static_cast<std::ptrdiff_t>(words), arguments.end());
         return runCommand(*command, rest);
     }
-    if (first.startsWith('-'))
-        return usageError(climsg::unknownOption(first.toStdString()));
+    if (first.starts_with('-'))
+        return usageError(climsg::unknownOption(shownArgument(first)));
     const std::vector<const Command*> members = commandsOfGroup(first);
     if (members.empty())
-        return usageError(climsg::unknownCommand(first.toStdString()));
+        return usageError(climsg::unknownCommand(shownArgument(first)));
     // A group's word ("heightmap") alone, with --help or with a word that is none of its commands.
-    const QString next = arguments.size() > 2 ? arguments.at(2) : QString();
+    const std::string next = arguments.size() > 2 ? arguments.at(2) : std::string();
     if (isHelpRequest(next)) {
         print(stdout, groupHelp(members));
         return kExitSuccess;
     }
-    if (next.isEmpty() || next.startsWith('-')) {
+    if (next.empty() || next.starts_with('-')) {
         std::string names;
         for (const Command* command : members)
-            names += (names.empty() ? "" : ", ") +
-                     QString::fromLatin1(command->name).section(' ', 1).toStdString();
-        return usageError(climsg::withHelpHint(climsg::groupNeedsCommand(first.toStdString(), names),
-                                               first.toStdString()));
+            names += (names.empty() ? "" : ", ") + wordsOf(*command).at(1);
+        return usageError(climsg::withHelpHint(climsg::groupNeedsCommand(first, names), first));
     }
-    return usageError(climsg::unknownCommand((first + ' ' + next).toStdString()));
+    return usageError(climsg::unknownCommand(shownArgument(first + ' ' + next)));
 }

@@ -54,17 +54,11 @@ int runHeightmapImport(const CommandLine& line)
         if (width != map.width() || height != map.height())
             throw GlebeError(climsg::pictureSizeMismatch(width, height, map.width(), map.height()));
     };
-    // A plain grey picture is applied row by row as it is read; any other
-    // kind is read whole and made grey first. A failure on the way leaves
-    // the file as it was: nothing is saved.
-    const bool applied = readGreyPngRows(in, sameSize, [&map](int y, std::span<const std::uint16_t> row) {
+    // The picture is applied row by row as it is read. A failure on the way
+    // leaves the file as it was: nothing is saved.
+    readGreyPngRows(in, sameSize, [&map](int y, std::span<const std::uint16_t> row) {
         applyHeightmapRow(map, y, row);
     });
-    if (!applied) {
-        const GreyPicture picture = readGreyPicture(in);
-        sameSize(picture.width, picture.height);
-        applyHeightmap(map, picture.pixels);
-    }
     map.save(mapPath);
     return kExitSuccess;
 }

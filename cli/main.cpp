@@ -2,12 +2,8 @@
 #include "cli/commands.h"
 #include "gamefiles/stagedfile.h"
 
-#include <QCoreApplication>
-
 int main(int argc, char* argv[])
 {
     reportFileSizeLimitAsError();
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName("glebe");
     return runGlebe(commandLineArguments(argc, argv));
 }

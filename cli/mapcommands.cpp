@@ -90,7 +90,7 @@ int runInfo(const CommandLine& line)
 {
     // Every name is checked before the first file is described.
     std::vector<fs::path> paths;
-    for (const QString& argument : line.positional)
+    for (const std::string& argument : line.positional)
         paths.push_back(fileArgument(argument));
     int result = kExitSuccess;
     for (const fs::path& path : paths) {
@@ -158,9 +158,9 @@ int runCopy(const CommandLine& line)
     request.x = integerArgument(line.positional.at(6));
     request.y = integerArgument(line.positional.at(7));
     MapCopyLanding landing;
-    if (const std::optional<QString> shift = line.value("z-shift"))
+    if (const std::optional<std::string> shift = line.value("z-shift"))
         landing.recast.zShift = integerArgument(*shift);
-    if (const std::optional<QString> remap = line.value("remap")) {
+    if (const std::optional<std::string> remap = line.value("remap")) {
         std::string text;
         for (const std::string& pair : readTextLines(fileArgument(*remap)))
             text += pair + '\n';

@@ -6,12 +6,8 @@
 #include "gamefiles/stagedfile.h"
 #include "gamefiles/glebeerror.h"
 
-#include <QImage>
-#include <QString>
-
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -86,31 +82,4 @@ void writeGrey16Png(const PictureTarget& target, int width, int height, int comp
         });
         png.finish();
     });
-}
-
-GreyPicture readGreyPicture(const fs::path& path)
-{
-    const std::vector<std::uint8_t> bytes = readWholeFile(path);
-    QImage image;
-    if (!image.loadFromData(bytes.data(), static_cast<int>(bytes.size())))
-        throw GlebeError(climsg::cannotReadPicture(displayPath(path)));
-    GreyPicture picture;
-    picture.width = image.width();
-    picture.height = image.height();
-    picture.pixels.resize(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
-    const bool eightBit = image.format() == QImage::Format_Grayscale8;
-    if (!eightBit && image.format() != QImage::Format_Grayscale16)
-        image = image.convertToFormat(QImage::Format_Grayscale16);
-    for (int y = 0; y < picture.height; ++y) {
-        std::uint16_t* out = picture.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width);
-        if (eightBit) {
-            const uchar* row = image.constScanLine(y);
-            for (int x = 0; x < picture.width; ++x)
-                out[x] = static_cast<std::uint16_t>(row[x] << 8);
-        } else {
-            std::memcpy(out, image.constScanLine(y),
-                        static_cast<std::size_t>(picture.width) * sizeof(std::uint16_t));
-        }
-    }
-    return picture;
 }

@@ -31,13 +31,3 @@ using Grey16Rows = std::function<void(const std::function<void(std::span<const s
 // Throws GlebeError.
 void writeGrey16Png(const PictureTarget& target, int width, int height, int compression,
                     const Grey16Rows& rows);
-
-// A grey picture read as 16-bit values: an 8-bit grey value v becomes v * 256,
-// a picture in colour is first made grey. Throws GlebeError when the file is
-// no picture.
-struct GreyPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint16_t> pixels;
-};
-GreyPicture readGreyPicture(const std::filesystem::path& path);

@@ -86,8 +86,8 @@ std::vector<Rgb> overviewPixels(MapSource& source, OverviewSize size, const Rada
     const std::vector<Rgb> screen = screenColors(colors);
     const std::uint64_t columnBytes = static_cast<std::uint64_t>(size.height) * kBlockBytes;
     // A few block columns per read: few calls, and the buffer stays small
-    // (under 1 MiB for the largest map).
-    const int perRead = std::max(1, static_cast<int>((std::uint64_t{1} << 20) / std::max<std::uint64_t>(columnBytes, 1)));
+    // (a quarter MiB, two block columns of the largest map).
+    const int perRead = std::max(1, static_cast<int>((std::uint64_t{1} << 18) / std::max<std::uint64_t>(columnBytes, 1)));
     std::vector<std::uint8_t> buffer;
     for (int bx = 0; bx < size.width; bx += perRead) {
         const std::uint64_t at = static_cast<std::uint64_t>(bx) * columnBytes;

@@ -84,6 +84,11 @@ TEST(GlebeCommandLine, WrongCommandLinesGiveExitCodeTwoAndHelpGivesZero)
         {"heightmap export " + m + " - --compression", 2, "Missing value after '--compression'"},
         {"heightmap export --compression=0 " + m + " -", 0, "\x89PNG\r\n\x1a\n"},
         {"heightmap export --help", 0, "--compression <N>"},
+        // One-letter options may be joined; a flag takes no value; "--" makes the rest values.
+        {"info -qh", 0, " info [options] MAP...\n"},
+        {"info -xyz " + m, 2, "glebe: Unknown options: x, y, z. Try \"glebe info --help\".\n"},
+        {"info -q=1 " + m, 2, "glebe: Unexpected value after '-q'. Try \"glebe info --help\".\n"},
+        {"info -- -q", 1, "glebe: Cannot open file \"-q\"."},
         {"apply-diff --help", 0, "Usage:"},
         {"info " + quoted(dir / "missing.mul"), 1, "glebe: Cannot open file"},
         {"apply-patch " + m + " " + quoted(dir / "missing.ovp"), 1,
@@ -105,6 +110,58 @@ TEST(GlebeCommandLine, WrongCommandLinesGiveExitCodeTwoAndHelpGivesZero)
         }
     }
     EXPECT_FALSE(fs::exists(dir / "x.jpg"));
+}
+
+// The help names the program as it was called, then the command, and wraps
+// the descriptions beside a column of the names.
+TEST(GlebeCommandLine, CommandHelpNamesProgramAndCommandInAlignedColumns)
+{
+    TempDir dir;
+    const fs::path renamed = dir / "mapper";
+    fs::create_symlink(GLEBE_CLI, renamed);
+    const std::string usage = "Usage: " + renamed.string();
+    const struct {
+        std::string command;
+        std::string help;
+    } cases[] = {
+        {"heightmap export",
+         usage + " heightmap export [options] MAP OUT.png\n"
+                 "Writes the altitudes of a map as a 16-bit grey picture.\n"
+                 "\n"
+                 "Options:\n"
+                 "  -h, --help         Shows this help.\n"
+                 "  -q, --quiet        Shows no progress bar.\n"
+                 "  --compression <N>  How hard the picture is compressed: 0 (not at all, the\n"
+                 "                     largest file) to 9 (the smallest file, the slowest); 1\n"
+                 "                     unless given.\n"
+                 "\n"
+                 "Arguments:\n"
+                 "  MAP                The map.\n"
+                 "  OUT.png            The picture to write (\"-\": standard output).\n"},
+        // A line as long as fits: one word more would pass the 79th column.
+        {"overview",
+         usage + " overview [options] MAP GAME_DIR OUT.png\n"
+                 "Writes the overview picture of a map: one pixel per block.\n"
+                 "\n"
+                 "Options:\n"
+                 "  -h, --help   Shows this help.\n"
+                 "  -q, --quiet  Shows no progress bar.\n"
+                 "  --statics    Show each block's top static in its radar colour (staidxN.mul\n"
+                 "               and staticsN.mul of GAME_DIR).\n"
+                 "\n"
+                 "Arguments:\n"
+                 "  MAP          The map.\n"
+                 "  GAME_DIR     The game folder holding radarcol.mul.\n"
+                 "  OUT.png      The picture to write (\"-\": standard output).\n"},
+    };
+    for (const auto& c : cases) {
+        const fs::path out = dir / "help.txt";
+        ASSERT_EQ(std::system((quoted(renamed) + " " + c.command + " --help >" + quoted(out)).c_str()), 0);
+        std::ifstream in(out);
+        std::stringstream help;
+        help << in.rdbuf();
+        EXPECT_EQ(help.str(), c.help);
+    }
 }
 
 TEST(GlebeCommandLine, InfoNamesVariantSizeAndBlockHeight)
@@ -482,6 +539,43 @@ TEST(GlebeCommandLine, HeightmapExportThenImportKeepsTheMapAndAPictureSetsOnlyAl
     const auto grey = reinterpret_cast<const std::uint16_t*>(madeGrey.constScanLine(0))[0];
     ASSERT_EQ(glebe(dir, "heightmap import " + quoted(map) + " " + quoted(dir / "colour.png")).exitCode, 0);
     EXPECT_EQ(MapImage::load(map).ReadCell(700, 300)->altitude, (grey + 128) / 256 - 128);
+
+    // Every other kind of PNG is made grey by the luminance of its colour, as
+    // Qt makes it grey within a few steps of 65535, whatever its transparency.
+    {
+        QImage palette(1448, 1448, QImage::Format_Indexed8);
+        palette.setColorTable({qRgb(200, 30, 60)});
+        palette.fill(0);
+        QImage rgba(1448, 1448, QImage::Format_ARGB32);
+        rgba.fill(qRgba(10, 250, 120, 128));
+        QImage rgba16(1448, 1448, QImage::Format_RGBA64);
+        rgba16.fill(QColor::fromRgba64(9000, 50000, 30000, 40000));
+        QImage clear(1448, 1448, QImage::Format_ARGB32);
+        clear.fill(qRgba(250, 240, 20, 0));
+        const struct {
+            const char* name;
+            const QImage& picture;
+        } kinds[] = {{"palette.png", palette}, {"rgba.png", rgba}, {"rgba16.png", rgba16}, {"clear.png", clear}};
+        for (const auto& kind : kinds) {
+            ASSERT_TRUE(kind.picture.save(QString::fromStdString((dir / kind.name).string()))) << kind.name;
+            const int qtGrey =
+                reinterpret_cast<const std::uint16_t*>(kind.picture.convertToFormat(QImage::Format_Grayscale16).constScanLine(0))[0];
+            ASSERT_EQ(glebe(dir, "heightmap import " + quoted(map) + " " + quoted(dir / kind.name)).exitCode, 0)
+                << kind.name;
+            EXPECT_NEAR(MapImage::load(map).ReadCell(700, 300)->altitude, (qtGrey + 128) / 256 - 128, 1) << kind.name;
+        }
+    }
+
+    // A picture that is no PNG is refused and changes nothing.
+    {
+        const Bytes kept = readFile(map);
+        ASSERT_TRUE(colour.save(QString::fromStdString((dir / "colour.bmp").string()), "BMP"));
+        const RunResult bmp = glebe(dir, "heightmap import " + quoted(map) + " " + quoted(dir / "colour.bmp"));
+        EXPECT_EQ(bmp.exitCode, 1);
+        EXPECT_EQ(bmp.err, "glebe: \"" + (dir / "colour.bmp").string() +
+                               "\" is no PNG picture; heightmap import reads PNG pictures.\n");
+        EXPECT_TRUE(readFile(map) == kept);
+    }
 
     // A picture cut short fails while it is read and saves nothing.
     {
