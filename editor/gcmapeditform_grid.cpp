@@ -169,8 +169,8 @@ void GCMapEditForm::MainDrawGridDrawCells(QPainter& painter, const GridCellBlock
         for (int x = block.firstCol; x <= block.lastCol; ++x) {
             const std::size_t i = static_cast<std::size_t>(x - block.firstCol);
             const std::optional<MapCell>& cell = cellRow_[i];
-            tileRow_[i] = nullptr;
-            boxRow_[i] = nullptr;
+            const CellPicture* tile = nullptr;
+            const CellPicture* box = nullptr;
             if (!onlyColour) {
                 if (cell) {
                     TileSlot& slot = tiles[cell->tileId & 0xFF];
@@ -186,7 +186,7 @@ void GCMapEditForm::MainDrawGridDrawCells(QPainter& painter, const GridCellBlock
                         slot = {cell->tileId, &tilePictures_.back(),
                                 covers(tilePictures_.back(), size)};
                     }
-                    tileRow_[i] = slot.picture;
+                    tile = slot.picture;
                     whole &= slot.whole;
                 } else {
                     composer_.fill(x, y, qRgb(255, 255, 255));
@@ -204,11 +204,13 @@ void GCMapEditForm::MainDrawGridDrawCells(QPainter& painter, const GridCellBlock
                         cell->altitude, numbers, fills[level], MainDrawGrid->font(), inside));
                     boxWhole[level] = covers(boxes[level], inside);
                 }
-                boxRow_[i] = &boxes[level];
+                box = &boxes[level];
                 whole &= boxWhole[level];
             } else if (onlyColour) {
                 composer_.fill(x, y, block.emptyColor.rgb());
             }
+            tileRow_[i] = tile;
+            boxRow_[i] = box;
         }
         const auto cover = whole ? CellComposer::RowCover::Whole : CellComposer::RowCover::Measure;
         if (showAltitude_)
