@@ -64,7 +64,8 @@ void copyFullRows(QRgb* line, qsizetype lineLength, int stride, const CellPictur
         from = over.bits;
         target = line + overlay.y() * lineLength + overlay.x();
         for (int y = 0; y < overlayRows; ++y, target += lineLength, from += over.bytesPerLine) {
-            // The altitude box: the cell but its first column and row.
+            // An overlay that leaves the cell's first column: a width the
+            // compiler knows as well.
             if constexpr (Width > 1) {
                 if (overlayWidth == Width - 1) {
                     std::memcpy(target, from, (Width - 1) * sizeof(QRgb));
@@ -135,10 +136,12 @@ QRgb* CellComposer::pixelsInPlace(QPainter& painter, qsizetype& lineLength) cons
     if (!image->isDetached() || image->devicePixelRatio() != 1.0)
         return nullptr;
     const QTransform transform = painter.deviceTransform();
-    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::floor(transform.dx()) ||
+    if (transform.type() > QTransform::TxTranslate ||
+        transform.dx() != std::floor(transform.dx()) ||
         transform.dy() != std::floor(transform.dy()))
         return nullptr;
-    const QRect target = block_.rect().translated(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
+    const QRect target = block_.rect().translated(static_cast<int>(transform.dx()),
+                                                  static_cast<int>(transform.dy()));
     // Only pixels the painter may paint: inside the image, the part of the
     // window being repainted (whatever lies outside it stays as it is) and
     // the painter's own clip.
@@ -150,8 +153,8 @@ QRgb* CellComposer::pixelsInPlace(QPainter& painter, qsizetype& lineLength) cons
     if (!(QRegion(target) - allowed).isEmpty())
         return nullptr;
     lineLength = image->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-    return reinterpret_cast<QRgb*>(image->bits()) + static_cast<qsizetype>(target.y()) * lineLength +
-           target.x();
+    return reinterpret_cast<QRgb*>(image->bits()) +
+           static_cast<qsizetype>(target.y()) * lineLength + target.x();
 }
 
 void CellComposer::begin(const GridCellBlock& block, QPainter& painter)
@@ -191,7 +194,8 @@ void CellComposer::putRow(int row, std::span<const CellPicture* const> pictures,
         const auto copy = static_cast<std::size_t>(maxWidth) < kCopyFullRows.size()
                               ? kCopyFullRows[static_cast<std::size_t>(maxWidth)]
                               : kCopyFullRows[0];
-        copy(line, lineLength_, stride, pictures.data(), nullptr, count, {}, maxWidth, height, 0, 0);
+        copy(line, lineLength_, stride, pictures.data(), nullptr, count, {}, maxWidth, height, 0,
+             0);
         return;
     }
     for (int y = 0; y < height; ++y, line += lineLength_) {
@@ -209,8 +213,8 @@ void CellComposer::putRow(int row, std::span<const CellPicture* const> pictures,
                           std::span<const CellPicture* const> overlays, QPoint overlayOffset,
                           RowCover cover)
 {
-    const auto count = std::min({pictures.size(), overlays.size(),
-                                 static_cast<std::size_t>(block_.columns())});
+    const auto count =
+        std::min({pictures.size(), overlays.size(), static_cast<std::size_t>(block_.columns())});
     const QSize cell = block_.cellSize;
     const auto [height, full] = coverOf(pictures.first(count), cell.width(), cell.height(), cover);
     const int overlayWidth = cell.width() - overlayOffset.x();
