@@ -90,11 +90,12 @@ void UndoHistory::endStroke()
     changed();
 }
 
-void UndoHistory::takeBackNewest(MapImage& map)
+template <typename From, typename To>
+void UndoHistory::swapNewest(From& from, To& to, MapImage& map)
 {
-    const UndoEntry entry = unpack(cells_.back());
-    cells_.pop_back();
-    redoCells_.push_back(pack(cellNow(map, entry)));
+    const UndoEntry entry = unpack(from.back());
+    from.pop_back();
+    to.push_back(pack(cellNow(map, entry)));
     writeEntry(map, entry);
 }
 
@@ -109,7 +110,7 @@ bool UndoHistory::undoCell(MapImage& map)
         strokes_.pop_back();
         openStrokeOnTop_ = false;
     }
-    takeBackNewest(map);
+    swapNewest(cells_, redoCells_, map);
     redoSteps_.push_back(RedoStep{1, kind, false, strokeLeft});
     changed();
     return true;
@@ -123,7 +124,7 @@ bool UndoHistory::undoStroke(MapImage& map)
     strokes_.pop_back();
     openStrokeOnTop_ = false;
     for (std::size_t i = 0; i < top.cells; ++i)
-        takeBackNewest(map);
+        swapNewest(cells_, redoCells_, map);
     redoSteps_.push_back(RedoStep{top.cells, top.kind, true, false});
     changed();
     return true;
@@ -143,12 +144,8 @@ bool UndoHistory::redo(MapImage& map)
     }
     // Undo took the cells newest first, so they come back in their order
     // of painting: a cell painted twice ends with its later value.
-    for (std::size_t i = 0; i < step.cells; ++i) {
-        const UndoEntry entry = unpack(redoCells_.back());
-        redoCells_.pop_back();
-        cells_.push_back(pack(cellNow(map, entry)));
-        writeEntry(map, entry);
-    }
+    for (std::size_t i = 0; i < step.cells; ++i)
+        swapNewest(redoCells_, cells_, map);
     changed();
     return true;
 }

@@ -96,8 +96,10 @@ private:
 
     static PackedCell pack(const UndoEntry& entry);
     static UndoEntry unpack(const PackedCell& cell);
-    // Moves the newest entry to the redo cells, writing it into the map.
-    void takeBackNewest(MapImage& map);
+    // Writes the newest cell of `from` into the map and keeps the value it
+    // replaces as the newest of `to`: an undo step one way, a redo step the other.
+    template <typename From, typename To>
+    static void swapNewest(From& from, To& to, MapImage& map);
     void dropOldestStrokes();
     void changed() const;
 

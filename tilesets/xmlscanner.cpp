@@ -1,5 +1,7 @@
 #include "tilesets/xmlscanner.h"
 
+#include "base/utf8.h"
+
 #include "gamefiles/fileio.h"
 #include "gamefiles/glebeerror.h"
 
@@ -27,25 +29,6 @@ bool isNameStart(char c)
 bool opensMarkup(char c)
 {
     return c == '?' || c == '!' || c == '/' || isNameStart(c);
-}
-
-void appendUtf8(std::string& out, std::uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // Code points of windows-1252 bytes 0x80-0x9F; the five unassigned bytes keep

@@ -4,6 +4,7 @@
 #include "gamefiles/mapimage.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/editorsandbox.h"
+#include "tests/support/mainwindowload.h"
 #include "tests/support/mapvariants.h"
 #include "tests/support/scripteddialogs.h"
 #include "ui/gridcontrol.h"
@@ -17,20 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-// Shows `form` at 1000 x 700 and loads `map` from the game folder `game` as
-// "Load" does; a fatal failure when the map cannot be drawn.
-inline void showAndLoad(GCMapEditForm& form, const std::filesystem::path& map, const std::filesystem::path& game)
-{
-    form.resize(1000, 700);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.findChild<QLineEdit*>("MapEdit")->setText(QString::fromStdString(map.string()));
-    form.findChild<QLineEdit*>("UOPathEdit")->setText(QString::fromStdString(game.string()));
-    form.findChild<QPushButton*>("btnLoad")->click();
-    QCoreApplication::processEvents(); // "Load" runs once the click has returned
-    ASSERT_TRUE(form.hasCellAccess());
-}
 
 // A shown main window with the sample world's Tokuno map loaded.
 class LoadedWindow : public ::testing::Test

@@ -10,6 +10,7 @@
 #include "patches/listform.h"
 #include "patches/patcheditform.h"
 #include "sampleworld/sampleworld.h"
+#include "tests/support/mainwindowload.h"
 #include "tests/support/mapvariants.h"
 #include "tools/progressform.h"
 
@@ -84,14 +85,7 @@ protected:
         const auto map = writeMap(tmp / "map4.mul", variantNamed("Tokuno"));
         form = std::make_unique<GCMapEditForm>();
         editor = new PatchEditForm(form.get());
-        form->resize(1000, 700);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        child<QLineEdit>("MapEdit")->setText(qs(map));
-        child<QLineEdit>("UOPathEdit")->setText(qs(tmp / "game"));
-        child<QPushButton>("btnLoad")->click();
-        QCoreApplication::processEvents(); // "Load" runs once the click has returned
-        ASSERT_TRUE(form->hasCellAccess());
+        showAndLoad(*form, map, tmp / "game");
         ASSERT_FALSE(form->mapModified());
     }
     void TearDown() override
