@@ -58,7 +58,7 @@ int storedNumber(const QString& text)
 
 GCMapEditForm::GCMapEditForm(QWidget* parent)
     : QMainWindow(parent), document_(new MapDocument(this)),
-      pictures_(std::make_unique<TilePictureCache>())
+      pictures_(std::make_unique<TilePictureCache>()), repaintPictures_(*pictures_)
 {
     buildLayout();
     setupMapGrid();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/mapdocument.h"
+#include "editor/repaintpictures.h"
 #include "tilesets/tilegroups.h"
 #include "ui/cellcomposer.h"
 #include "ui/mapwindow.h"
@@ -9,7 +10,6 @@
 #include <QPoint>
 
 #include <array>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -348,11 +348,10 @@ private:
     std::unique_ptr<TilePictureCache> pictures_;
     CellComposer composer_;
     // One row of a repaint's cells: the cells, their pictures and altitude boxes.
-    std::vector<std::optional<MapCell>> cellRow_;
+    std::vector<MapCell> cellRow_;
     std::vector<const CellPicture*> tileRow_;
     std::vector<const CellPicture*> boxRow_;
-    std::deque<CellPicture> tilePictures_;
-    std::vector<QImage> heldPictures_;
+    RepaintPictures repaintPictures_;
     std::function<int()> selectedTileSource_;
     TilePalette* palette_ = nullptr;
     std::shared_ptr<DrawingModeList> drawingModes_;

@@ -8,6 +8,7 @@
 #include "editing/navigation.h"
 #include "ui/boxtitle.h"
 #include "editor/altitudecolors.h"
+#include "editor/repaintpictures.h"
 #include "ui/gridcontrol.h"
 #include "ui/radiogroup.h"
 #include "editor/statusline.h"
@@ -127,93 +128,54 @@ void GCMapEditForm::MainDrawGridDrawCells(QPainter& painter, const GridCellBlock
     // into one picture: a cell's picture and altitude box cover it whole, so
     // only the marks drawn over it afterwards need the painter.
     const bool onlyColour = ShowonlyColor1->isChecked();
-    const bool numbers = ShowAltitude1->isChecked();
-    const QSize size = block.cellSize;
-    const QSize inside = size - QSize(1, 1);
+    const bool altitudes = showAltitude_;
     const MapImage* map = hasCellAccess() ? &gameFiles()->map : nullptr;
     composer_.begin(block, painter);
-    std::array<QRgb, 256> fills{};
-    if (showAltitude_)
+    RepaintPictures::BoxStyle style;
+    if (altitudes) {
+        style.numbers = ShowAltitude1->isChecked();
+        style.font = MainDrawGrid->font();
         for (int altitude = -128; altitude < 128; ++altitude)
-            fills[static_cast<std::size_t>(altitude + 128)] = altitudeFill(altitude);
+            style.fills[static_cast<std::size_t>(altitude + 128)] = altitudeFill(altitude);
+    }
+    repaintPictures_.begin(map ? &gameFiles()->art : nullptr, block.cellSize, style);
     const auto columns = static_cast<std::size_t>(block.columns());
-    tileRow_.assign(columns, nullptr);
-    boxRow_.assign(columns, nullptr);
-    // The pictures of this repaint, each tile's found once through a small
-    // table by tile id (a view shows few distinct tiles), and the boxes by
-    // altitude. A slot taken over by another tile leaves the earlier
-    // picture in place for the cells that already point to it.
-    // Whether each picture covers its cell (or a box the cell's inside) is
-    // known as it is found, so that the composer need not look again.
-    struct TileSlot {
-        int id = -1;
-        const CellPicture* picture = nullptr;
-        bool whole = false;
-    };
-    std::array<TileSlot, 256> tiles{};
-    std::array<CellPicture, 256> boxes{};
-    std::array<bool, 256> boxWhole{};
-    const auto covers = [](const CellPicture& picture, QSize part) {
-        return picture.bits && picture.width >= part.width() && picture.height >= part.height();
-    };
-    tilePictures_.clear();
-    heldPictures_.clear();
     cellRow_.resize(columns);
+    tileRow_.resize(columns);
+    boxRow_.resize(columns);
+    // Plain pointers: the loop below stores through them, and the compiler
+    // must not reload each vector's data after every store.
+    MapCell* const cells = cellRow_.data();
+    const CellPicture** const tiles = tileRow_.data();
+    const CellPicture** const boxes = boxRow_.data();
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb empty = block.emptyColor.rgb();
     for (int y = block.firstRow; y <= block.lastRow; ++y) {
-        // The row's cells first, apart from what is done with them: the
-        // reads then wait for memory side by side, not one after the other.
-        for (int x = block.firstCol; x <= block.lastCol; ++x)
-            cellRow_[static_cast<std::size_t>(x - block.firstCol)] =
-                map ? map->ReadCell(x, y) : std::nullopt;
-        bool whole = true;
-        for (int x = block.firstCol; x <= block.lastCol; ++x) {
-            const std::size_t i = static_cast<std::size_t>(x - block.firstCol);
-            const std::optional<MapCell>& cell = cellRow_[i];
-            const CellPicture* tile = nullptr;
-            const CellPicture* box = nullptr;
-            if (!onlyColour) {
-                if (cell) {
-                    TileSlot& slot = tiles[cell->tileId & 0xFF];
-                    if (slot.id != cell->tileId) {
-                        const QImage& picture = pictures_->scaled(
-                            gameFiles()->art, cell->tileId, size.width(), size.height());
-                        // A cache that keeps nothing reuses its picture for the
-                        // next tile: a copy keeps this one's pixels alive.
-                        if (!pictures_->keepsPictures())
-                            heldPictures_.push_back(picture);
-                        tilePictures_.push_back(CellPicture::of(
-                            pictures_->keepsPictures() ? picture : heldPictures_.back()));
-                        slot = {cell->tileId, &tilePictures_.back(),
-                                covers(tilePictures_.back(), size)};
-                    }
-                    tile = slot.picture;
-                    whole &= slot.whole;
-                } else {
-                    composer_.fill(x, y, qRgb(255, 255, 255));
-                    whole = false;
-                }
-            } else {
-                whole = false;
+        // The row's cells in one read, apart from what is done with them.
+        const std::size_t inMap = map ? map->ReadRow(block.firstCol, y, cellRow_) : 0;
+        bool whole = !onlyColour && inMap == columns;
+        for (std::size_t i = 0; i < columns; ++i) {
+            const int x = block.firstCol + static_cast<int>(i);
+            tiles[i] = nullptr;
+            boxes[i] = nullptr;
+            if (i >= inMap) {
+                // Outside the map: a white picture, or in colours only nothing.
+                composer_.fill(x, y, onlyColour ? empty : white);
+                continue;
             }
-            if (cell && showAltitude_) {
-                const auto level = static_cast<std::size_t>(cell->altitude + 128);
+            const MapCell cell = cells[i];
+            if (!onlyColour)
+                tiles[i] = repaintPictures_.tile(cell.tileId, whole);
+            if (altitudes) {
                 if (onlyColour)
-                    composer_.fill(x, y, fills[level]);
-                if (!boxes[level].bits && !inside.isEmpty()) {
-                    boxes[level] = CellPicture::of(pictures_->altitudeBox(
-                        cell->altitude, numbers, fills[level], MainDrawGrid->font(), inside));
-                    boxWhole[level] = covers(boxes[level], inside);
-                }
-                box = &boxes[level];
-                whole &= boxWhole[level];
+                    composer_.fill(x, y, repaintPictures_.fill(cell.altitude));
+                boxes[i] = repaintPictures_.box(cell.altitude, whole);
             } else if (onlyColour) {
-                composer_.fill(x, y, block.emptyColor.rgb());
+                composer_.fill(x, y, empty);
             }
-            tileRow_[i] = tile;
-            boxRow_[i] = box;
         }
         const auto cover = whole ? CellComposer::RowCover::Whole : CellComposer::RowCover::Measure;
-        if (showAltitude_)
+        if (altitudes)
             composer_.putRow(y, tileRow_, boxRow_, QPoint(1, 1), cover);
         else
             composer_.putRow(y, tileRow_, {}, cover);

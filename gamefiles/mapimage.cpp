@@ -4,6 +4,8 @@
 #include "gamefiles/mapcontainer.h"
 #include "gamefiles/stagedfile.h"
 
+#include <algorithm>
+
 MapImage::MapImage(const std::vector<std::uint8_t>& bytes, std::optional<MapVariant> variant)
     : MapImage(ByteBuffer(bytes.begin(), bytes.end()), variant)
 {
@@ -38,6 +40,23 @@ void MapImage::save(const std::filesystem::path& path, InPlaceFallback fallback)
         writeMapIntoContainer(path, bytes_, fallback);
     else
         writeFileAtomically(path, bytes_, fallback);
+}
+
+std::size_t MapImage::ReadRow(int x, int y, std::span<MapCell> out) const
+{
+    if (!contains(x, y))
+        return 0;
+    const std::size_t count = std::min(out.size(), static_cast<std::size_t>(variant_->width - x));
+    std::size_t done = 0;
+    while (done < count) {
+        const int at = x + static_cast<int>(done);
+        const std::uint8_t* p = bytes_.data() + CellOffset(at, y, variant_->blockHeight);
+        const std::size_t inBlock = std::min(count - done, static_cast<std::size_t>(8 - at % 8));
+        for (std::size_t i = 0; i < inBlock; ++i, p += kCellBytes)
+            out[done + i] = MapCell{readLe16(p), static_cast<std::int8_t>(p[2])};
+        done += inBlock;
+    }
+    return count;
 }
 
 bool MapImage::WriteCell(int x, int y, MapCell cell)

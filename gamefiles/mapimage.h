@@ -63,6 +63,11 @@ public:
         return MapCell{readLe16(p), static_cast<std::int8_t>(p[2])};
     }
 
+    // Reads cells (x, y), (x + 1, y)... into `out`, as far as the map reaches
+    // and `out` holds, and returns how many it read: none when (x, y) lies
+    // outside. A row of a view costs one address per block of 8 cells so.
+    std::size_t ReadRow(int x, int y, std::span<MapCell> out) const;
+
     // The only way a cell changes: writes its 3 bytes and tells the observer.
     // A cell outside the map is refused (false) and nothing is written.
     bool WriteCell(int x, int y, MapCell cell);

@@ -35,6 +35,31 @@ inline void copyPixels(QRgb* to, const uchar* from, int count)
     }
 }
 
+// copyFullRows for square cells of `Width` whose overlay covers all but the
+// first row and column: each pixel is written once, and every copy has a
+// width the compiler knows.
+template <int Width>
+void copyFramedCells(QRgb* line, qsizetype lineLength, const CellPicture* const* pictures,
+                     const CellPicture* const* overlays, std::size_t count)
+{
+    const QRgb* const end = line + static_cast<std::size_t>(Width) * count;
+    for (; line != end; line += Width, ++pictures, ++overlays) {
+        const CellPicture& picture = **pictures;
+        const CellPicture& over = **overlays;
+        const uchar* from = picture.bits;
+        const uchar* overFrom = over.bits;
+        QRgb* target = line;
+        std::memcpy(target, from, Width * sizeof(QRgb));
+        for (int y = 1; y < Width; ++y) {
+            target += lineLength;
+            from += picture.bytesPerLine;
+            std::memcpy(target, from, sizeof(QRgb));
+            std::memcpy(target + 1, overFrom, (Width - 1) * sizeof(QRgb));
+            overFrom += over.bytesPerLine;
+        }
+    }
+}
+
 // Copies `height` rows of `width` pixels from pictures that all cover the
 // part of the cell they are put on, and where there are overlays, their
 // rows over them at `overlay`, as two such copies one after the other
@@ -47,6 +72,13 @@ void copyFullRows(QRgb* line, qsizetype lineLength, int stride, const CellPictur
                   int height, int overlayWidth, int overlayHeight)
 {
     const int overlayRows = std::min(overlayHeight, height - overlay.y());
+    if constexpr (Width > 1) {
+        if (overlays && overlay == QPoint(1, 1) && stride == Width && height == Width &&
+            overlayWidth == Width - 1 && overlayRows == Width - 1) {
+            copyFramedCells<Width>(line, lineLength, pictures, overlays, count);
+            return;
+        }
+    }
     const QRgb* const end = line + static_cast<std::size_t>(stride) * count;
     for (; line != end; line += stride, ++pictures) {
         const CellPicture& picture = **pictures;

@@ -113,6 +113,43 @@ TEST(MapImage, RefusesEveryCellOutsideTheRecognisedMap)
     }
 }
 
+// A row read block by block gives what cell-by-cell reads give, and stops
+// at the map's edge and at the end of the room it is given.
+TEST(MapImage, RowReadMatchesCellReadsUpToTheEdge)
+{
+    const MapVariant& tokuno = variantNamed("Tokuno");
+    Bytes bytes(tokuno.fileSize);
+    std::mt19937 random(7);
+    std::generate(bytes.begin(), bytes.end(), [&] { return static_cast<std::uint8_t>(random()); });
+    const MapImage image(std::move(bytes), tokuno);
+    struct Case {
+        int x, y;
+        std::size_t room, read;
+    };
+    const Case cases[] = {
+        {0, 0, 24, 24},      // whole blocks
+        {5, 13, 20, 20},     // from the middle of a block into a third
+        {1440, 1447, 30, 8}, // the last block of the last row
+        {1445, 700, 3, 3},   // ends exactly at the edge
+        {1447, 9, 1, 1},     // the last column
+        {100, 100, 0, 0},    // no room
+        {1448, 0, 4, 0},     // outside, to the right
+        {0, 1448, 4, 0},     // below
+        {-1, 0, 4, 0},       // to the left
+    };
+    for (const Case& c : cases) {
+        std::vector<MapCell> row(c.room, MapCell{0xFFFF, 1});
+        EXPECT_EQ(image.ReadRow(c.x, c.y, row), c.read) << c.x << ", " << c.y;
+        for (std::size_t i = 0; i < c.room; ++i) {
+            const MapCell expected = i < c.read ? *image.ReadCell(c.x + static_cast<int>(i), c.y)
+                                                : MapCell{0xFFFF, 1};
+            EXPECT_EQ(row[i], expected) << c.x << ", " << c.y << " cell " << i;
+        }
+    }
+    std::vector<MapCell> row(4);
+    EXPECT_EQ(MapImage(Bytes(1000, 0), std::nullopt).ReadRow(0, 0, row), 0u);
+}
+
 TEST(MapVariant, RecognisedByStoredNameInAnyCaseAndExactSize)
 {
     struct Case {
