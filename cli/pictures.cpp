@@ -47,22 +47,16 @@ std::string shownTarget(const PictureTarget& target)
 
 } // namespace
 
-void writeRgbPng(const PictureTarget& target, const std::vector<Rgb>& pixels, int width, int height)
+void writeRgbPng(const PictureTarget& target, std::span<const Rgb> pixels, int width, int height)
 {
+    // The pixels are the picture's rows as they are: three bytes each.
+    static_assert(sizeof(Rgb) == 3 && alignof(Rgb) == 1);
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(pixels.data()),
+                                              pixels.size() * 3);
     writePicture(target, [&](const ChunkSink& sink) {
-        PngWriter png(sink, width, height, PngWriter::Format::Rgb8, kDefaultPngCompression,
-                      shownTarget(target));
-        std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
-        for (int y = 0; y < height; ++y) {
-            const Rgb* in = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-            for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
-                row[3 * x] = in[x].r;
-                row[3 * x + 1] = in[x].g;
-                row[3 * x + 2] = in[x].b;
-            }
-            png.writeRow(row);
-        }
-        png.finish();
+        PngWriter(sink, width, height, PngWriter::Format::Rgb8, kDefaultPngCompression,
+                  shownTarget(target))
+            .writeWhole(bytes);
     });
 }
 

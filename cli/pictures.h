@@ -20,7 +20,7 @@ using PictureTarget = std::optional<std::filesystem::path>;
 inline constexpr int kDefaultPngCompression = 1;
 
 // Writes an 8-bit RGB picture; pixel (x, y) at y * width + x. Throws GlebeError.
-void writeRgbPng(const PictureTarget& target, const std::vector<Rgb>& pixels, int width,
+void writeRgbPng(const PictureTarget& target, std::span<const Rgb> pixels, int width,
                  int height);
 
 // Makes the rows of a picture: hands them, top to bottom, to the sink it is given.

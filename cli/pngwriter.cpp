@@ -1,10 +1,12 @@
 #include "cli/pngwriter.h"
 
 #include "cli/climessages.h"
+#include "cli/pngrows.h"
 #include "gamefiles/glebeerror.h"
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <utility>
@@ -15,6 +17,8 @@ namespace
 // Bytes gathered before they go on to the sink: the library hands them over
 // in pieces of a few KiB.
 constexpr std::size_t kPendingBytes = std::size_t{1} << 18;
+// The deflated data of a whole picture goes in chunks of at most this size.
+constexpr std::size_t kDataChunkBytes = std::size_t{1} << 20;
 
 } // namespace
 
@@ -66,7 +70,10 @@ void PngWriter::flushPending()
 
 PngWriter::PngWriter(const ChunkSink& sink, int width, int height, Format format, int compression,
                      std::string shownTarget)
-    : library_(new Library), sink_(sink), shownTarget_(std::move(shownTarget))
+    : library_(new Library), sink_(sink),
+      rowBytes_(static_cast<std::size_t>(width) * (format == Format::Grey16 ? 2 : 3)),
+      compression_(compression),
+      shownTarget_(std::move(shownTarget))
 {
     pending_.reserve(kPendingBytes);
     library_->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -125,5 +132,25 @@ void PngWriter::writeRow(std::span<const std::uint8_t> row)
 void PngWriter::finish()
 {
     run([&] { png_write_end(library_->png, nullptr); });
+    flushPending();
+}
+
+void PngWriter::writeWhole(std::span<const std::uint8_t> pixels)
+{
+    const auto pieces =
+        deflatePngRows(pixels, rowBytes_, compression_, deflatePartsFor(pixels.size()));
+    if (!pieces)
+        throw GlebeError(climsg::cannotWritePicture(shownTarget_));
+    run([&] {
+        for (const DeflatedPiece& piece : *pieces) {
+            const auto all = piece.view();
+            for (std::size_t at = 0; at < all.size(); at += kDataChunkBytes) {
+                const auto chunk = all.subspan(at, std::min(kDataChunkBytes, all.size() - at));
+                png_write_chunk(library_->png, reinterpret_cast<png_const_bytep>("IDAT"),
+                                chunk.data(), chunk.size());
+            }
+        }
+        png_write_chunk(library_->png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
+    });
     flushPending();
 }

@@ -9,7 +9,8 @@
 #include <vector>
 
 // A PNG picture encoded a row at a time, its bytes handed to a sink as they
-// are made, so no picture is ever held whole.
+// are made, so no picture is ever held whole; or, for a picture that is held
+// whole anyway, deflated all at once on every processor.
 class PngWriter
 {
 public:
@@ -33,6 +34,11 @@ public:
     // Ends the picture after its last row and hands every byte left to the
     // sink. Throws as writeRow().
     void finish();
+    // Writes every row of the picture and ends it, in place of writeRow and
+    // finish: `pixels` holds the rows one after the other, in the format's
+    // bytes. They go in unfiltered, deflated on every processor. Throws as
+    // writeRow().
+    void writeWhole(std::span<const std::uint8_t> pixels);
 
 private:
     struct Library;
@@ -44,6 +50,8 @@ private:
 
     Library* library_;
     const ChunkSink& sink_;
+    std::size_t rowBytes_;
+    int compression_;
     std::string shownTarget_;
     // Bytes the library made, handed on in large pieces.
     std::vector<std::uint8_t> pending_;

@@ -20,9 +20,11 @@ constexpr std::size_t kKeptBlock = std::size_t{64} << 10;
 // huge-page block costs a load little.
 constexpr std::size_t kSpareBytes = std::size_t{16} << 20;
 
+// From half a huge page up: rounded up to a whole one, a block takes one
+// first touch in place of hundreds, and wastes less than it saves.
 bool isHuge(std::size_t bytes)
 {
-    return bytes >= kHugePage;
+    return bytes >= kHugePage / 2;
 }
 
 std::size_t roundedUp(std::size_t bytes)

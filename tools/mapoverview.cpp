@@ -32,7 +32,7 @@ std::vector<Rgb> screenColors(const RadarColors& colors)
 // block column `firstColumn`; a block whose cell lies past the bytes stays
 // as it is.
 void fillColumns(std::span<const std::uint8_t> bytes, std::size_t firstColumn, OverviewSize size,
-                 const std::vector<Rgb>& screen, std::vector<Rgb>& pixels)
+                 const std::vector<Rgb>& screen, OverviewPixels& pixels)
 {
     const std::size_t width = static_cast<std::size_t>(size.width);
     const std::size_t height = static_cast<std::size_t>(size.height);
@@ -56,7 +56,7 @@ void fillColumns(std::span<const std::uint8_t> bytes, std::size_t firstColumn, O
 
 // Puts each block's top static over its land colour.
 void showStatics(const MapStatics* statics, OverviewSize size, const RadarColors& colors,
-                 std::vector<Rgb>& pixels)
+                 OverviewPixels& pixels)
 {
     if (statics == nullptr || statics->empty())
         return;
@@ -70,25 +70,27 @@ void showStatics(const MapStatics* statics, OverviewSize size, const RadarColors
 
 } // namespace
 
-std::vector<Rgb> overviewPixels(std::span<const std::uint8_t> mapBytes, OverviewSize size,
-                                const RadarColors& colors, const MapStatics* statics)
+OverviewPixels overviewPixels(std::span<const std::uint8_t> mapBytes, OverviewSize size,
+                              const RadarColors& colors, const MapStatics* statics)
 {
-    std::vector<Rgb> pixels(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+    OverviewPixels pixels(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
     fillColumns(mapBytes, 0, size, screenColors(colors), pixels);
     showStatics(statics, size, colors, pixels);
     return pixels;
 }
 
-std::vector<Rgb> overviewPixels(MapSource& source, OverviewSize size, const RadarColors& colors,
-                                const MapStatics* statics)
+OverviewPixels overviewPixels(MapSource& source, OverviewSize size, const RadarColors& colors,
+                              const MapStatics* statics)
 {
-    std::vector<Rgb> pixels(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+    OverviewPixels pixels(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
     const std::vector<Rgb> screen = screenColors(colors);
     const std::uint64_t columnBytes = static_cast<std::uint64_t>(size.height) * kBlockBytes;
-    // A few block columns per read: few calls, and the buffer stays small
-    // (a quarter MiB, two block columns of the largest map).
-    const int perRead = std::max(1, static_cast<int>((std::uint64_t{1} << 18) / std::max<std::uint64_t>(columnBytes, 1)));
-    std::vector<std::uint8_t> buffer;
+    // Block columns of up to 2 MiB per read: few calls, and the buffer is
+    // one huge page (see ByteBuffer), whose first touch is one page fault in
+    // place of hundreds; on a virtual machine a fault costs more than
+    // reading the page.
+    const int perRead = std::max(1, static_cast<int>((std::uint64_t{2} << 20) / std::max<std::uint64_t>(columnBytes, 1)));
+    ByteBuffer buffer;
     for (int bx = 0; bx < size.width; bx += perRead) {
         const std::uint64_t at = static_cast<std::uint64_t>(bx) * columnBytes;
         if (at >= source.size())

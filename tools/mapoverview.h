@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gamefiles/bigbuffer.h"
 #include "gamefiles/mapsource.h"
 #include "gamefiles/mapstatics.h"
 #include "gamefiles/radarcolors.h"
@@ -24,18 +25,22 @@ struct OverviewSize {
 // any text of no known map.
 std::optional<OverviewSize> overviewSize(std::string_view sizeText);
 
+// The pixels of an overview, in memory whose pages are touched once: a
+// picture of the largest map takes more than a MiB.
+using OverviewPixels = std::vector<Rgb, BigBufferAllocator<Rgb>>;
+
 // Pixel (bx, by) at index by * width + bx: the radar colour of the tile id of
 // map cell (bx * 8 + 1, by * 8 + 1). A tile id beyond the colour table, or a
 // cell beyond the end of `mapBytes`, is black.
 // With `statics`, a block that holds statics shows its top-most static
 // (MapStatics::blockTop) in the static's radar colour instead, as the
 // game's radar shows what stands on the land.
-std::vector<Rgb> overviewPixels(std::span<const std::uint8_t> mapBytes, OverviewSize size,
-                                const RadarColors& colors, const MapStatics* statics = nullptr);
+OverviewPixels overviewPixels(std::span<const std::uint8_t> mapBytes, OverviewSize size,
+                              const RadarColors& colors, const MapStatics* statics = nullptr);
 // The same pixels from a map read a few block columns at a time, so the map
 // is never held whole.
-std::vector<Rgb> overviewPixels(MapSource& source, OverviewSize size, const RadarColors& colors,
-                                const MapStatics* statics = nullptr);
+OverviewPixels overviewPixels(MapSource& source, OverviewSize size, const RadarColors& colors,
+                              const MapStatics* statics = nullptr);
 
 // The map cell a click on pixel (px, py) jumps to: (px * 8, py * 8).
 struct OverviewJump {

@@ -60,7 +60,7 @@ void MapViewForm::BuildOverview()
     GenerateText->raise();
     QCoreApplication::processEvents();
     if (mapPathValid_) {
-        const std::vector<Rgb> pixels = overviewPixels(mapBytes_, size_, colors_, statics_);
+        const OverviewPixels pixels = overviewPixels(mapBytes_, size_, colors_, statics_);
         QImage picture(size_.width, size_.height, QImage::Format_RGB32);
         for (int y = 0; y < size_.height; ++y) {
             auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));

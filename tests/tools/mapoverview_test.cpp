@@ -52,7 +52,7 @@ TEST(Overview, EachPixelShowsCellOneOneOfItsBlock)
     map.WriteCell(1, 9, MapCell{0x2000, 0});       // block (0, 1)
 
     const auto size = *overviewSize("1448x1448");
-    const std::vector<Rgb> pixels = overviewPixels(map.bytes(), size, colors);
+    const OverviewPixels pixels = overviewPixels(map.bytes(), size, colors);
     ASSERT_EQ(pixels.size(), 181u * 181u);
     auto at = [&](int px, int py) { return pixels[static_cast<std::size_t>(py * 181 + px)]; };
     EXPECT_EQ(at(1, 1), (Rgb{120, 0, 0}));
