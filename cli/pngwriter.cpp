@@ -142,8 +142,7 @@ void PngWriter::writeWhole(std::span<const std::uint8_t> pixels)
     if (!pieces)
         throw GlebeError(climsg::cannotWritePicture(shownTarget_));
     run([&] {
-        for (const DeflatedPiece& piece : *pieces) {
-            const auto all = piece.view();
+        for (const std::span<const std::uint8_t> all : pieces->pieces()) {
             for (std::size_t at = 0; at < all.size(); at += kDataChunkBytes) {
                 const auto chunk = all.subspan(at, std::min(kDataChunkBytes, all.size() - at));
                 png_write_chunk(library_->png, reinterpret_cast<png_const_bytep>("IDAT"),

@@ -15,12 +15,11 @@ namespace
 // What zlib's own inflater makes of the pieces one after the other, told
 // to expect `size` bytes; empty when it finds the stream broken (a bad
 // header, block or check sum).
-std::optional<std::vector<std::uint8_t>> inflated(const std::vector<DeflatedPiece>& pieces,
-                                                  std::size_t size)
+std::optional<std::vector<std::uint8_t>> inflated(const DeflatedRows& deflated, std::size_t size)
 {
     std::vector<std::uint8_t> stream;
-    for (const DeflatedPiece& piece : pieces)
-        stream.insert(stream.end(), piece.view().begin(), piece.view().end());
+    for (const std::span<const std::uint8_t> piece : deflated.pieces())
+        stream.insert(stream.end(), piece.begin(), piece.end());
     std::vector<std::uint8_t> out(size + 1);
     uLongf length = static_cast<uLongf>(out.size());
     if (uncompress(out.data(), &length, stream.data(), static_cast<uLong>(stream.size())) != Z_OK)
