@@ -33,8 +33,6 @@ constexpr int kDefaultZoom = 50;
 constexpr int kZoomStep = 5;
 constexpr int kMinZoom = 5;
 constexpr int kMaxZoom = 100;
-// Cells narrower than this are drawn by putting their pictures together.
-constexpr int kComposedBelowCellSize = 20;
 // Tool ids of the cave buttons in the tool group.
 constexpr int kFirstCaveTool = 2;
 constexpr int kLastCaveTool = 15;
@@ -114,19 +112,10 @@ void GCMapEditForm::MainDrawGridDrawCell(QPainter& painter, int x, int y, const 
 
 void GCMapEditForm::MainDrawGridDrawCells(QPainter& painter, const GridCellBlock& block)
 {
-    // Large cells are few: a painter call each costs less than copying
-    // their pixels twice (measured: the two ways meet at about 20 pixels).
-    if (block.cellSize.width() >= kComposedBelowCellSize) {
-        // A cell may leave pixels undrawn (only colours, no altitude).
-        painter.fillRect(block.rect(), block.emptyColor);
-        for (int y = block.firstRow; y <= block.lastRow; ++y)
-            for (int x = block.firstCol; x <= block.lastCol; ++x)
-                MainDrawGridDrawCell(painter, x, y, block.cellRect(x, y), GridCellState{});
-        return;
-    }
     // The same steps as MainDrawGridDrawCell, each cell's pictures copied
-    // into one picture: a cell's picture and altitude box cover it whole, so
-    // only the marks drawn over it afterwards need the painter.
+    // into one picture, so that only the marks drawn over them afterwards
+    // need the painter. Measured faster than painter calls at every zoom,
+    // at 100 pixels too.
     const bool onlyColour = ShowonlyColor1->isChecked();
     const bool altitudes = showAltitude_;
     const MapImage* map = hasCellAccess() ? &gameFiles()->map : nullptr;
@@ -154,24 +143,28 @@ void GCMapEditForm::MainDrawGridDrawCells(QPainter& painter, const GridCellBlock
         // The row's cells in one read, apart from what is done with them.
         const std::size_t inMap = map ? map->ReadRow(block.firstCol, y, cellRow_) : 0;
         bool whole = !onlyColour && inMap == columns;
-        for (std::size_t i = 0; i < columns; ++i) {
-            const int x = block.firstCol + static_cast<int>(i);
-            tiles[i] = nullptr;
-            boxes[i] = nullptr;
-            if (i >= inMap) {
-                // Outside the map: a white picture, or in colours only nothing.
-                composer_.fill(x, y, onlyColour ? empty : white);
-                continue;
-            }
-            const MapCell cell = cells[i];
-            if (!onlyColour)
-                tiles[i] = repaintPictures_.tile(cell.tileId, whole);
-            if (altitudes) {
-                if (onlyColour)
-                    composer_.fill(x, y, repaintPictures_.fill(cell.altitude));
-                boxes[i] = repaintPictures_.box(cell.altitude, whole);
-            } else if (onlyColour) {
-                composer_.fill(x, y, empty);
+        if (whole) {
+            whole = repaintPictures_.pictureRow({cells, columns}, tiles, altitudes ? boxes : nullptr);
+        } else {
+            for (std::size_t i = 0; i < columns; ++i) {
+                const int x = block.firstCol + static_cast<int>(i);
+                tiles[i] = nullptr;
+                boxes[i] = nullptr;
+                if (i >= inMap) {
+                    // Outside the map: a white picture, or in colours only nothing.
+                    composer_.fill(x, y, onlyColour ? empty : white);
+                    continue;
+                }
+                const MapCell cell = cells[i];
+                if (!onlyColour)
+                    tiles[i] = repaintPictures_.tile(cell.tileId).picture;
+                if (altitudes) {
+                    if (onlyColour)
+                        composer_.fill(x, y, repaintPictures_.fill(cell.altitude));
+                    boxes[i] = repaintPictures_.box(cell.altitude).picture;
+                } else if (onlyColour) {
+                    composer_.fill(x, y, empty);
+                }
             }
         }
         const auto cover = whole ? CellComposer::RowCover::Whole : CellComposer::RowCover::Measure;

@@ -24,7 +24,7 @@ void RepaintPictures::begin(const TileArt* art, QSize cell, const BoxStyle& styl
     heldPictures_.clear();
 }
 
-const CellPicture* RepaintPictures::findTile(std::uint16_t id, bool& whole)
+RepaintPictures::Found RepaintPictures::findTile(std::uint16_t id)
 {
     const QImage& picture = cache_.scaled(*art_, id, cell_.width(), cell_.height());
     if (!cache_.keepsPictures())
@@ -33,8 +33,25 @@ const CellPicture* RepaintPictures::findTile(std::uint16_t id, bool& whole)
         CellPicture::of(cache_.keepsPictures() ? picture : heldPictures_.back()));
     TileSlot& slot = tiles_[id & 0xFF];
     slot = {id, &tilePictures_.back(), covers(tilePictures_.back(), cell_)};
-    whole &= slot.whole;
-    return slot.picture;
+    return {slot.picture, slot.whole};
+}
+
+bool RepaintPictures::pictureRow(std::span<const MapCell> cells, const CellPicture** tiles,
+                                 const CellPicture** boxes)
+{
+    bool whole = true;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const Found found = tile(cells[i].tileId);
+        tiles[i] = found.picture;
+        whole &= found.whole;
+    }
+    if (boxes)
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const Found found = box(cells[i].altitude);
+            boxes[i] = found.picture;
+            whole &= found.whole;
+        }
+    return whole;
 }
 
 void RepaintPictures::findBox(std::int8_t altitude)

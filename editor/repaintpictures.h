@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gamefiles/mapimage.h"
 #include "ui/cellcomposer.h"
 
 #include <QFont>
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <vector>
 
 class TileArt;
@@ -38,24 +40,32 @@ public:
     // art (no map loaded), no tile may be asked for.
     void begin(const TileArt* art, QSize cell, const BoxStyle& style);
 
-    // The picture of tile `id`; clears `whole` unless it covers its cell.
-    const CellPicture* tile(std::uint16_t id, bool& whole)
+    // A picture, and whether it covers its part of the cell whole.
+    struct Found {
+        const CellPicture* picture = nullptr;
+        bool whole = false;
+    };
+    // The picture of tile `id`.
+    Found tile(std::uint16_t id)
     {
         const TileSlot& slot = tiles_[id & 0xFF];
         if (slot.id != id)
-            return findTile(id, whole);
-        whole &= slot.whole;
-        return slot.picture;
+            return findTile(id);
+        return {slot.picture, slot.whole};
     }
-    // The box of `altitude`; clears `whole` unless it covers the cell's inside.
-    const CellPicture* box(std::int8_t altitude, bool& whole)
+    // The box of `altitude`, to cover the cell's inside.
+    Found box(std::int8_t altitude)
     {
         const auto level = static_cast<std::size_t>(altitude + 128);
         if (!boxes_[level].bits)
             findBox(altitude);
-        whole &= boxWhole_[level];
-        return &boxes_[level];
+        return {&boxes_[level], boxWhole_[level]};
     }
+    // tile() and, with `boxes`, box() of each of `cells`, into `tiles[i]`
+    // and `boxes[i]`; whether every one covers its part whole. In one tight
+    // loop, for the rows of a repaint.
+    bool pictureRow(std::span<const MapCell> cells, const CellPicture** tiles,
+                    const CellPicture** boxes);
     // The colour of the box of `altitude`.
     QRgb fill(std::int8_t altitude) const
     {
@@ -70,7 +80,7 @@ private:
         const CellPicture* picture = nullptr;
         bool whole = false;
     };
-    const CellPicture* findTile(std::uint16_t id, bool& whole);
+    Found findTile(std::uint16_t id);
     void findBox(std::int8_t altitude);
 
     TilePictureCache& cache_;

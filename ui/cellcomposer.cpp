@@ -139,8 +139,8 @@ std::pair<int, bool> coverOf(std::span<const CellPicture* const> pictures, int m
     return {height, full};
 }
 
-// The copy for each cell width below 20 (where cells are put together), the
-// one for any width at 0.
+// The copy for each cell width below 20, where a cell's few pixels cost
+// less to copy than the call that copies them; the one for any width at 0.
 constexpr auto kCopyFullRows = copiesByWidth(std::make_index_sequence<20>{});
 
 } // namespace
