@@ -16,7 +16,7 @@
 class TileArt;
 class TilePictureCache;
 
-// The pictures one repaint of small cells copies, each found once: the
+// The pictures one repaint copies into its cells, each found once: the
 // tile pictures through a small table by tile id (a view shows few
 // distinct tiles), the altitude boxes by altitude. Whether a picture
 // covers its cell (a box: the cell's inside) is learnt as it is found, so
