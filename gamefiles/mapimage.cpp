@@ -53,7 +53,7 @@ std::size_t MapImage::ReadRow(int x, int y, std::span<MapCell> out) const
         const std::uint8_t* p = bytes_.data() + CellOffset(at, y, variant_->blockHeight);
         const std::size_t inBlock = std::min(count - done, static_cast<std::size_t>(8 - at % 8));
         for (std::size_t i = 0; i < inBlock; ++i, p += kCellBytes)
-            out[done + i] = MapCell{readLe16(p), static_cast<std::int8_t>(p[2])};
+            out[done + i] = cellAt(p);
         done += inBlock;
     }
     return count;

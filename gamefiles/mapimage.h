@@ -59,8 +59,7 @@ public:
     {
         if (!contains(x, y))
             return std::nullopt;
-        const std::uint8_t* p = bytes_.data() + CellOffset(x, y, variant_->blockHeight);
-        return MapCell{readLe16(p), static_cast<std::int8_t>(p[2])};
+        return cellAt(bytes_.data() + CellOffset(x, y, variant_->blockHeight));
     }
 
     // Reads cells (x, y), (x + 1, y)... into `out`, as far as the map reaches
@@ -75,6 +74,12 @@ public:
     void setCellObserver(CellObserver observer) { observer_ = std::move(observer); }
 
 private:
+    // The cell whose 3 bytes start at `p`.
+    static MapCell cellAt(const std::uint8_t* p)
+    {
+        return MapCell{readLe16(p), static_cast<std::int8_t>(p[2])};
+    }
+
     ByteBuffer bytes_;
     std::optional<MapVariant> variant_;
     CellObserver observer_;

@@ -39,11 +39,12 @@ inline void copyPixels(QRgb* to, const uchar* from, int count)
 // first row and column: each pixel is written once, and every copy has a
 // width the compiler knows.
 template <int Width>
-void copyFramedCells(QRgb* line, qsizetype lineLength, const CellPicture* const* pictures,
-                     const CellPicture* const* overlays, std::size_t count)
+void copyFramedCells(QRgb* line, qsizetype lineLength, int stride,
+                     const CellPicture* const* pictures, const CellPicture* const* overlays,
+                     std::size_t count)
 {
-    const QRgb* const end = line + static_cast<std::size_t>(Width) * count;
-    for (; line != end; line += Width, ++pictures, ++overlays) {
+    const QRgb* const end = line + static_cast<std::size_t>(stride) * count;
+    for (; line != end; line += stride, ++pictures, ++overlays) {
         const CellPicture& picture = **pictures;
         const CellPicture& over = **overlays;
         const uchar* from = picture.bits;
@@ -73,9 +74,9 @@ void copyFullRows(QRgb* line, qsizetype lineLength, int stride, const CellPictur
 {
     const int overlayRows = std::min(overlayHeight, height - overlay.y());
     if constexpr (Width > 1) {
-        if (overlays && overlay == QPoint(1, 1) && stride == Width && height == Width &&
-            overlayWidth == Width - 1 && overlayRows == Width - 1) {
-            copyFramedCells<Width>(line, lineLength, pictures, overlays, count);
+        if (overlays && overlay == QPoint(1, 1) && height == Width && overlayWidth == Width - 1 &&
+            overlayRows == Width - 1) {
+            copyFramedCells<Width>(line, lineLength, stride, pictures, overlays, count);
             return;
         }
     }
@@ -95,17 +96,8 @@ void copyFullRows(QRgb* line, qsizetype lineLength, int stride, const CellPictur
         const CellPicture& over = **overlays++;
         from = over.bits;
         target = line + overlay.y() * lineLength + overlay.x();
-        for (int y = 0; y < overlayRows; ++y, target += lineLength, from += over.bytesPerLine) {
-            // An overlay that leaves the cell's first column: a width the
-            // compiler knows as well.
-            if constexpr (Width > 1) {
-                if (overlayWidth == Width - 1) {
-                    std::memcpy(target, from, (Width - 1) * sizeof(QRgb));
-                    continue;
-                }
-            }
+        for (int y = 0; y < overlayRows; ++y, target += lineLength, from += over.bytesPerLine)
             copyPixels(target, from, overlayWidth);
-        }
     }
 }
 
