@@ -7,6 +7,7 @@
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/mapcontainer.h"
 #include "gamefiles/mapimage.h"
+#include "gamefiles/mapname.h"
 #include "gamefiles/mapsource.h"
 #include "gamefiles/mapstatics.h"
 #include "gamefiles/mapvariant.h"
@@ -122,11 +123,13 @@ int runInfo(const CommandLine& line)
                         variant->sizeText.data(), variant->width, variant->height,
                         variant->blockHeight, size);
         } else {
-            const std::string known = isMapFileName(name) ? sizesOfName(asciiLower(name)) : "";
+            const auto map = parseMapFileName(name);
+            const std::string plain = map ? plainMapFileName(map->number) : "";
+            const std::string known = map ? sizesOfName(plain) : "";
             std::printf("%s: %.*s\n  size not exact (%ju bytes%s)\n", shown(path).c_str(),
                         static_cast<int>(kNoVariant.size()), kNoVariant.data(), size,
                         known.empty() ? "; not a map file name"
-                                      : ("; a " + asciiLower(name) + " has " + known).c_str());
+                                      : ("; a " + plain + " has " + known).c_str());
         }
     }
     return result;

@@ -1,6 +1,9 @@
 #include "gamefiles/gamepaths.h"
 
 #include "gamefiles/fileio.h"
+#include "gamefiles/glebeerror.h"
+#include "gamefiles/mapcontainer.h"
+#include "gamefiles/mapsource.h"
 
 #include <system_error>
 
@@ -31,6 +34,14 @@ std::optional<MapVariant> detectMapVariant(const fs::path& mapFile)
         return std::nullopt;
     // Names are compared lower-cased, so the name as typed and the name as the
     // directory stores it (they differ in case only) give the same answer.
+    if (isContainerName(utf8Name(mapFile.filename()))) {
+        // Only the container's tables are read; a damaged one is named by the load.
+        try {
+            return MapSource::open(mapFile).variant();
+        } catch (const GlebeError&) {
+            return std::nullopt;
+        }
+    }
     std::error_code ec;
     const std::uint64_t size = fs::file_size(mapFile, ec);
     if (ec)

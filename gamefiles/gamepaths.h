@@ -12,7 +12,8 @@ inline constexpr const char* kTexIdxFile = "texidx.mul";
 inline constexpr const char* kTexMapsFile = "texmaps.mul";
 inline constexpr const char* kRadarColFile = "radarcol.mul";
 
-// True when the file exists and is named "map0.mul" ... "map5.mul" in any case.
+// True when the file exists and its name is a map file's in any case: "map0.mul"
+// ... "map5.mul", a container "map0LegacyMUL.uop" ... or an x layer of either.
 bool isValidMapPath(const std::filesystem::path& mapFile);
 
 // True when "texidx.mul", "texmaps.mul", "artidx.mul" and "art.mul" exist in
@@ -20,6 +21,7 @@ bool isValidMapPath(const std::filesystem::path& mapFile);
 bool isValidGameDir(const std::filesystem::path& gameDir);
 
 // The variant of a valid map path, recognised by the name as stored in its
-// directory (lower-cased) and the exact size. Empty for an invalid path or a
-// name and size that match no variant ("None").
+// directory (lower-cased) and the size of its map (of a container, the map
+// entries together; only its tables are read). Empty for an invalid path, a
+// damaged container or a name and size that match no variant ("None").
 std::optional<MapVariant> detectMapVariant(const std::filesystem::path& mapFile);

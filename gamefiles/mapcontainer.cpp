@@ -4,6 +4,7 @@
 #include "gamefiles/fileio.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/littleendian.h"
+#include "gamefiles/mapname.h"
 #include "gamefiles/mapvariant.h"
 #include "gamefiles/messages.h"
 #include "gamefiles/namehash.h"
@@ -149,21 +150,18 @@ ContainerLayout readContainerLayout(BinaryFile& file, std::string_view displayNa
 
 std::optional<int> containerMapNumber(std::string_view fileName)
 {
-    const std::string lower = asciiLower(fileName);
-    constexpr std::string_view kEnd = "legacymul.uop";
-    if (lower.size() != 4 + kEnd.size() || !lower.starts_with("map") || !lower.ends_with(kEnd) ||
-        lower[3] < '0' || lower[3] > '5')
+    const auto map = parseMapFileName(fileName);
+    if (!map || !map->container)
         return std::nullopt;
-    return lower[3] - '0';
+    return map->number;
 }
 
 std::optional<int> mapNumberOfName(std::string_view fileName)
 {
-    if (const auto number = containerMapNumber(fileName))
-        return number;
-    if (isMapFileName(fileName))
-        return fileName[3] - '0';
-    return std::nullopt;
+    const auto map = parseMapFileName(fileName);
+    if (!map)
+        return std::nullopt;
+    return map->number;
 }
 
 bool isContainerName(std::string_view fileName)

@@ -69,18 +69,20 @@ ContainerLayout readContainerLayout(std::span<const std::uint8_t> bytes,
 // The same, read from the open file: only the header and the tables are read.
 ContainerLayout readContainerLayout(BinaryFile& file, std::string_view displayName);
 
-// The map number a container's name gives ("map2LegacyMUL.uop" in any case
-// gives 2); empty for any other name.
+// The map number a container's name gives ("map2LegacyMUL.uop" and its x
+// layer "map2xLegacyMUL.uop", in any case, give 2); empty for any other name.
 std::optional<int> containerMapNumber(std::string_view fileName);
 
-// The map number of a map file's name, a container's ("map2LegacyMUL.uop")
-// or a plain file's ("map2.mul"), in any case; empty for any other name.
+// The map number of any form of a map file's name (gamefiles/mapname.h):
+// "map2.mul", "map2x.mul", "map2LegacyMUL.uop", "map2xLegacyMUL.uop" in any
+// case give 2; empty for any other name.
 std::optional<int> mapNumberOfName(std::string_view fileName);
 
 // True when the name ends in ".uop" (any case).
 bool isContainerName(std::string_view fileName);
 
-// The name of the entry that holds the `index`-th piece of map `mapNumber`.
+// The name of the entry that holds the `index`-th piece of map `mapNumber`;
+// an x layer's container names its entries as the map's own does.
 std::string mapEntryName(int mapNumber, int index);
 
 // The entries of map `mapNumber`, in index order: index 0, 1, ... as long as

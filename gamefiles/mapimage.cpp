@@ -22,14 +22,8 @@ MapImage::MapImage(ByteBuffer bytes, std::optional<MapVariant> variant)
 MapImage MapImage::load(const std::filesystem::path& path)
 {
     const std::string name = utf8Name(path.filename());
-    if (isContainerName(name)) {
-        // The container's map is recognised as the plain file of its number.
-        ByteBuffer bytes = readMapFromContainer(path);
-        const std::string plainName = "map" + std::to_string(*containerMapNumber(name)) + ".mul";
-        auto variant = findMapVariant(plainName, bytes.size());
-        return MapImage(std::move(bytes), variant);
-    }
-    ByteBuffer bytes = readWholeGameFile(path);
+    // A container's map is recognised by its bytes, as the plain file of its number.
+    ByteBuffer bytes = isContainerName(name) ? readMapFromContainer(path) : readWholeGameFile(path);
     auto variant = findMapVariant(name, bytes.size());
     return MapImage(std::move(bytes), variant);
 }

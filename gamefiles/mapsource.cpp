@@ -2,18 +2,14 @@
 
 #include "gamefiles/fileio.h"
 
-#include <string>
 
 MapSource MapSource::open(const std::filesystem::path& path)
 {
     BinaryFile file = BinaryFile::openRead(path);
     MapPlacement placement = MapPlacement::read(file, path);
     MapSource source(std::move(file), std::move(placement));
-    const std::string name = utf8Name(path.filename());
-    // A container's map is recognised as the plain file of its number.
-    const auto number = source.inContainer() ? containerMapNumber(name) : std::nullopt;
-    source.variant_ =
-        findMapVariant(number ? "map" + std::to_string(*number) + ".mul" : name, source.size());
+    // A container's map is recognised by the size of its map bytes.
+    source.variant_ = findMapVariant(utf8Name(path.filename()), source.size());
     return source;
 }
 

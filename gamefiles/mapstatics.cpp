@@ -9,14 +9,14 @@
 
 namespace fs = std::filesystem;
 
-std::string staticsIndexName(int mapNumber)
+std::string staticsIndexName(int mapNumber, bool xLayer)
 {
-    return "staidx" + std::to_string(mapNumber) + ".mul";
+    return "staidx" + std::to_string(mapNumber) + (xLayer ? "x" : "") + ".mul";
 }
 
-std::string staticsDataName(int mapNumber)
+std::string staticsDataName(int mapNumber, bool xLayer)
 {
-    return "statics" + std::to_string(mapNumber) + ".mul";
+    return "statics" + std::to_string(mapNumber) + (xLayer ? "x" : "") + ".mul";
 }
 
 MapStatics MapStatics::read(const fs::path& indexFile, const fs::path& dataFile, int blockColumns,

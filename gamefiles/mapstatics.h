@@ -34,9 +34,10 @@ struct CellStatics {
     StaticItem top;
 };
 
-// The index and data file names of map `mapNumber` ("staidx2.mul", "statics2.mul").
-std::string staticsIndexName(int mapNumber);
-std::string staticsDataName(int mapNumber);
+// The index and data file names of map `mapNumber` ("staidx2.mul",
+// "statics2.mul"), or of its x layer ("staidx2x.mul", "statics2x.mul").
+std::string staticsIndexName(int mapNumber, bool xLayer = false);
+std::string staticsDataName(int mapNumber, bool xLayer = false);
 
 class MapStatics
 {

@@ -1,14 +1,37 @@
 #include "gamefiles/mapvariant.h"
 
-#include "gamefiles/fileio.h"
+#include "gamefiles/mapname.h"
+
+namespace
+{
+
+// True when the row's size is its blocks and nothing more.
+constexpr bool wholeBlocks(const MapVariant& v)
+{
+    return v.fileSize == static_cast<std::uint64_t>(v.width / 8) *
+                             static_cast<std::uint64_t>(v.height / 8) * kBlockBytes;
+}
+
+} // namespace
 
 std::optional<MapVariant> findMapVariant(std::string_view fileName, std::uint64_t fileSize)
 {
-    const std::string lower = asciiLower(fileName);
+    const auto map = parseMapFileName(fileName);
+    if (!map)
+        return std::nullopt;
+    const std::string plain = plainMapFileName(map->number);
     for (const MapVariant& v : kMapVariants)
-        if (v.fileName == lower && v.fileSize == fileSize)
+        if (v.fileName == plain && v.fileSize == fileSize)
+            return v;
+    for (const MapVariant& v : kMapVariants)
+        if (v.fileName == plain && hasBlockBeyondMap(v, fileSize))
             return v;
     return std::nullopt;
+}
+
+bool hasBlockBeyondMap(const MapVariant& variant, std::uint64_t size)
+{
+    return wholeBlocks(variant) && size == variant.fileSize + kBlockBytes;
 }
 
 int blockHeightForVariantName(std::string_view variantName)
@@ -21,7 +44,5 @@ int blockHeightForVariantName(std::string_view variantName)
 
 bool isMapFileName(std::string_view fileName)
 {
-    const std::string lower = asciiLower(fileName);
-    return lower.size() == 8 && lower.starts_with("map") && lower[3] >= '0' && lower[3] <= '5' &&
-           lower.ends_with(".mul");
+    return parseMapFileName(fileName).has_value();
 }

@@ -37,14 +37,25 @@ inline constexpr std::array<MapVariant, 8> kMapVariants{{
 // Text shown in MapInfo and MapSize for an unrecognised file.
 inline constexpr std::string_view kNoVariant = "None";
 
-// The first row whose name (compared without regard to case) and size match.
+// The variant of a map file: the first row whose name and size match, the
+// name being any form of map N (gamefiles/mapname.h: "map1x.mul" and
+// "map1LegacyMUL.uop" match the rows of "map1.mul") and the size that of its
+// map bytes. After the exact rows, a map one block longer than a row of
+// whole blocks is that row's variant too: current clients ship every map so,
+// and some converters write that block out. Empty for any other name or size.
 std::optional<MapVariant> findMapVariant(std::string_view fileName, std::uint64_t fileSize);
+
+// True when a map of `size` bytes holds one block beyond the blocks of
+// `variant` (the clients' extra block), which every writer keeps as it is.
+bool hasBlockBeyondMap(const MapVariant& variant, std::uint64_t size);
 
 // Block height for a variant name as shown in MapInfo; 0 for "None" or any
 // unknown text (such a map has no cell access).
 int blockHeightForVariantName(std::string_view variantName);
 
-// True when the lower-cased name is one of "map0.mul" ... "map5.mul".
+// True when the name is one of a map file's forms in any case: "map0.mul" ...
+// "map5.mul", their containers "map0LegacyMUL.uop" ... and the x layers
+// "map0x.mul", "map0xLegacyMUL.uop" ...
 bool isMapFileName(std::string_view fileName);
 
 // Byte offset of cell (x, y) in a map file with the given block height.
