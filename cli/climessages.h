@@ -7,6 +7,8 @@
 namespace climsg
 {
 
+// What `info` says of a map that holds one block beyond its variant's blocks.
+inline constexpr std::string_view BlockBeyondMap = "1 block beyond the map, kept";
 inline constexpr std::string_view NoCells = "The map is not recognised, so it has no cells.";
 inline constexpr std::string_view NoCommand = "No command given.";
 inline constexpr std::string_view NothingToCompare =

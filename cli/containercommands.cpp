@@ -5,6 +5,7 @@
 #include "gamefiles/fileio.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/mapcontainer.h"
+#include "gamefiles/mapname.h"
 #include "gamefiles/mapvariant.h"
 #include "gamefiles/messages.h"
 #include "gamefiles/stagedfile.h"
@@ -63,21 +64,25 @@ int runConvert(const CommandLine& line)
 void describeContainer(const fs::path& path)
 {
     const std::string name = utf8Name(path.filename());
-    const auto number = containerMapNumber(name);
-    if (!number)
+    const auto map = parseMapFileName(name);
+    if (!map || !map->container)
         throw GlebeError(msg::containerNameWithoutNumber(shown(path)));
     const ByteBuffer container = readWholeGameFile(path);
     const ContainerLayout layout = readContainerLayout(container, shown(path));
-    const std::vector<ContainerEntry> pieces = mapPieces(layout, *number, shown(path));
+    const std::vector<ContainerEntry> pieces = mapPieces(layout, map->number, shown(path));
     const std::uint64_t size = piecesSize(pieces);
-    const auto variant = findMapVariant("map" + std::to_string(*number) + ".mul", size);
+    const auto variant = findMapVariant(name, size);
     const std::string_view variantName = variant ? variant->name : kNoVariant;
-    std::printf("%s: map container of map %d, %.*s\n", shown(path).c_str(), *number,
-                static_cast<int>(variantName.size()), variantName.data());
+    std::printf("%s: map container of map %d%s, %.*s\n", shown(path).c_str(), map->number,
+                map->xLayer ? " (its x layer)" : "", static_cast<int>(variantName.size()),
+                variantName.data());
     std::printf("  version %u, %zu entries in %zu table%s; the map is in %zu of them (%ju bytes)\n",
                 layout.version, layout.entries.size(), layout.tables.size(),
                 layout.tables.size() == 1 ? "" : "s", pieces.size(), static_cast<std::uintmax_t>(size));
-    if (variant)
-        std::printf("  %d x %d cells, block height %d\n", variant->width, variant->height,
-                    variant->blockHeight);
+    if (variant) {
+        const std::string beyond =
+            hasBlockBeyondMap(*variant, size) ? ", " + std::string(climsg::BlockBeyondMap) : "";
+        std::printf("  %d x %d cells, block height %d%s\n", variant->width, variant->height,
+                    variant->blockHeight, beyond.c_str());
+    }
 }

@@ -117,11 +117,13 @@ int runInfo(const CommandLine& line)
         }
         const auto variant = findMapVariant(name, size);
         if (variant) {
-            std::printf("%s: %.*s, %.*s\n  %d x %d cells, block height %d, size exact (%ju bytes)\n",
+            const std::string_view extent =
+                hasBlockBeyondMap(*variant, size) ? climsg::BlockBeyondMap : "size exact";
+            std::printf("%s: %.*s, %.*s\n  %d x %d cells, block height %d, %.*s (%ju bytes)\n",
                         shown(path).c_str(), static_cast<int>(variant->name.size()),
                         variant->name.data(), static_cast<int>(variant->sizeText.size()),
                         variant->sizeText.data(), variant->width, variant->height,
-                        variant->blockHeight, size);
+                        variant->blockHeight, static_cast<int>(extent.size()), extent.data(), size);
         } else {
             const auto map = parseMapFileName(name);
             const std::string plain = map ? plainMapFileName(map->number) : "";
@@ -240,12 +242,14 @@ int runOverview(const CommandLine& line)
     MapStatics statics;
     if (line.has("statics")) {
         colors.loadItemColors(gameDir);
-        const auto number = mapNumberOfName(utf8Name(mapPath.filename()));
-        if (!number)
+        // An x layer has statics of its own ("staidx1x.mul" for "map1x.mul").
+        const auto named = parseMapFileName(utf8Name(mapPath.filename()));
+        if (!named)
             throw GlebeError(climsg::noStaticsForName(shown(mapPath)));
         std::optional<std::string> problem;
-        statics = MapStatics::read(resolveNoCase(gameDir, staticsIndexName(*number)),
-                                   resolveNoCase(gameDir, staticsDataName(*number)), size->width,
+        statics = MapStatics::read(resolveNoCase(gameDir, staticsIndexName(named->number, named->xLayer)),
+                                   resolveNoCase(gameDir, staticsDataName(named->number, named->xLayer)),
+                                   size->width,
                                    size->height, problem);
         if (problem)
             tellUser(*problem);

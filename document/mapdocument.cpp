@@ -2,7 +2,7 @@
 
 #include "gamefiles/fileio.h"
 #include "gamefiles/glebeerror.h"
-#include "gamefiles/mapcontainer.h"
+#include "gamefiles/mapname.h"
 
 #include <system_error>
 
@@ -38,12 +38,13 @@ void MapDocument::readStatics()
     statics_ = MapStatics();
     staticsProblem_.reset();
     const auto& variant = files_->map.variant();
-    const auto number = mapNumberOfName(utf8Name(mapPath_.filename()));
-    if (!variant || !number)
+    // An x layer has statics of its own ("staidx1x.mul" for "map1x.mul").
+    const auto named = parseMapFileName(utf8Name(mapPath_.filename()));
+    if (!variant || !named)
         return;
     try {
-        statics_ = MapStatics::read(resolveNoCase(gameDir_, staticsIndexName(*number)),
-                                    resolveNoCase(gameDir_, staticsDataName(*number)),
+        statics_ = MapStatics::read(resolveNoCase(gameDir_, staticsIndexName(named->number, named->xLayer)),
+                                    resolveNoCase(gameDir_, staticsDataName(named->number, named->xLayer)),
                                     variant->width / 8, variant->blockHeight, staticsProblem_);
     } catch (const GlebeError& error) {
         // A statics file that cannot be read leaves the map without statics.

@@ -6,7 +6,7 @@
 #include "ui/settings.h"
 #include "ui/textconversions.h"
 #include "gamefiles/glebeerror.h"
-#include "gamefiles/mapcontainer.h"
+#include "gamefiles/mapname.h"
 #include "gamefiles/outputcheck.h"
 #include "patches/diffpatch.h"
 #include "tools/prform.h"
@@ -200,9 +200,11 @@ void GCDiffForm::EditChange(const PathEdit& path)
 {
     const QFileInfo file(path.edit->text());
     const QString name = file.fileName().toLower();
-    const bool named =
-        name == QLatin1String(path.expectedName) ||
-        (path.containerAllowed && name == QString::fromStdString(containerFileName(0)).toLower());
+    // A map field also takes map 0 in the other forms clients ship: its
+    // container and its x layer.
+    const auto map = parseMapFileName(name.toStdString());
+    const bool named = name == QLatin1String(path.expectedName) ||
+                       (path.containerAllowed && map && map->number == 0);
     const bool usable = !path.edit->text().isEmpty() && file.isFile() && named;
     setPathColour(path.edit, usable);
     AllValidTest();

@@ -1,5 +1,6 @@
 #include "sampleworld/sampleworld.h"
 
+#include "sampleworld/clientworld.h"
 #include "sampleworld/diffsets.h"
 #include "sampleworld/samplemaps.h"
 #include "sampleworld/outputfile.h"
@@ -48,6 +49,8 @@ void writeSampleWorld(const std::filesystem::path& dir)
     const std::filesystem::path container = sampleContainerPath(dir);
     const ByteBuffer tokuno = readWholeGameFile(container.parent_path() / "map4.mul");
     writeFileParts(container, {buildMapContainer(tokuno, 4)});
+    // The same world as current clients lay it out, from the files above.
+    writeClientWorld(dir);
     if (largest.blockHeight == kDiffBlockRows && largest.width / 8 >= kDiffBlockColumns)
         writeDiffSetsFrom(dir / "diff", largestMap);
     else

@@ -26,22 +26,20 @@ std::optional<CopyMapVariant> identifyCopyMap(const fs::path& path)
     std::error_code ec;
     if (!fs::is_regular_file(path, ec))
         return std::nullopt;
-    std::string name = asciiLower(utf8Name(path.filename()));
-    std::uint64_t size = 0;
-    if (isContainerName(name)) {
+    std::optional<MapVariant> variant;
+    if (isContainerName(utf8Name(path.filename()))) {
         // A container's map counts as the plain file of its number.
-        const MapSource map = MapSource::open(path);
-        if (!map.variant())
-            return std::nullopt;
-        name = map.variant()->fileName;
-        size = map.size();
+        variant = MapSource::open(path).variant();
     } else {
-        size = fs::file_size(path, ec);
+        const std::uint64_t size = fs::file_size(path, ec);
         if (ec)
             return std::nullopt;
+        variant = findMapVariant(utf8Name(path.filename()), size);
     }
+    if (!variant)
+        return std::nullopt;
     for (const CopyMapVariant& v : kCopyMapVariants)
-        if (v.fileName == name && v.fileSize == size)
+        if (v.fileName == variant->fileName && v.fileSize == variant->fileSize)
             return v;
     return std::nullopt;
 }

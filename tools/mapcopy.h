@@ -40,10 +40,11 @@ inline constexpr auto kCopyMapVariants = [] {
 // Text shown for a side whose file is not recognised.
 inline constexpr std::string_view kUnknownCopyMap = "Unknown";
 
-// The first row whose file name (the last part of `path`, any case) and size
-// match the existing file; empty for a missing or unrecognised file. A
-// container ("map4LegacyMUL.uop") matches as the plain file of its number
-// and the size of its map; a damaged one throws GlebeError with its fault.
+// The row of the existing file's variant as findMapVariant recognises it by
+// name (any form, any case) and size; empty for a missing or unrecognised
+// file. A container ("map4LegacyMUL.uop") matches as the plain file of its
+// number and the size of its map; a damaged one throws GlebeError with its
+// fault.
 std::optional<CopyMapVariant> identifyCopyMap(const std::filesystem::path& path);
 
 // Block height for a map name as the copy window shows it; 0 for "Unknown".

@@ -58,16 +58,6 @@ void enlargeMap(const fs::path& source, std::string_view sizeText, const fs::pat
 
     const bool toContainer = isContainerName(utf8Name(target.filename()));
     writeFileAtomically(target, [&](const ChunkSink& fileSink) {
-        // A container target takes the same map bytes inside its entries.
-        std::optional<MapContainerWriter> container;
-        if (toContainer)
-            container.emplace(kEnlargedFileSize, enlargedMapNumber(source, target), fileSink);
-        const auto sink = [&](std::span<const std::uint8_t> bytes) {
-            if (container)
-                container->write(bytes);
-            else
-                fileSink(bytes);
-        };
         // The new file is built whole in the copy below; this phase only
         // shows its steps, as its empty cells are written with the copy.
         display.setRange(kEnlargedWidth);
@@ -84,6 +74,25 @@ void enlargeMap(const fs::path& source, std::string_view sizeText, const fs::pat
         // The source is read a block column at a time, a container's map
         // through its entries, so neither map is ever held whole.
         MapSource from = MapSource::open(source);
+        // The block beyond the map that current clients' maps hold goes
+        // after the new map's blocks as it is, so the new map is laid out
+        // as theirs are.
+        std::vector<std::uint8_t> beyond;
+        if (from.variant() && hasBlockBeyondMap(*from.variant(), from.size())) {
+            beyond.resize(kBlockBytes);
+            from.read(from.size() - kBlockBytes, beyond);
+        }
+        // A container target takes the same map bytes inside its entries.
+        std::optional<MapContainerWriter> container;
+        if (toContainer)
+            container.emplace(kEnlargedFileSize + beyond.size(), enlargedMapNumber(source, target),
+                              fileSink);
+        const auto sink = [&](std::span<const std::uint8_t> bytes) {
+            if (container)
+                container->write(bytes);
+            else
+                fileSink(bytes);
+        };
         const int largestX = geometry->largestX;
         const int sourceBlocks = geometry->blockHeight;
         const std::size_t sourceColumnBytes = static_cast<std::size_t>(sourceBlocks) * kBlockBytes;
@@ -116,6 +125,8 @@ void enlargeMap(const fs::path& source, std::string_view sizeText, const fs::pat
                     display.letEventsRun();
             }
         }
+        if (!beyond.empty())
+            sink(beyond);
     });
     display.setText(std::string(toolmsg::Done));
     display.setPosition(0);

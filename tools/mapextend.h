@@ -39,7 +39,9 @@ struct EnlargeDisplay {
 // else 0), otherwise a plain map file. The source is a plain map file or a
 // container. Source cells (x, y) up to the largest
 // coordinates of `sizeText` in place, every other cell tile 0 altitude 0,
-// every block header 0. The display shows the creation phase ("Creating new
+// every block header 0; a source that holds one block beyond its map (as
+// current clients' maps do) gives the new map that block, as it is, after
+// its own blocks. The display shows the creation phase ("Creating new
 // map file (n%)" per column, "Done.") and then the copy phase ("Copying source
 // map to new map (n%)" per source column, "Done.", position 0); events run on
 // every tenth column. The new file appears whole when all went well and not

@@ -5,7 +5,9 @@
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/mapcontainer.h"
 #include "gamefiles/mapimage.h"
+#include "gamefiles/mapname.h"
 #include "gamefiles/namehash.h"
+#include "sampleworld/clientcontainer.h"
 
 #include <gtest/gtest.h>
 
@@ -73,10 +75,17 @@ TEST(MapContainerName, GivesTheMapNumber)
         {"map0LegacyMUL.uop", 0}, {"MAP5legacymul.UOP", 5}, {"map2LegacyMUL.uop", 2},
         {"map6LegacyMUL.uop", std::nullopt}, {"map0.mul", std::nullopt},
         {"mapxLegacyMUL.uop", std::nullopt}, {"map0LegacyMUL.uop.bak", std::nullopt},
+        {"map1xLegacyMUL.uop", 1}, {"MAP3XLEGACYMUL.UOP", 3}, {"map1x.mul", std::nullopt},
+        {"map1xxLegacyMUL.uop", std::nullopt},
     };
     for (const auto& [name, number] : cases)
         EXPECT_EQ(containerMapNumber(name), number) << name;
     EXPECT_EQ(mapEntryName(3, 17), "build/map3legacymul/00000017.dat");
+    // Every form of a map's name gives its number, and the name again.
+    for (const char* name : {"map2.mul", "map2x.mul", "map2LegacyMUL.uop", "map2xLegacyMUL.uop"}) {
+        EXPECT_EQ(mapNumberOfName(name), 2) << name;
+        EXPECT_EQ(mapFileName(*parseMapFileName(name)), name);
+    }
 }
 
 TEST(MapContainer, HoldsTheMapInPiecesAndGivesItBack)
@@ -249,5 +258,83 @@ TEST(MapContainer, AFileThatNamesNoMapOrChangedItsSizeIsRefusedAndKept)
     const Bytes shorter(map.begin(), map.end() - 1);
     EXPECT_EQ(errorOf([&] { writeMapIntoContainer(path, shorter); }),
               "The map container \"" + path.string() + "\" holds a map of 6421156 bytes, not 6421155 as the map to be written.");
+    EXPECT_TRUE(readFile(path) == built);
+}
+
+TEST(ClientContainer, MapsLaidOutAsClientsShipThemLoadAndSaveInPlace)
+{
+    using sampleworld::ClientContainerLayout;
+    ClientContainerLayout longHeaders;
+    longHeaders.declaredEntries = -1;
+    longHeaders.headerLengths = {135, 136, 137};
+    const struct {
+        const char* name;
+        std::uint64_t blocks; // the map's blocks, without the extra one
+        ClientContainerLayout layout;
+        std::size_t entries;
+        std::uint32_t lastEntry;
+        std::string_view variant;
+    } cases[] = {
+        // The table after the first entry's data, 1000 slots, a count of -2.
+        {"map0LegacyMUL.uop", 458752, {}, 113, 196, "Mondains Legacy"},
+        {"map2LegacyMUL.uop", 57600, {}, 15, 50372, "Ilshenar"},
+        {"MAP4LEGACYMUL.UOP", 32761, longHeaders, 8, 801640, "Tokuno"},
+        // An x layer: version 4, the first table at 40, 12-byte headers.
+        {"map1xLegacyMUL.uop", 458752, sampleworld::xLayerLayout(113), 113, 196,
+         "Mondains Legacy (Patch 6.x.x.x)"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const Bytes map = randomBytes((c.blocks + 1) * 196, static_cast<unsigned>(c.blocks));
+        const int number = *mapNumberOfName(c.name);
+        const Bytes built = asBytes(sampleworld::buildClientMapContainer(map, number, c.layout));
+        const fs::path path = dir.write(c.name, built);
+
+        BinaryFile file = BinaryFile::openRead(path);
+        const ContainerLayout layout = readContainerLayout(file, "c");
+        const auto pieces = mapPieces(layout, number, "c");
+        ASSERT_EQ(pieces.size(), c.entries) << c.name;
+        EXPECT_EQ(pieces.back().storedSize, c.lastEntry) << c.name;
+        EXPECT_EQ(layout.tables.front(), c.layout.tableAfterFirstEntry
+                                             ? c.layout.headerRoom + c.layout.headerLengths[0] + 0xC4000
+                                             : 40)
+            << c.name;
+
+        MapImage image = MapImage::load(path);
+        ASSERT_TRUE(image.variant()) << c.name;
+        EXPECT_EQ(image.variant()->name, c.variant) << c.name;
+        EXPECT_TRUE(Bytes(image.bytes().begin(), image.bytes().end()) == map) << c.name;
+
+        // A painted cell and a save change its three bytes in its entry;
+        // tables, headers, the extra block and every other byte stay.
+        const int x = image.width() - 1;
+        const int y = image.height() - 1;
+        ASSERT_TRUE(image.WriteCell(x, y, MapCell{0x4321, -5}));
+        image.save(path);
+        const Bytes saved = readFile(path);
+        ASSERT_EQ(saved.size(), built.size()) << c.name;
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < saved.size(); ++i)
+            differing += saved[i] != built[i];
+        EXPECT_GE(differing, 1u) << c.name;
+        EXPECT_LE(differing, 3u) << c.name;
+        const MapImage again = MapImage::load(path);
+        EXPECT_EQ(again.ReadCell(x, y), (MapCell{0x4321, -5})) << c.name;
+        EXPECT_TRUE(std::equal(again.bytes().end() - 196, again.bytes().end(), map.end() - 196)) << c.name;
+    }
+}
+
+TEST(ClientContainer, ADamagedClientContainerIsRefusedAndNothingIsWritten)
+{
+    TempDir dir;
+    const Bytes map = randomBytes(32762 * 196, 9);
+    Bytes built = asBytes(sampleworld::buildClientMapContainer(map, 4));
+    // Cut inside the last entry's data.
+    built.resize(built.size() - 100);
+    const fs::path path = dir.write("map4LegacyMUL.uop", built);
+    EXPECT_EQ(errorOf([&] { MapImage::load(path); }),
+              "The map container \"" + path.string() + "\" is damaged: an entry's data lies outside the file.");
+    EXPECT_EQ(errorOf([&] { writeMapIntoContainer(path, map); }),
+              "The map container \"" + path.string() + "\" is damaged: an entry's data lies outside the file.");
     EXPECT_TRUE(readFile(path) == built);
 }

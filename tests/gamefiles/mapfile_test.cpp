@@ -170,6 +170,22 @@ TEST(MapVariant, RecognisedByStoredNameInAnyCaseAndExactSize)
         {"map1.mul", 77070336, ""},
         {"map0.mul", 77070337, ""},
         {"map4.mul", 0, ""},
+        // The x layers are maps of their number.
+        {"map1x.mul", 89915392, "Mondains Legacy (Patch 6.x.x.x)"},
+        {"MAP0X.MUL", 77070336, "Felucca+Trammel"},
+        // One block beyond a variant's blocks, as current clients' maps
+        // hold: that variant, after the exact rows.
+        {"map0.mul", 89915392 + 196, "Mondains Legacy"},
+        {"map0.mul", 77070336 + 196, "Felucca+Trammel"},
+        {"map2.mul", 11289600 + 196, "Ilshenar"},
+        {"map4x.mul", 6421156 + 196, "Tokuno"},
+        {"map5.mul", 16056320 + 196, "Ter Mur"},
+        // Nothing else is: not a part of a block more, not two blocks, not
+        // a block beyond the unknown version's trailing bytes or another name's size.
+        {"map0.mul", 89915392 + 195, ""},
+        {"map0.mul", 89915392 + 392, ""},
+        {"map0.mul", 77108927 + 196, ""},
+        {"map1.mul", 77070336 + 196, ""},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -197,8 +213,16 @@ TEST(GamePaths, MapPathValidOnlyForAnExistingMapFile)
     dir.sparse("map0.mul.bak", 10);
     fs::create_directory(dir / "map1.mul");
 
-    EXPECT_TRUE(isValidMapPath(dir / "MAP3.MUL"));
-    for (const char* name : {"map6.mul", "map0.mul.bak", "map1.mul", "map2.mul"}) {
+    // Every form a client ships a map in.
+    for (const char* name : {"map0x.mul", "Map5LegacyMUL.uop", "map1xLegacyMUL.uop"})
+        dir.sparse(name, 10);
+    for (const char* name : {"mapx.mul", "map0xx.mul", "map0x.uop", "map0legacy.uop"})
+        dir.sparse(name, 10);
+
+    for (const char* name : {"MAP3.MUL", "map0x.mul", "Map5LegacyMUL.uop", "map1xLegacyMUL.uop"})
+        EXPECT_TRUE(isValidMapPath(dir / name)) << name;
+    for (const char* name : {"map6.mul", "map0.mul.bak", "map1.mul", "map2.mul", "mapx.mul",
+                             "map0xx.mul", "map0x.uop", "map0legacy.uop"}) {
         EXPECT_FALSE(isValidMapPath(dir / name)) << name;
         EXPECT_FALSE(detectMapVariant(dir / name)) << name;
     }
