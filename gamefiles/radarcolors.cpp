@@ -28,8 +28,10 @@ void RadarColors::loadItemColors(const std::filesystem::path& gameDir)
 {
     const std::filesystem::path path = resolveNoCase(gameDir, kRadarColFile);
     BinaryFile file = BinaryFile::openRead(path);
-    std::vector<std::uint8_t> bytes(kSize * 2);
+    std::vector<std::uint8_t> bytes(table_.size() * 2);
+    // A word cut off by the end of the file is no colour.
     const std::size_t words = file.readSome(bytes) / 2;
-    for (std::size_t i = kItemBase; i < words; ++i)
-        table_[i] = readLe16(bytes.data() + 2 * i);
+    loadedItems_ = words > kItemBase ? words - kItemBase : 0;
+    for (std::size_t i = kItemBase; i < table_.size(); ++i)
+        table_[i] = i < words ? readLe16(bytes.data() + 2 * i) : 0;
 }

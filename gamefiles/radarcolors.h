@@ -1,9 +1,9 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 // An 8-bit-per-channel colour.
 struct Rgb {
@@ -13,16 +13,30 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-// The radar colour of every tile id (5-5-5 words), as "radarcol.mul" gives
-// them for the land tiles. All entries are 0 (black) until a load.
+// The colour a static item is shown in when "radarcol.mul" holds no entry
+// for its id (older clients' files end before the ids of newer items): a mid
+// grey that shows on dark and light ground alike.
+inline constexpr std::uint16_t kNeutralItemColor = 0x4210;
+
+// The radar colours (5-5-5 words) of "radarcol.mul": the land tiles at
+// entries 0-16383, then the static items at entry 16384 + item id, for every
+// item id 0-0xFFFF. All entries are 0 (black) until a load.
 class RadarColors
 {
 public:
+    // The entries operator[] answers for (land tile ids); ids from kSize on
+    // lie beyond it.
     static constexpr std::size_t kSize = 32768;
     // load() reads the land tiles 0-16382 only; entry 16383 always stays 0.
     static constexpr std::size_t kLoadedEntries = 16383;
+    // The entry of item id 0, and the number of item ids.
+    static constexpr std::size_t kItemBase = 16384;
+    static constexpr std::size_t kItemIds = 65536;
 
-    // Entry `id`. An id beyond the table (only damaged maps hold one) is black.
+    RadarColors() : table_(kItemBase + kItemIds) {}
+
+    // Entry `id` as a land tile's colour. An id of kSize or more (only
+    // damaged maps hold one) is black.
     std::uint16_t operator[](std::size_t id) const { return id < kSize ? table_[id] : 0; }
 
     // Replaces entries 0-16382 with the words of `gameDir`/"radarcol.mul".
@@ -32,17 +46,26 @@ public:
     // replaced).
     void load(const std::filesystem::path& gameDir);
 
-    // The colours of the statics: entries from kItemBase on, read from the
-    // same file. A file that ends before them (older clients) leaves them
-    // black, as does an item id beyond the table. Throws GlebeError
-    // "Cannot open file ..." only.
+    // Replaces the item entries with those the same file holds, as far as it
+    // reaches; the entries of ids past its end become 0 and those ids take
+    // kNeutralItemColor in itemColor(). Throws GlebeError "Cannot open file
+    // ..." only (table unchanged).
     void loadItemColors(const std::filesystem::path& gameDir);
-    static constexpr std::size_t kItemBase = 16384;
-    // The colour word of static item `id`.
-    std::uint16_t itemColor(std::size_t id) const { return (*this)[kItemBase + id]; }
+
+    // The colour word of static item `id`: the file's word when the last
+    // loadItemColors() read one for it, else kNeutralItemColor (also before
+    // any load and for an id beyond 0xFFFF).
+    std::uint16_t itemColor(std::size_t id) const
+    {
+        return id < loadedItems_ ? table_[kItemBase + id] : kNeutralItemColor;
+    }
 
 private:
-    std::array<std::uint16_t, kSize> table_{};
+    // Held on the heap: 160 KiB would crowd the stack of whoever keeps a
+    // table as a local.
+    std::vector<std::uint16_t> table_;
+    // Item ids 0 to loadedItems_ - 1 hold a word of the file.
+    std::size_t loadedItems_ = 0;
 };
 
 // The screen colour of a 5-5-5 word: each channel times 8, without rounding.

@@ -109,3 +109,50 @@ TEST(RadarColors, ShortFileIsNamedAndKeepsTheRestOfTheTable)
         EXPECT_EQ(colors[16382], 16382 ^ 0x1111);
     }
 }
+
+// Item colours follow the land's in the same file, whose length varies with
+// the client; each load replaces what an earlier, longer file gave.
+TEST(RadarColors, ItemColoursComeFromTheFileAsFarAsItReachesAndAreNeutralBeyond)
+{
+    constexpr std::size_t base = RadarColors::kItemBase;
+    struct Case {
+        const char* what;
+        std::size_t bytes;
+        std::size_t firstNeutral; // item id of the first entry the file lacks
+    };
+    const Case cases[] = {
+        {"ends inside the items, in a word", 2 * (base + 0x200) + 1, 0x200},
+        {"holds id 0xFFDC", 2 * (base + 0xFFDD), 0xFFDD},
+        {"land colours only", 32768, 0},
+        {"every id and more", 2 * (base + RadarColors::kItemIds) + 10, RadarColors::kItemIds},
+    };
+    TempDir full;
+    full.write("radarcol.mul", radarFile(2 * (base + RadarColors::kItemIds), 0x5555));
+    auto fresh = std::make_unique<RadarColors>();
+    EXPECT_EQ(fresh->itemColor(0), kNeutralItemColor);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("RADARCOL.MUL", radarFile(c.bytes, 0x2222));
+        auto colors = std::make_unique<RadarColors>();
+        colors->load(full.path());
+        colors->loadItemColors(full.path());
+        colors->loadItemColors(dir.path());
+        auto word = [](std::size_t id) { return static_cast<std::uint16_t>((base + id) ^ 0x2222); };
+        if (c.firstNeutral > 0) {
+            EXPECT_EQ(colors->itemColor(0), word(0));
+            EXPECT_EQ(colors->itemColor(c.firstNeutral - 1), word(c.firstNeutral - 1));
+        }
+        EXPECT_EQ(colors->itemColor(c.firstNeutral), kNeutralItemColor);
+        EXPECT_EQ(colors->itemColor(0xFFFF), c.firstNeutral > 0xFFFF ? word(0xFFFF) : kNeutralItemColor);
+        EXPECT_EQ(colors->itemColor(RadarColors::kItemIds), kNeutralItemColor);
+        // Nothing of the longer file is left behind, not even for a land id.
+        if (base + c.firstNeutral < RadarColors::kSize) {
+            EXPECT_EQ((*colors)[base + c.firstNeutral], 0);
+        }
+        // The land colours are load()'s alone.
+        EXPECT_EQ((*colors)[16382], 16382 ^ 0x5555);
+        EXPECT_EQ((*colors)[16383], 0);
+    }
+}

@@ -3,8 +3,10 @@
 #include "gamefiles/mapcontainer.h"
 #include "gamefiles/mapimage.h"
 #include "gamefiles/mapsource.h"
+#include "gamefiles/mapstatics.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/mapvariants.h"
+#include "tests/support/staticsfiles.h"
 #include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +113,47 @@ TEST(Overview, StreamedFromTheFileGivesThePixelsOfTheWholeMap)
         const OverviewSize size = *overviewSize(v.sizeText);
         EXPECT_TRUE(overviewPixels(source, size, colors) == overviewPixels(map, size, colors))
             << c.variant << " " << c.file << " " << c.cut;
+    }
+}
+
+// A block with statics shows its top static in the colour the radar file
+// gives that item id, or the neutral colour where the file ends before it.
+TEST(Overview, StaticsShowTheFilesItemColoursAsFarAsItReaches)
+{
+    TempDir dir;
+    const MapImage map = emptyMap("Tokuno");
+    const std::uint16_t ids[] = {0x0005, 0x4000, 0xFFDC};
+    BlockStatics placed;
+    for (std::size_t n = 0; n < std::size(ids); ++n)
+        placed[{static_cast<int>(n), 0}] = {{ids[n], 1, 1, 0, 0}};
+    const auto [index, data] = staticsFiles(181, 181, placed);
+    std::optional<std::string> problem;
+    const MapStatics statics = MapStatics::read(dir.write("staidx4.mul", index),
+                                                dir.write("statics4.mul", data), 181, 181, problem);
+    ASSERT_FALSE(problem) << *problem;
+
+    const struct {
+        const char* what;
+        std::size_t itemEntries; // item entries the file holds
+    } cases[] = {{"land colours only", 0}, {"ends after id 0x4000", 0x4001}, {"holds id 0xFFDC", 0xFFDD}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes radar(2 * (RadarColors::kItemBase + c.itemEntries));
+        for (std::size_t id = 0; id < c.itemEntries; ++id)
+            put16(radar, 2 * (RadarColors::kItemBase + id), static_cast<std::uint16_t>(0x0400 + id % 0x7C00));
+        dir.write("radarcol.mul", radar);
+        RadarColors colors;
+        colors.load(dir.path());
+        colors.loadItemColors(dir.path());
+
+        const OverviewPixels pixels = overviewPixels(map.bytes(), {181, 181}, colors, &statics);
+        for (std::size_t n = 0; n < std::size(ids); ++n) {
+            const std::uint16_t want = ids[n] < c.itemEntries
+                                           ? static_cast<std::uint16_t>(0x0400 + ids[n] % 0x7C00)
+                                           : kNeutralItemColor;
+            EXPECT_EQ(pixels[n], RadarColorToRgb(want)) << std::hex << ids[n];
+        }
+        EXPECT_EQ(pixels[std::size(ids)], Rgb{}); // no statics: the land's colour
     }
 }
 
