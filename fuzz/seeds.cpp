@@ -17,6 +17,7 @@
 #include "patches/diffpatch.h"
 #include "patches/inifile.h"
 #include "patches/pointpatch.h"
+#include "sampleworld/clientcontainer.h"
 #include "sampleworld/sampleworld.h"
 #include "tilesets/tilegroups.h"
 
@@ -117,6 +118,27 @@ void containerSeeds()
         Bytes input{2};
         input.insert(input.end(), container.begin(), container.end());
         seed("mapcontainer_fuzz", layout.name, input);
+    }
+    // As current clients lay their containers out: the table after the first
+    // entry's data and long data headers, or an x layer's 12-byte headers.
+    std::vector<std::string> names;
+    std::vector<sampleworld::ClientEntry> pieces;
+    for (std::size_t at = 0; at < map.size(); at += 150)
+        names.push_back(mapEntryName(2, static_cast<int>(at / 150)));
+    for (std::size_t i = 0; i < names.size(); ++i)
+        pieces.push_back({names[i], std::span(map).subspan(i * 150, std::min<std::size_t>(150, map.size() - i * 150))});
+    sampleworld::ClientContainerLayout clients;
+    clients.tableCapacity = 3;
+    clients.headerRoom = 40;
+    const std::pair<const char*, sampleworld::ClientContainerLayout> clientLayouts[] = {
+        {"clients-layout", clients},
+        {"x-layer-layout", sampleworld::xLayerLayout(static_cast<std::uint32_t>(pieces.size()))},
+    };
+    for (const auto& [name, layout] : clientLayouts) {
+        const ByteBuffer container = sampleworld::buildClientContainer(pieces, layout);
+        Bytes input{2};
+        input.insert(input.end(), container.begin(), container.end());
+        seed("mapcontainer_fuzz", name, input);
     }
 }
 
