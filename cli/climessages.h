@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@ std::string unknownOption(std::string_view option);
 // A group's first word ("heightmap") without one of its commands ("export, import").
 std::string groupNeedsCommand(std::string_view group, std::string_view commands);
 std::string wrongArgumentCount(std::string_view command);
+// What `convert` says after writing a map that matches no variant as it is.
+std::string unrecognisedMapWritten(std::uint64_t bytes);
 // The copy's "You entered wrong coordinates!" with the field ("X1" ... "Y"),
 // its value and its range 0 to `largest` (no value fits when it is negative).
 std::string wrongCoordinate(std::string_view field, long long value, long long largest);

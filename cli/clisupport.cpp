@@ -45,6 +45,11 @@ std::string climsg::wrongArgumentCount(std::string_view command)
     return withHelpHint("Wrong number of arguments", command);
 }
 
+std::string climsg::unrecognisedMapWritten(std::uint64_t bytes)
+{
+    return "The map is not recognised; its " + std::to_string(bytes) + " bytes were written as they are.";
+}
+
 namespace
 {
 

@@ -58,6 +58,10 @@ int runConvert(const CommandLine& line)
         writeFileAtomically(output, buildMapContainer(map, *number));
     else
         writeFileAtomically(output, map);
+    // Every other command refuses such a map, so the user hears of it here.
+    const std::string recognisedAs = number ? plainMapFileName(*number) : utf8Name(input.filename());
+    if (!findMapVariant(recognisedAs, map.size()))
+        tellUser(climsg::unrecognisedMapWritten(map.size()));
     return kExitSuccess;
 }
 

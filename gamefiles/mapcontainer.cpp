@@ -13,7 +13,8 @@
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
-#include <unordered_set>
+#include <iterator>
+#include <map>
 
 namespace
 {
@@ -79,6 +80,55 @@ bool looksLikeContainer(std::span<const std::uint8_t> bytes)
 namespace
 {
 
+// True when [start, end) shares a byte with a span of `spans` (start -> end,
+// none sharing a byte with another).
+bool overlapsAny(const std::map<std::uint64_t, std::uint64_t>& spans, std::uint64_t start,
+                 std::uint64_t end)
+{
+    auto after = spans.lower_bound(start);
+    if (after != spans.end() && after->first < end)
+        return true;
+    if (after == spans.begin())
+        return false;
+    const auto before = std::prev(after);
+    return before->second > start;
+}
+
+// Refuses entries whose bytes (data header and data) lie over the file's
+// header, a table or another entry: a write into one would change the
+// other, and a map written back would not read back the same.
+void refuseSharedBytes(const ContainerLayout& layout,
+                       const std::map<std::uint64_t, std::uint64_t>& tableSpans,
+                       std::string_view displayName)
+{
+    struct Span {
+        std::uint64_t start, end;
+        bool entry;
+    };
+    std::vector<Span> spans;
+    spans.reserve(layout.entries.size() + tableSpans.size() + 1);
+    spans.push_back({0, kHeaderBytes, false});
+    for (const auto& [start, end] : tableSpans)
+        spans.push_back({start, end, false});
+    for (const ContainerEntry& e : layout.entries)
+        if (e.headerLength + std::uint64_t{e.storedSize} > 0)
+            spans.push_back({e.headerPosition, e.dataPosition() + e.storedSize, true});
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+    // Sorted by start, a span overlaps an earlier one exactly when it starts
+    // before the furthest end so far.
+    const Span* furthest = &spans.front();
+    for (std::size_t i = 1; i < spans.size(); ++i) {
+        const Span& span = spans[i];
+        if (span.start < furthest->end) {
+            if (span.entry && furthest->entry)
+                damaged(displayName, "two entries share bytes");
+            damaged(displayName, "an entry lies over its tables");
+        }
+        if (span.end > furthest->end)
+            furthest = &span;
+    }
+}
+
 // The layout of a container of `size` bytes whose bytes `at(position,
 // length)` answers; every length is checked against `size` before it is
 // asked for, and the answer holds until the next question.
@@ -97,19 +147,25 @@ ContainerLayout readLayout(std::uint64_t size, Fetch&& at, std::string_view disp
     layout.tableCapacity = readLe32(header + 20);
     layout.declaredEntries = readLe32(header + 24);
 
-    std::unordered_set<std::uint64_t> seen;
+    // Every table's bytes, start to end: a table may share none with another,
+    // so all their slots together fit the file and are read once each.
+    std::map<std::uint64_t, std::uint64_t> tableSpans;
     while (table != 0) {
-        // A table may not overlap the header, lie outside the file or come twice.
+        // A table may not overlap the header or lie outside the file.
         if (table < kHeaderBytes || table > size || size - table < kTableHeaderBytes)
             damaged(displayName, "an entry table lies outside the file");
-        if (!seen.insert(table).second)
+        if (tableSpans.contains(table))
             damaged(displayName, "its entry tables run in a circle");
-        layout.tables.push_back(table);
         const std::uint8_t* head = at(table, kTableHeaderBytes);
         const std::uint64_t count = readLe32(head);
         const std::uint64_t next = readLe64(head + 4);
         if (count > (size - table - kTableHeaderBytes) / kEntryBytes)
             damaged(displayName, "an entry table is cut short");
+        const std::uint64_t end = table + kTableHeaderBytes + count * kEntryBytes;
+        if (overlapsAny(tableSpans, table, end))
+            damaged(displayName, "its entry tables overlap");
+        tableSpans.emplace(table, end);
+        layout.tables.push_back(table);
         const std::uint8_t* entries = at(table + kTableHeaderBytes, count * kEntryBytes);
         for (std::uint64_t i = 0; i < count; ++i) {
             const ContainerEntry e = readEntry(entries + i * kEntryBytes);
@@ -122,6 +178,7 @@ ContainerLayout readLayout(std::uint64_t size, Fetch&& at, std::string_view disp
         }
         table = next;
     }
+    refuseSharedBytes(layout, tableSpans, displayName);
     return layout;
 }
 

@@ -53,7 +53,8 @@ for target in "${targets[@]}"; do
     # Inputs no longer than a format needs keep the runs fast.
     case "$target" in
         tileart | radarcolors) options+=(-max_len=40000) ;;
-        mapimage | statics | mapcontainer) options+=(-max_len=4096) ;;
+        mapcontainer) options+=(-max_len=1048576) ;;
+        mapimage | statics) options+=(-max_len=4096) ;;
         strtoint | spacedhex) options+=(-max_len=64) ;;
         *) options+=(-max_len=1024) ;;
     esac

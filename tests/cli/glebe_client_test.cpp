@@ -160,3 +160,56 @@ TEST(GlebeOnClientFiles, AnXLayersOverviewTakesItsOwnStatics)
     // The map itself finds no statics in the x layer's folder.
     EXPECT_TRUE(overview(map, "x", "none.png", true) == landOnly);
 }
+
+TEST(GlebeOnClientFiles, CraftedContainersAreRefusedByEveryCommandAndNothingIsWritten)
+{
+    TempDir dir;
+    writeGameDirectory(dir / "game");
+    const Bytes map = clientMap();
+    const Bytes good = clientContainerOf(map);
+    // The first table follows the first entry: 512 header bytes, a 136-byte
+    // data header and the entry's data; its slots start 12 bytes in.
+    const std::uint64_t table = 512 + 136 + 0xC4000;
+    const std::uint64_t slot = table + 12;
+    const struct {
+        const char* what;
+        std::uint64_t at;       // a slot's data header position is set to
+        std::uint64_t position; // this
+        const char* fault;
+    } crafted[] = {
+        {"two entries share bytes", slot + 34, 512, "two entries share bytes."},
+        {"an entry over the header", slot, 4, "an entry lies over its tables."},
+        {"an entry over its table", slot, table, "an entry lies over its tables."},
+    };
+    const fs::path patch = dir.writeText("p.ovp", "[0]\r\nX=5\r\nY=6\r\nZ=-7\r\n");
+    const fs::path source = writeMap(dir / "src" / "map4.mul", tokuno());
+    for (const auto& c : crafted) {
+        Bytes bytes = good;
+        put32(bytes, c.at, static_cast<std::uint32_t>(c.position));
+        put32(bytes, c.at + 4, 0);
+        const fs::path container = dir.write(std::string(c.what) + "/map4LegacyMUL.uop", bytes);
+        const std::string m = quoted(container);
+        ASSERT_EQ(glebe(dir, "heightmap export " + quoted(source) + " " + quoted(dir / "h.png")).exitCode, 0);
+        const std::string commands[] = {
+            "info " + m,
+            "apply-patch " + m + " " + quoted(patch),
+            "heightmap import " + m + " " + quoted(dir / "h.png"),
+            "copy " + quoted(source) + " " + m + " 0 0 9 9 0 0",
+            "copy " + m + " " + quoted(source) + " 0 0 9 9 0 0",
+            "convert " + m + " " + quoted(dir / "out.mul"),
+            "enlarge " + m + " " + quoted(dir / "out.mul"),
+            "heightmap export " + m + " " + quoted(dir / "out.png"),
+            "overview " + m + " " + quoted(dir / "game") + " " + quoted(dir / "out.png"),
+        };
+        for (const std::string& command : commands) {
+            const RunResult r = glebe(dir, command);
+            EXPECT_EQ(r.exitCode, 1) << c.what << ": " << command;
+            EXPECT_NE(r.err.find("is damaged: " + std::string(c.fault)), std::string::npos)
+                << c.what << ": " << command << "\n" << r.err;
+        }
+        EXPECT_TRUE(readFile(container) == bytes) << c.what;
+        EXPECT_TRUE(readFile(source) == sampleworld::buildMapBytes(tokuno())) << c.what;
+        EXPECT_FALSE(fs::exists(dir / "out.mul")) << c.what;
+        EXPECT_FALSE(fs::exists(dir / "out.png")) << c.what;
+    }
+}

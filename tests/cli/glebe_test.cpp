@@ -188,6 +188,15 @@ TEST(GlebeCommandLine, ConvertTurnsAContainerIntoAPlainMapAndBackAndTheToolsRead
     // The number comes from the container's name, whatever the plain name.
     ASSERT_EQ(glebe(dir, "convert " + quoted(container) + " " + quoted(dir / "back" / "tokuno.bin")).exitCode, 0);
     EXPECT_TRUE(readFile(dir / "back" / "tokuno.bin") == readFile(plain));
+    // A map of no known size is written too, and the user is told so.
+    const fs::path odd = dir.write("odd/map2.mul", Bytes(1000, 7));
+    for (const auto& [from, to] : {std::pair{odd, dir / "odd" / "map2LegacyMUL.uop"},
+                                   std::pair{dir / "odd" / "map2LegacyMUL.uop", dir / "odd" / "back.mul"}}) {
+        const RunResult r = glebe(dir, "convert " + quoted(from) + " " + quoted(to));
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "glebe: The map is not recognised; its 1000 bytes were written as they are.\n");
+    }
+    EXPECT_TRUE(readFile(dir / "odd" / "back.mul") == readFile(odd));
 
     const RunResult info = glebe(dir, "info " + quoted(container));
     ASSERT_EQ(info.exitCode, 0) << info.err;

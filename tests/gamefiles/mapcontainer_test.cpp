@@ -196,7 +196,24 @@ TEST(MapContainer, RefusesADamagedContainerAndSaysWhy)
              putLe32(b.data() + kFirstEntry + 34 + 12, 2 * kPiece);
              putLe32(b.data() + kFirstEntry + 34 + 16, 2 * kPiece);
          },
-         damaged + "its map entries overlap."},
+         damaged + "two entries share bytes."},
+        {"a piece inside another one's data",
+         [](ByteBuffer& b) { putLe64(b.data() + kFirstEntry + 34, readLe64(b.data() + kFirstEntry) + 1000); },
+         damaged + "two entries share bytes."},
+        // A write into such an entry would overwrite the header or a table.
+        {"an entry over the header",
+         [](ByteBuffer& b) { putLe64(b.data() + kFirstEntry, 4); }, damaged + "an entry lies over its tables."},
+        {"an entry over its table",
+         [](ByteBuffer& b) { putLe64(b.data() + kFirstEntry, kFirstTable); },
+         damaged + "an entry lies over its tables."},
+        {"a table inside another table's slots",
+         [](ByteBuffer& b) {
+             // The chain's next table, empty, is the first one's third slot.
+             putLe32(b.data() + kFirstEntry + 68, 0);
+             putLe64(b.data() + kFirstEntry + 72, 0);
+             putLe64(b.data() + kFirstTable + 4, kFirstEntry + 68);
+         },
+         damaged + "its entry tables overlap."},
         {"compressed", [](ByteBuffer& b) { putLe16(b.data() + kFirstEntry + 32, 1); },
          "The map container \"c\" holds its map compressed, which this program does not read."},
     };
@@ -337,4 +354,20 @@ TEST(ClientContainer, ADamagedClientContainerIsRefusedAndNothingIsWritten)
     EXPECT_EQ(errorOf([&] { writeMapIntoContainer(path, map); }),
               "The map container \"" + path.string() + "\" is damaged: an entry's data lies outside the file.");
     EXPECT_TRUE(readFile(path) == built);
+}
+
+TEST(MapContainer, TablesNestedInEachOthersSlotsAreRefusedAfterReadingTheFileOnce)
+{
+    // Each table's slots hold the next table's header: read slot by slot,
+    // such a chain would cost the square of the file's size.
+    const std::uint64_t size = 90'000'000;
+    ByteBuffer bytes(size, 0);
+    std::memcpy(bytes.data(), "MYP", 4);
+    putLe64(bytes.data() + 12, kFirstTable);
+    for (std::uint64_t table = kFirstTable; table + 12 + 34 < size; table += 34) {
+        putLe32(bytes.data() + table, static_cast<std::uint32_t>((size - table - 12) / 34));
+        putLe64(bytes.data() + table + 4, table + 34);
+    }
+    EXPECT_EQ(errorOf([&] { readContainerLayout(bytes, "c"); }),
+              "The map container \"c\" is damaged: its entry tables overlap.");
 }
