@@ -43,9 +43,11 @@ CellArea decodeCellClip(std::span<const std::uint8_t> bytes)
     const int height = readLe16(bytes.data() + 12);
     if (width < 1 || height < 1 || width > kCellClipLargestSide || height > kCellClipLargestSide)
         throw refuse();
-    CellArea area = CellArea::blank(width, height);
-    if (bytes.size() != kHeaderSize + area.cells.size() * kCellSize)
+    // The length is checked before the cells are made: a few bytes claiming
+    // the largest area would otherwise cost its memory first.
+    if (bytes.size() != kHeaderSize + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kCellSize)
         throw refuse();
+    CellArea area = CellArea::blank(width, height);
     std::size_t at = kHeaderSize;
     for (MapCell& cell : area.cells) {
         cell.tileId = readLe16(bytes.data() + at);

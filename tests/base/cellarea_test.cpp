@@ -149,6 +149,13 @@ TEST(CellClip, AreasComeBackWholeAndOtherBytesAreRefused)
         encodeCellClip(CellArea::blank(1, kCellClipLargestSide + 1)), // taller than any map
         shorter,
         longer,
+        // The header alone, claiming the largest area.
+        [&] {
+            std::vector<std::uint8_t> claim(bytes.begin(), bytes.begin() + 14);
+            claim[10] = claim[12] = kCellClipLargestSide & 0xFF;
+            claim[11] = claim[13] = kCellClipLargestSide >> 8;
+            return claim;
+        }(),
     };
     for (std::size_t i = 0; i < std::size(damaged); ++i) {
         try {
