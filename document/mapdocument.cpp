@@ -2,7 +2,7 @@
 
 #include "gamefiles/fileio.h"
 #include "gamefiles/glebeerror.h"
-#include "gamefiles/mapcontainer.h"
+#include "gamefiles/mapname.h"
 
 #include <system_error>
 
@@ -38,13 +38,15 @@ void MapDocument::readStatics()
     statics_ = MapStatics();
     staticsProblem_.reset();
     const auto& variant = files_->map.variant();
-    const auto number = mapNumberOfName(utf8Name(mapPath_.filename()));
-    if (!variant || !number)
+    // An x layer stands on statics of its own ("staidx4x.mul" for "map4x.mul").
+    const auto name = parseMapFileName(utf8Name(mapPath_.filename()));
+    if (!variant || !name)
         return;
     try {
-        statics_ = MapStatics::read(resolveNoCase(gameDir_, staticsIndexName(*number)),
-                                    resolveNoCase(gameDir_, staticsDataName(*number)),
-                                    variant->width / 8, variant->blockHeight, staticsProblem_);
+        statics_ = MapStatics::read(
+            resolveNoCase(gameDir_, staticsIndexName(name->number, name->xLayer)),
+            resolveNoCase(gameDir_, staticsDataName(name->number, name->xLayer)),
+            variant->width / 8, variant->blockHeight, staticsProblem_);
     } catch (const GlebeError& error) {
         // A statics file that cannot be read leaves the map without statics.
         staticsProblem_ = error.what();
