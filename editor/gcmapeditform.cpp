@@ -334,8 +334,8 @@ void GCMapEditForm::showVariant(const std::optional<MapVariant>& variant)
 
 QString GCMapEditForm::chooseMapFile()
 {
-    return Dialogs::instance().openFileName(this, QString(), QFileInfo(MapEdit->text()).absolutePath(),
-                                            mapFileFilter());
+    const QString start = QFileInfo(MapEdit->text()).absolutePath();
+    return Dialogs::instance().openFileName(this, QString(), start, mapFileFilter());
 }
 
 void GCMapEditForm::TlLoadMapClick()

@@ -107,6 +107,8 @@ void GCMapEditForm::createFileCommands()
     OpenMap1 = new QAction("&Open Map...", this);
     OpenMap1->setObjectName("OpenMap1");
     OpenMap1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    // Nothing could be loaded while "Load" is off (a save is running).
+    new EnabledMirror(btnLoad, OpenMap1);
     Save1 = new QAction("&Save", this);
     Save1->setObjectName("Save1");
     Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));

@@ -41,7 +41,8 @@ void GCMapEditForm::createGameFolderMaps()
     GameFolderMaps1->setEnabled(false);
     File1->insertMenu(eXit1, GameFolderMaps1);
     // Maps put into the folder since the path was checked show up too.
-    connect(File1, &QMenu::aboutToShow, this, [this] { runHandler([this] { fillGameFolderMaps(); }); });
+    connect(File1, &QMenu::aboutToShow, this,
+            [this] { runHandler([this] { fillGameFolderMaps(); }); });
 
     mapCompletions_ = new QStringListModel(this);
     mapCompleter_ = new QCompleter(mapCompletions_, this);

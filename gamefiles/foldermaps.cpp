@@ -50,9 +50,8 @@ std::optional<fs::path> xLayerBeside(const fs::path& mapFile)
     if (!map || map->xLayer)
         return std::nullopt;
     std::optional<fs::path> other;
-    for (const FolderMapFile& file : mapFilesInFolder(mapFile.parent_path().empty()
-                                                          ? fs::path(".")
-                                                          : mapFile.parent_path())) {
+    for (const FolderMapFile& file :
+         mapFilesInFolder(mapFile.parent_path().empty() ? fs::path(".") : mapFile.parent_path())) {
         if (file.name.number != map->number || !file.name.xLayer)
             continue;
         if (file.name.container == map->container)

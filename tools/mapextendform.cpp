@@ -119,7 +119,8 @@ void MapExtendForm::NazevMapy()
         return;
     // Recognised as the editor recognises a map, a container by the size of
     // the map its entries make; a damaged one is reported.
-    if (const std::optional<MapVariant> variant = MapSource::open(toPath(SourceMap->text())).variant()) {
+    const std::optional<MapVariant> variant = MapSource::open(toPath(SourceMap->text())).variant();
+    if (variant) {
         MapInfo->setText(qtext(variant->name));
         MapSize->setText(qtext(variant->sizeText));
     }

@@ -122,8 +122,8 @@ TEST_F(FileMenu, SaveIsTheButtonsCommandWithItsKey)
 TEST_F(FileMenu, OpenMapLoadsTheChosenMapAndTheButtonOnlyFillsTheField)
 {
     const QString plain = map("a");
-    const QString container =
-        qpath(tmp.write("c/map4LegacyMUL.uop", buildMapContainer(readWholeFile(plain.toStdU16String()), 4)));
+    const ByteBuffer bytes = buildMapContainer(readWholeFile(plain.toStdU16String()), 4);
+    const QString container = qpath(tmp.write("c/map4LegacyMUL.uop", bytes));
     dialogs->fileNames = {plain};
     form->findChild<QToolButton*>("TlLoadMap")->click();
     QCoreApplication::processEvents();

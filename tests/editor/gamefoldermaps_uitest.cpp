@@ -156,7 +156,8 @@ TEST_F(GameFolderMaps, AnXLayerBesideTheLoadedMapIsSaidOncePerMap)
 {
     edit("UOPathEdit")->setText(qpath(game));
     const fs::path map = tokuno(tmp / "maps" / "map4.mul");
-    const fs::path xLayer = writeSparseMap(tmp / "maps" / "MAP4X.MUL", variantNamed("Tokuno").fileSize);
+    const fs::path xLayer =
+        writeSparseMap(tmp / "maps" / "MAP4X.MUL", variantNamed("Tokuno").fileSize);
     const fs::path other = tokuno(tmp / "alone" / "map4.mul");
     const QString notice =
         "This folder also holds \"MAP4X.MUL\", which some clients read in place of this map.";

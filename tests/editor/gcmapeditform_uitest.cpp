@@ -201,10 +201,12 @@ TEST_F(MainWindowTest, MapPathCheckColoursAndRecognisesVariant)
     auto form = openForm();
     for (const Case& c : cases) {
         const fs::path file = tmp / c.file;
+        // "map2.mul.uop" gives no number; its container holds map 2.
+        const int number = mapNumberOfName(utf8Name(file.filename())).value_or(2);
         if (c.kind == Kind::Plain)
             writeSparseMap(file, c.size);
         else if (c.kind == Kind::Container)
-            writeSparseContainer(file, c.size, mapNumberOfName(file.filename().string()).value_or(2));
+            writeSparseContainer(file, c.size, number);
         else if (c.kind == Kind::Damaged)
             tmp.writeText(c.file, "MYP");
         child<QLineEdit>(*form, "MapEdit")->setText(q(file));

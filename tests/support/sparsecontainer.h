@@ -22,17 +22,16 @@ inline std::filesystem::path writeSparseContainer(const std::filesystem::path& f
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         // The header and the tables are written; the map's zeros are skipped.
-        MapContainerWriter writer(
-            mapSize, mapNumber, [&](std::span<const std::uint8_t> bytes) {
-                const bool map = bytes.data() >= zeros.data() &&
-                                 bytes.data() < zeros.data() + zeros.size();
-                if (map)
-                    out.seekp(static_cast<std::streamoff>(bytes.size()), std::ios::cur);
-                else
-                    out.write(reinterpret_cast<const char*>(bytes.data()),
-                              static_cast<std::streamsize>(bytes.size()));
-                written += bytes.size();
-            });
+        MapContainerWriter writer(mapSize, mapNumber, [&](std::span<const std::uint8_t> bytes) {
+            const bool map =
+                bytes.data() >= zeros.data() && bytes.data() < zeros.data() + zeros.size();
+            if (map)
+                out.seekp(static_cast<std::streamoff>(bytes.size()), std::ios::cur);
+            else
+                out.write(reinterpret_cast<const char*>(bytes.data()),
+                          static_cast<std::streamsize>(bytes.size()));
+            written += bytes.size();
+        });
         for (std::uint64_t left = mapSize; left > 0;) {
             const auto part = static_cast<std::size_t>(std::min<std::uint64_t>(left, zeros.size()));
             writer.write(std::span(zeros).first(part));

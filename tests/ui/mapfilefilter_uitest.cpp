@@ -33,8 +33,8 @@ TEST(MapFileFilter, LetsThroughEveryFormOfAMapsNameAndNoOtherFile)
                              "map0LegacyMUL.uop", "map0legacymul.uop", "MAP0LEGACYMUL.UOP",
                              "Map3LegacyMUL.uop", "map4xLegacyMUL.uop", "MAP4XLEGACYMUL.UOP"})
         EXPECT_TRUE(passes(name)) << name;
-    for (const char* name : {"statics0.mul", "map0.mul.bak", "map10.mul", "artLegacyMUL.uop",
-                             "map0.uop"})
+    for (const char* name :
+         {"statics0.mul", "map0.mul.bak", "map10.mul", "artLegacyMUL.uop", "map0.uop"})
         EXPECT_FALSE(passes(name)) << name;
 }
 
