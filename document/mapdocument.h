@@ -42,7 +42,8 @@ public:
     bool isModified() const { return modified_; }
     const RadarColors& radarColors() const { return radarColors_; }
     // What stands on the loaded map: the statics of its map number in the
-    // game folder, read by each load (none when the files are missing).
+    // game folder (an x layer's own, "staidx0x.mul" and "statics0x.mul"),
+    // read by each load (none when the files are missing).
     const MapStatics& statics() const { return statics_; }
     // Why the last load's statics files could not be read whole; empty when
     // they could or were missing. The map loads all the same.

@@ -8,6 +8,7 @@
 #include "ui/dialogs.h"
 #include "ui/glebeapplication.h"
 #include "ui/gridcontrol.h"
+#include "ui/mapfilefilter.h"
 #include "ui/radiogroup.h"
 #include "ui/settings.h"
 #include "ui/textconversions.h"
@@ -74,6 +75,8 @@ GCMapEditForm::GCMapEditForm(QWidget* parent)
     // menu command has returned: whoever pressed them, such as an assistive
     // tool, is not held until the question is answered.
     connect(TlLoadMap, &QToolButton::clicked, this, guarded(&GCMapEditForm::TlLoadMapClick),
+            Qt::QueuedConnection);
+    connect(OpenMap1, &QAction::triggered, this, guarded(&GCMapEditForm::OpenMap1Click),
             Qt::QueuedConnection);
     connect(TlSelectDir, &QToolButton::clicked, this, guarded(&GCMapEditForm::TlSelectDirClick),
             Qt::QueuedConnection);
@@ -292,6 +295,7 @@ void GCMapEditForm::UOPathEditChange()
 {
     gamePathValid_ = isValidGameDir(toPath(UOPathEdit->text()));
     setPathColour(UOPathEdit, gamePathValid_);
+    fillGameFolderMaps();
     if (gamePathValid_)
         LoadRadarColors();
 }
@@ -328,15 +332,24 @@ void GCMapEditForm::showVariant(const std::optional<MapVariant>& variant)
     }
 }
 
-void GCMapEditForm::TlLoadMapClick()
+QString GCMapEditForm::chooseMapFile()
 {
     const QString start = QFileInfo(MapEdit->text()).absolutePath();
-    const QString chosen = Dialogs::instance().openFileName(
-        this, QString(), start,
-        // Current clients ship their maps as containers ("map0LegacyMUL.uop").
-        "Ultima Online MAP (map*.mul MAP*.MUL Map*.mul map*.uop MAP*.UOP Map*.uop)");
+    return Dialogs::instance().openFileName(this, QString(), start, mapFileFilter());
+}
+
+void GCMapEditForm::TlLoadMapClick()
+{
+    const QString chosen = chooseMapFile();
     if (!chosen.isEmpty())
         MapEdit->setText(chosen);
+}
+
+void GCMapEditForm::OpenMap1Click()
+{
+    const QString chosen = chooseMapFile();
+    if (!chosen.isEmpty())
+        openMap(chosen);
 }
 
 void GCMapEditForm::TlSelectDirClick()
@@ -395,6 +408,7 @@ void GCMapEditForm::documentLoaded()
     // Said once per load; the map is there all the same.
     if (const auto& problem = document_->staticsProblem())
         Dialogs::instance().showError(this, QString::fromStdString(*problem));
+    noticeXLayer();
 }
 
 void GCMapEditForm::documentReloaded()

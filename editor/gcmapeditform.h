@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QSet>
 
 #include <array>
 #include <filesystem>
@@ -29,6 +30,7 @@ class QButtonGroup;
 class QCheckBox;
 struct CellStatics;
 class QComboBox;
+class QCompleter;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -36,6 +38,7 @@ class QMenu;
 class QPainter;
 class QPushButton;
 class QSpinBox;
+class QStringListModel;
 class QToolButton;
 class RadioGroup;
 class RecoveryCommands;
@@ -116,8 +119,9 @@ public:
     // fields and presses the jump button.
     void jumpTo(int x, int y) override;
     // Puts `path` in the map field and loads it as "Load" does, with its
-    // questions: a map named on the command line, dropped on the window or
-    // chosen among the recent maps.
+    // questions: a map named on the command line, dropped on the window,
+    // chosen with "Open Map...", among the recent maps or among the maps of
+    // the game folder.
     void openMap(const QString& path);
 
     // A file tool wrote these map files. When one is the loaded map, the map
@@ -138,6 +142,7 @@ private slots:
     void MapEditChange();
     void UOPathEditChange();
     void TlLoadMapClick();
+    void OpenMap1Click();
     void TlSelectDirClick();
     void btnLoadClick();
     void btnSaveClick();
@@ -191,6 +196,8 @@ private:
     // Applies the variant's size to the grid and its texts to the labels.
     void showVariant(const std::optional<MapVariant>& variant);
     void setPathColour(QLineEdit* edit, bool valid);
+    // Asks for a map file in the map field's folder; empty when cancelled.
+    QString chooseMapFile();
     // Runs a handler that was started by the user; its error is shown and
     // the window goes on.
     void runHandler(const std::function<void()>& handler);
@@ -205,6 +212,16 @@ private:
     void openRecentMap(const QString& path);
     // The map of the map field was loaded: it becomes the first recent map.
     void rememberLoadedMap();
+
+    // The maps of the game folder: the "File" menu's list and the map
+    // field's completions (gcmapeditform_gamefolder.cpp).
+    void createGameFolderMaps();
+    // Lists the maps the game folder holds now (none while it is not valid);
+    // the list is disabled when there are none.
+    void fillGameFolderMaps();
+    // Says once per map file in a run that the loaded map's folder also
+    // holds its x layer.
+    void noticeXLayer();
 
     // Palette, drawing-mode list, texture list menu and the options command
     // (gcmapeditform_palette.cpp).
@@ -313,6 +330,11 @@ private:
     QAction* OpenMap1 = nullptr;
     QAction* Save1 = nullptr;
     QAction* recentSeparator_ = nullptr;
+    QMenu* GameFolderMaps1 = nullptr;
+    QList<QAction*> gameFolderMaps_;
+    // The map field's completions: the paths of the game folder's maps.
+    QCompleter* mapCompleter_ = nullptr;
+    QStringListModel* mapCompletions_ = nullptr;
     QList<QAction*> recentMaps_;
     QAction* eXit1 = nullptr;
     QAction* TlUndo = nullptr;
@@ -342,6 +364,8 @@ private:
     bool gamePathValid_ = false;
     bool firstChange_ = true;
     bool shownOnce_ = false;
+    // The maps (absolute paths) whose x layer was already pointed out.
+    QSet<QString> xLayerNoticed_;
     int zoomLevel_ = 50;
     bool showAltitude_ = false;
     QPoint HoverCell{0, 0};

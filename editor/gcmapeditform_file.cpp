@@ -1,5 +1,6 @@
 // The main window's "File" menu: opening a map, saving it, the recent maps
-// and "Exit"; a map file dropped on the window; Ctrl+Z anywhere in it.
+// and "Exit"; a map file dropped on the window; Ctrl+Z anywhere in it. The
+// list of the game folder's maps is in gcmapeditform_gamefolder.cpp.
 
 #include "editor/gcmapeditform.h"
 
@@ -15,7 +16,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
-#include <QToolButton>
 
 #include <functional>
 
@@ -102,18 +102,21 @@ private:
 
 void GCMapEditForm::createFileCommands()
 {
-    // The menu items are the buttons' own commands, so each runs exactly as
-    // a press of its button does.
+    // "Open Map..." loads the chosen map (the constructor wires it); "Save"
+    // is the button's own command, so it runs exactly as a press does.
     OpenMap1 = new QAction("&Open Map...", this);
     OpenMap1->setObjectName("OpenMap1");
     OpenMap1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    connect(OpenMap1, &QAction::triggered, TlLoadMap, &QToolButton::click);
+    // Nothing could be loaded while "Load" is off (a save is running).
+    new EnabledMirror(btnLoad, OpenMap1);
     Save1 = new QAction("&Save", this);
     Save1->setObjectName("Save1");
     Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(Save1, &QAction::triggered, btnSave, &QPushButton::click);
     new EnabledMirror(btnSave, Save1);
-    File1->insertActions(eXit1, {OpenMap1, Save1});
+    File1->insertAction(eXit1, OpenMap1);
+    createGameFolderMaps();
+    File1->insertAction(eXit1, Save1);
     // The recent maps stand between two separators; with none, the two
     // collapse into one.
     File1->insertSeparator(eXit1);

@@ -3,6 +3,7 @@
 #include "ui/boxtitle.h"
 #include "ui/dialogs.h"
 #include "ui/glebeapplication.h"
+#include "ui/mapfilefilter.h"
 #include "ui/textconversions.h"
 #include "gamefiles/mapcontainer.h"
 #include "gamefiles/mapsource.h"
@@ -26,8 +27,6 @@ namespace
 {
 
 // Plain maps and the containers current clients ship.
-const char* const kSourceFilter =
-    "Ultima Online MAP (map*.mul MAP*.MUL Map*.mul map*.uop MAP*.UOP Map*.uop)";
 const char* const kTargetFilter = "Ultima Online MAP (*.mul *.uop)";
 
 } // namespace
@@ -102,7 +101,7 @@ void MapExtendForm::guarded(void (MapExtendForm::*handler)())
 void MapExtendForm::TLMapLoadClick()
 {
     const QString chosen = Dialogs::instance().openFileName(
-        this, QString(), QFileInfo(SourceMap->text()).absolutePath(), kSourceFilter);
+        this, QString(), QFileInfo(SourceMap->text()).absolutePath(), mapFileFilter());
     if (!chosen.isEmpty())
         SourceMap->setText(chosen);
 }
@@ -116,16 +115,11 @@ void MapExtendForm::NazevMapy()
 {
     MapInfo->setText(qtext(kNoVariant));
     MapSize->setText(qtext(kNoVariant));
-    const QFileInfo file(SourceMap->text());
-    if (!file.isFile())
+    if (!QFileInfo(SourceMap->text()).isFile())
         return;
-    // A container is recognised by the size of the map its entries make; a
-    // damaged one is reported.
-    const std::optional<MapVariant> variant =
-        isContainerName(file.fileName().toStdString())
-            ? MapSource::open(toPath(SourceMap->text())).variant()
-            : findMapVariant(file.fileName().toStdString(),
-                             static_cast<std::uint64_t>(file.size()));
+    // Recognised as the editor recognises a map, a container by the size of
+    // the map its entries make; a damaged one is reported.
+    const std::optional<MapVariant> variant = MapSource::open(toPath(SourceMap->text())).variant();
     if (variant) {
         MapInfo->setText(qtext(variant->name));
         MapSize->setText(qtext(variant->sizeText));

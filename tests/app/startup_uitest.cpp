@@ -11,6 +11,8 @@
 
 #include "../support/tempdir.h"
 #include "ui/settings.h"
+#include "gamefiles/fileio.h"
+#include "gamefiles/mapcontainer.h"
 #include "gamefiles/mapimage.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/mapvariants.h"
@@ -91,15 +93,19 @@ TEST(CommandLine, NamesAtMostOneMapFile)
     }
 }
 
-// A map given on the command line or dropped on the window goes into the map
-// field and is loaded as "Load" does, asking about unsaved changes first.
+// A map given on the command line or dropped on the window, a plain file or
+// a container, goes into the map field and is loaded as "Load" does, asking
+// about unsaved changes first.
 TEST(CommandLine, MapGivenOnTheCommandLineOrDroppedIsLoadedAsLoadDoes)
 {
     ScriptedDialogs::Scope dialogs;
     EditorSandbox tmp;
     tmp.writeText("prog/textures/tileids.lst", "$0003\r\n$0004\r\n");
     writeGameDirectory(tmp / "game");
-    const QString map = qpath(writeMap(tmp / "maps/map4.mul", variantNamed("Tokuno")));
+    const std::filesystem::path plain = writeMap(tmp / "maps/map4.mul", variantNamed("Tokuno"));
+    // The x layer's container of the same map, as current clients ship it.
+    const QString container = qpath(tmp.write("current/map4xLegacyMUL.uop",
+                                              buildMapContainer(readWholeFile(plain), 4)));
     // The game folder as an earlier session left it.
     SettingsStore::write(setting::GamePath, qpath(tmp / "game"));
 
@@ -136,24 +142,28 @@ TEST(CommandLine, MapGivenOnTheCommandLineOrDroppedIsLoadedAsLoadDoes)
              drop(form.findChild<QLineEdit*>("UOPathEdit"), path);
          }},
     };
+    const QString maps[] = {qpath(plain), container};
     for (const Way& way : ways) {
-        SCOPED_TRACE(way.name);
-        GCMapEditForm form;
-        way.open(form, map);
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(form.findChild<QLineEdit*>("MapEdit")->text(), map);
-        EXPECT_EQ(form.findChild<QLineEdit*>("UOPathEdit")->text(), qpath(tmp / "game"));
-        ASSERT_TRUE(form.hasCellAccess());
-        EXPECT_EQ(form.loadedMapPath(), std::filesystem::path(map.toStdU16String()));
+        for (const QString& map : maps) {
+            SCOPED_TRACE(way.name);
+            SCOPED_TRACE(map.toStdString());
+            GCMapEditForm form;
+            way.open(form, map);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(form.findChild<QLineEdit*>("MapEdit")->text(), map);
+            EXPECT_EQ(form.findChild<QLineEdit*>("UOPathEdit")->text(), qpath(tmp / "game"));
+            ASSERT_TRUE(form.hasCellAccess());
+            EXPECT_EQ(form.loadedMapPath(), std::filesystem::path(map.toStdU16String()));
 
-        form.gameFiles()->map.WriteCell(1, 1, MapCell{0x0004, 3});
-        dialogs->answers = {Dialogs::Answer::No};
-        drop(&form, map);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(dialogs->questions, QStringList{"The map has unsaved changes. Save them?"});
-        EXPECT_FALSE(form.mapModified());
-        dialogs->questions.clear();
+            form.gameFiles()->map.WriteCell(1, 1, MapCell{0x0004, 3});
+            dialogs->answers = {Dialogs::Answer::No};
+            drop(&form, map);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(dialogs->questions, QStringList{"The map has unsaved changes. Save them?"});
+            EXPECT_FALSE(form.mapModified());
+            dialogs->questions.clear();
+        }
     }
     EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
 }

@@ -3,6 +3,7 @@
 #include "gamefiles/mapcontainer.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/mapvariants.h"
+#include "tests/support/staticsfiles.h"
 #include "tests/support/tempdir.h"
 
 #include <QSignalSpy>
@@ -151,6 +152,29 @@ TEST(MapDocumentContainer, LoadsAContainersMapAndSavesItBackIntoTheContainer)
     EXPECT_EQ(saved.variant()->name, "Tokuno");
     EXPECT_EQ(saved.ReadCell(1447, 1447), kPainted);
     EXPECT_EQ(fs::file_size(container), fs::file_size(plain) + 3452);
+}
+
+// The map and its x layer each stand on statics of their own.
+TEST(MapDocumentStatics, AnXLayerReadsTheStaticsOfTheXLayer)
+{
+    TempDir dir;
+    writeGameDirectory(dir / "game");
+    const auto put = [&](const std::string& suffix, std::uint16_t id) {
+        const auto [index, data] = staticsFiles(181, 181, {{{0, 0}, {{id, 1, 2, 0, 0}}}});
+        dir.write("game/staidx4" + suffix + ".mul", index);
+        dir.write("game/STATICS4" + suffix + ".MUL", data);
+    };
+    put("", 0x0CCA);
+    put("x", 0x0101);
+    const fs::path plain = writeMap(dir / "map4.mul", variantNamed("Tokuno"));
+    const fs::path xLayer =
+        dir.write("map4xLegacyMUL.uop", buildMapContainer(readWholeGameFile(plain), 4));
+    MapDocument document;
+    document.load(xLayer, dir / "game");
+    EXPECT_EQ(document.statics().cell(1, 2).top.id, 0x0101);
+    document.load(plain, dir / "game");
+    EXPECT_EQ(document.statics().cell(1, 2).top.id, 0x0CCA);
+    EXPECT_FALSE(document.staticsProblem());
 }
 
 } // namespace

@@ -7,7 +7,10 @@
 #include "tilesets/tilepalette.h"
 #include "editor/recentmaps.h"
 #include "ui/settings.h"
+#include "gamefiles/fileio.h"
+#include "gamefiles/mapcontainer.h"
 #include "gamefiles/mapimage.h"
+#include "ui/mapfilefilter.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/editorsandbox.h"
 #include "tests/support/mapvariants.h"
@@ -16,10 +19,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -89,16 +94,11 @@ protected:
     std::unique_ptr<GCMapEditForm> form;
 };
 
-TEST_F(FileMenu, OpenAndSaveAreTheButtonsCommandsWithTheirKeys)
+TEST_F(FileMenu, SaveIsTheButtonsCommandWithItsKey)
 {
     const QString first = map("a");
-    // Ctrl+O is the map field's "..." button: the chosen file goes into the field.
     ASSERT_FALSE(action("Save1")->isEnabled()) << "nothing to save before a load";
-    dialogs->fileNames = {first};
-    pressCtrl(edit("ZValueEdit"), Qt::Key_O);
-    EXPECT_EQ(edit("MapEdit")->text(), first);
-    EXPECT_FALSE(form->mapLoaded());
-
+    edit("MapEdit")->setText(first);
     form->findChild<QPushButton*>("btnLoad")->click();
     QCoreApplication::processEvents();
     ASSERT_TRUE(form->hasCellAccess());
@@ -114,6 +114,50 @@ TEST_F(FileMenu, OpenAndSaveAreTheButtonsCommandsWithTheirKeys)
               QStringList{"The map file was changed on disk after it was loaded. Save over those changes?"});
     EXPECT_FALSE(form->mapModified());
     EXPECT_EQ(MapImage::load(first.toStdU16String()).ReadCell(2, 2)->tileId, 0x0004);
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
+}
+
+// Ctrl+O asks for a map and loads it as "Load" does; the map field's "..."
+// only fills the field.
+TEST_F(FileMenu, OpenMapLoadsTheChosenMapAndTheButtonOnlyFillsTheField)
+{
+    const QString plain = map("a");
+    const ByteBuffer bytes = buildMapContainer(readWholeFile(plain.toStdU16String()), 4);
+    const QString container = qpath(tmp.write("c/map4LegacyMUL.uop", bytes));
+    dialogs->fileNames = {plain};
+    form->findChild<QToolButton*>("TlLoadMap")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edit("MapEdit")->text(), plain);
+    EXPECT_FALSE(form->mapLoaded());
+
+    dialogs->fileNames = {container};
+    pressCtrl(edit("ZValueEdit"), Qt::Key_O);
+    QCoreApplication::processEvents(); // "Load" runs once its click has returned
+    EXPECT_EQ(edit("MapEdit")->text(), container);
+    ASSERT_TRUE(form->hasCellAccess());
+    EXPECT_EQ(form->loadedMapPath(), fs::path(container.toStdU16String()));
+    EXPECT_EQ(form->findChild<QLabel*>("MapInfo")->text(), "Tokuno");
+    EXPECT_EQ(dialogs->filters, (QStringList{mapFileFilter(), mapFileFilter()}));
+
+    // With unsaved changes it asks first, as "Load" does; a cancelled dialog
+    // does nothing.
+    form->gameFiles()->map.WriteCell(2, 2, MapCell{0x0004, 9});
+    pressCtrl(edit("ZValueEdit"), Qt::Key_O);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->mapModified());
+    EXPECT_TRUE(dialogs->questions.isEmpty());
+    dialogs->fileNames = {plain};
+    dialogs->answers = {Dialogs::Answer::No};
+    action("OpenMap1")->trigger();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->questions, QStringList{"The map has unsaved changes. Save them?"});
+    EXPECT_EQ(form->loadedMapPath(), fs::path(plain.toStdU16String()));
+    EXPECT_FALSE(form->mapModified());
+
+    // The container is a recent map like any other.
+    chooseRecent("RecentMap2");
+    EXPECT_EQ(form->loadedMapPath(), fs::path(container.toStdU16String()));
     EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
 }
 

@@ -12,6 +12,7 @@
 #include "tests/support/filebytes.h"
 #include "tests/support/mapvariants.h"
 #include "tests/support/scripteddialogs.h"
+#include "tests/support/sparsecontainer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -172,25 +173,42 @@ TEST_F(MainWindowTest, StartsWithoutStoredSettings)
 
 TEST_F(MainWindowTest, MapPathCheckColoursAndRecognisesVariant)
 {
+    enum class Kind { None, Plain, Container, Damaged };
     struct Case {
         const char* file;
-        std::uint64_t size;  // 0: no file at all
+        Kind kind;
+        std::uint64_t size; // of the map
         bool valid;
         const char* variant;
         const char* sizeText;
     };
+    const std::uint64_t ilshenar = variantNamed("Ilshenar").fileSize;
+    const std::uint64_t withBlock = variantNamed("Mondains Legacy").fileSize + kBlockBytes;
     const Case cases[] = {
-        {"a/map2.mul", 11289600, true, "Ilshenar", "2304x1600"},
-        {"b/MAP2.MUL", 11289600, true, "Ilshenar", "2304x1600"},
-        {"c/map1.mul", 77070336, true, "None", "None"},
-        {"d/map6.mul", 11289600, false, "None", "None"},
-        {"e/map2.mul", 0, false, "None", "None"},
+        // Containers, x layers and maps with the clients' extra block.
+        {"f/map0LegacyMUL.uop", Kind::Container, withBlock, true, "Mondains Legacy", "7168x4096"},
+        {"g/map0.mul", Kind::Plain, withBlock, true, "Mondains Legacy", "7168x4096"},
+        {"h/map2x.mul", Kind::Plain, ilshenar, true, "Ilshenar", "2304x1600"},
+        {"i/MAP2XLEGACYMUL.UOP", Kind::Container, ilshenar, true, "Ilshenar", "2304x1600"},
+        {"j/map2xLegacyMUL.uop", Kind::Damaged, 0, true, "None", "None"},
+        {"k/map2.mul.uop", Kind::Container, ilshenar, false, "None", "None"},
+        {"c/map1.mul", Kind::Plain, 77070336, true, "None", "None"},
+        {"d/map6.mul", Kind::Plain, ilshenar, false, "None", "None"},
+        {"e/map2.mul", Kind::None, 0, false, "None", "None"},
+        {"a/map2.mul", Kind::Plain, ilshenar, true, "Ilshenar", "2304x1600"},
+        {"b/MAP2.MUL", Kind::Plain, ilshenar, true, "Ilshenar", "2304x1600"},
     };
     auto form = openForm();
     for (const Case& c : cases) {
         const fs::path file = tmp / c.file;
-        if (c.size)
+        // "map2.mul.uop" gives no number; its container holds map 2.
+        const int number = mapNumberOfName(utf8Name(file.filename())).value_or(2);
+        if (c.kind == Kind::Plain)
             writeSparseMap(file, c.size);
+        else if (c.kind == Kind::Container)
+            writeSparseContainer(file, c.size, number);
+        else if (c.kind == Kind::Damaged)
+            tmp.writeText(c.file, "MYP");
         child<QLineEdit>(*form, "MapEdit")->setText(q(file));
         EXPECT_EQ(form->mapPathValid(), c.valid) << c.file;
         EXPECT_EQ(background(*form, "MapEdit"), c.valid ? kGreen : kRed) << c.file;
@@ -201,6 +219,7 @@ TEST_F(MainWindowTest, MapPathCheckColoursAndRecognisesVariant)
     EXPECT_EQ(form->mainDrawGrid()->columnCount(), 2304);
     EXPECT_EQ(form->mainDrawGrid()->rowCount(), 1600);
     EXPECT_FALSE(form->mapLoaded());
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
 }
 
 TEST_F(MainWindowTest, GameDirectoryCheckAndRadarColours)

@@ -13,6 +13,8 @@
 #include "tests/support/filebytes.h"
 #include "tests/support/staticsfiles.h"
 #include "tests/support/mapvariants.h"
+#include "tests/support/sparsecontainer.h"
+#include "ui/mapfilefilter.h"
 #include "tools/infoform.h"
 #include "tools/mapcopyform.h"
 #include "tools/mapextendform.h"
@@ -367,16 +369,47 @@ TEST_F(MapTools, CopyAndEnlargementTakeContainersAndWriteThemBack)
     });
     trigger("EnlargeMap");
     ASSERT_EQ(enlarge.runs, 1);
-    EXPECT_EQ(
-        d.filters,
-        (QStringList{"Ultima Online MAP (map*.mul MAP*.MUL Map*.mul map*.uop MAP*.UOP Map*.uop)",
-                     "Ultima Online MAP (*.mul *.uop)"}));
+    EXPECT_EQ(d.filters, (QStringList{mapFileFilter(), "Ultima Online MAP (*.mul *.uop)"}));
     EXPECT_EQ(d.proposed, QStringList{q(tmp / "c" / "map0LegacyMUL.uop")});
     const MapImage big = MapImage::load(tmp / "big" / "map0LegacyMUL.uop");
     ASSERT_TRUE(big.variant());
     EXPECT_EQ(big.variant()->name, "Mondains Legacy");
     const MapImage small = MapImage::load(loaded);
     EXPECT_EQ(*big.ReadCell(1447, 1447), *small.ReadCell(1447, 1447));
+}
+
+// The map fields of both windows take the forms of a map's name that the
+// main window's map field takes.
+TEST_F(MapTools, CopyAndEnlargementRecogniseXLayersAndTheClientsExtraBlock)
+{
+    const std::uint64_t tokuno = variantNamed("Tokuno").fileSize;
+    const fs::path xContainer = writeSparseContainer(tmp / "xc/MAP4XLEGACYMUL.UOP", tokuno, 4);
+    const fs::path maps[] = {
+        xContainer,
+        writeSparseMap(tmp / "x/map4x.mul", tokuno),
+        writeSparseMap(tmp / "block/map4.mul", tokuno + kBlockBytes),
+        writeSparseContainer(tmp / "blockc/map4LegacyMUL.uop", tokuno + kBlockBytes, 4),
+    };
+    ModalScript<MapCopyForm> copy([&](MapCopyForm& w) {
+        edit(w, "EditSourceMap")->setText(q(xContainer));
+        edit(w, "EditDestinationMap")->setText(q(xContainer));
+        EXPECT_EQ(labelText(w, "TextSMapInfo"), "Tokuno");
+        EXPECT_EQ(labelText(w, "TextDMapSize"), "1448x1448");
+        EXPECT_TRUE(child<QPushButton>(w, "btnCopy")->isEnabled());
+    });
+    trigger("MapCopy");
+    ModalScript<MapExtendForm> enlarge([&](MapExtendForm& w) {
+        for (const fs::path& map : maps) {
+            dialogs->fileNames = {q(map)};
+            clickQueued(child<QToolButton>(w, "TLMapLoad"));
+            EXPECT_EQ(labelText(w, "MapInfo"), "Tokuno") << map;
+            EXPECT_EQ(labelText(w, "MapSize"), "1448x1448") << map;
+        }
+    });
+    trigger("EnlargeMap");
+    ASSERT_EQ(copy.runs + enlarge.runs, 2);
+    EXPECT_EQ(dialogs->filters.last(), mapFileFilter());
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
 }
 
 // --- Overview ----------------------------------------------------------------
