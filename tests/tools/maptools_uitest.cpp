@@ -391,11 +391,13 @@ TEST_F(MapTools, CopyAndEnlargementRecogniseXLayersAndTheClientsExtraBlock)
         writeSparseContainer(tmp / "blockc/map4LegacyMUL.uop", tokuno + kBlockBytes, 4),
     };
     ModalScript<MapCopyForm> copy([&](MapCopyForm& w) {
-        edit(w, "EditSourceMap")->setText(q(xContainer));
-        edit(w, "EditDestinationMap")->setText(q(xContainer));
-        EXPECT_EQ(labelText(w, "TextSMapInfo"), "Tokuno");
-        EXPECT_EQ(labelText(w, "TextDMapSize"), "1448x1448");
-        EXPECT_TRUE(child<QPushButton>(w, "btnCopy")->isEnabled());
+        for (const fs::path& map : maps) {
+            edit(w, "EditSourceMap")->setText(q(map));
+            edit(w, "EditDestinationMap")->setText(q(map));
+            EXPECT_EQ(labelText(w, "TextSMapInfo"), "Tokuno") << map;
+            EXPECT_EQ(labelText(w, "TextDMapSize"), "1448x1448") << map;
+            EXPECT_TRUE(child<QPushButton>(w, "btnCopy")->isEnabled()) << map;
+        }
     });
     trigger("MapCopy");
     ModalScript<MapExtendForm> enlarge([&](MapExtendForm& w) {
