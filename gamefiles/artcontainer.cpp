@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <unordered_map>
 #include <vector>
 
 namespace
@@ -33,17 +32,60 @@ constexpr std::uint64_t kLargestImage = std::numeric_limits<std::int32_t>::max()
     throw GlebeError(msg::artContainerDamaged(name, fault));
 }
 
-// The land index of every land entry's name hash, made once.
-const std::unordered_map<std::uint64_t, std::uint16_t>& landIndexOfHash()
+// The land index of a land entry's name hash, for telling the land entries
+// from the many items of a container: a filter of one bit per 2^-18 of the
+// hashes (32 KiB, in the first-level cache) turns away nearly every item at
+// once; the rest go to an open-addressed table of twice as many slots as
+// names. Made once.
+class LandNames
 {
-    static const auto table = [] {
-        std::unordered_map<std::uint64_t, std::uint16_t> byHash;
-        byHash.reserve(kLandArtIndices);
-        for (int index = 0; index < kLandArtIndices; ++index)
-            byHash.emplace(containerNameHash(artEntryName(index)), static_cast<std::uint16_t>(index));
-        return byHash;
-    }();
-    return table;
+public:
+    LandNames() : filter_(kFilterBits / 64, 0), slots_(kSlots)
+    {
+        for (int index = 0; index < kLandArtIndices; ++index) {
+            const std::uint64_t hash = containerNameHash(artEntryName(index));
+            const std::uint64_t bit = filterBit(hash);
+            filter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+            std::size_t slot = hash & (kSlots - 1);
+            while (slots_[slot].index != kEmpty)
+                slot = (slot + 1) & (kSlots - 1);
+            slots_[slot] = {hash, static_cast<std::uint32_t>(index)};
+        }
+    }
+
+    // The land index named by `hash`; -1 for any other name.
+    int find(std::uint64_t hash) const
+    {
+        const std::uint64_t bit = filterBit(hash);
+        if ((filter_[bit / 64] >> (bit % 64) & 1) == 0)
+            return -1;
+        for (std::size_t slot = hash & (kSlots - 1); slots_[slot].index != kEmpty;
+             slot = (slot + 1) & (kSlots - 1))
+            if (slots_[slot].hash == hash)
+                return static_cast<int>(slots_[slot].index);
+        return -1;
+    }
+
+private:
+    static constexpr std::uint64_t kFilterBits = std::uint64_t{1} << 18;
+    static constexpr std::size_t kSlots = 2 * kLandArtIndices;
+    // Bits of the hash other than those that choose the slot.
+    static std::uint64_t filterBit(std::uint64_t hash) { return hash >> (64 - 18); }
+
+    static constexpr std::uint32_t kEmpty = 0xFFFFFFFFU;
+    // A name's hash and index side by side: one probe touches one cache line.
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t index = kEmpty;
+    };
+    std::vector<std::uint64_t> filter_;
+    std::vector<Slot> slots_;
+};
+
+const LandNames& landNames()
+{
+    static const LandNames names;
+    return names;
 }
 
 // The layout as the container reader gives it, its faults told as an art
@@ -80,24 +122,27 @@ struct LandRead {
 
 LandRead planLandRead(const ContainerLayout& layout, std::string_view name)
 {
-    const auto& landIndex = landIndexOfHash();
+    const LandNames& names = landNames();
     std::vector<bool> seen(kLandArtIndices, false);
     LandRead plan;
+    plan.entries.reserve(std::min<std::size_t>(layout.entries.size(), kLandArtIndices));
     for (const ContainerEntry& e : layout.entries) {
-        const auto found = landIndex.find(e.nameHash);
-        if (found == landIndex.end())
+        const int index = names.find(e.nameHash);
+        if (index < 0)
             continue; // an item's picture, never shown
-        if (seen[found->second])
+        if (seen[static_cast<std::size_t>(index)])
             damaged(name, "two entries have the same name");
-        seen[found->second] = true;
+        seen[static_cast<std::size_t>(index)] = true;
         if (e.compression != 0)
             throw GlebeError(msg::artContainerCompressed(name));
         if (e.expandedSize != e.storedSize)
             damaged(name, "a land entry's two sizes differ");
-        plan.entries.push_back({found->second, e.dataPosition(), e.storedSize});
+        plan.entries.push_back({static_cast<std::uint16_t>(index), e.dataPosition(), e.storedSize});
     }
-    std::sort(plan.entries.begin(), plan.entries.end(),
-              [](const LandEntry& a, const LandEntry& b) { return a.position < b.position; });
+    // Clients store the entries in file order; others are sorted.
+    const auto inFileOrder = [](const LandEntry& a, const LandEntry& b) { return a.position < b.position; };
+    if (!std::is_sorted(plan.entries.begin(), plan.entries.end(), inFileOrder))
+        std::sort(plan.entries.begin(), plan.entries.end(), inFileOrder);
 
     // Entries may share bytes; a run covers the union of its entries, so the
     // image never holds more than the file.

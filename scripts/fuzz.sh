@@ -54,6 +54,7 @@ for target in "${targets[@]}"; do
     case "$target" in
         tileart | radarcolors) options+=(-max_len=40000) ;;
         mapimage | statics | mapcontainer) options+=(-max_len=4096) ;;
+        artcontainer) options+=(-max_len=8192) ;;
         strtoint | spacedhex) options+=(-max_len=64) ;;
         *) options+=(-max_len=1024) ;;
     esac
