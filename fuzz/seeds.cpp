@@ -8,6 +8,7 @@
 #include "editing/custombrush.h"
 #include "editing/recoveryjournal.h"
 #include "fuzz/fuzzinput.h"
+#include "gamefiles/artcontainer.h"
 #include "gamefiles/fileio.h"
 #include "gamefiles/littleendian.h"
 #include "gamefiles/mapcontainer.h"
@@ -139,6 +140,51 @@ void containerSeeds()
         Bytes input{2};
         input.insert(input.end(), container.begin(), container.end());
         seed("mapcontainer_fuzz", name, input);
+    }
+}
+
+// Art containers in the clients' layout (data headers of 135 to 137 bytes,
+// the first table after the first entry) with two of the sample world's land
+// pictures: in one table, in a chain of tables with an item and a short land
+// entry between them, and with the table right after the header; the first
+// byte odd reads the container from a file too.
+void artContainerSeeds(const fs::path& gameDir)
+{
+    const Bytes artIdx = fileBytes(gameDir / "artidx.mul");
+    const Bytes art = fileBytes(gameDir / "art.mul");
+    std::vector<sampleworld::ClientEntry> land;
+    for (std::size_t id = 0; id * 12 < artIdx.size() && land.size() < 2; ++id) {
+        const std::uint32_t offset = readLe32(artIdx.data() + id * 12);
+        const std::uint32_t length = readLe32(artIdx.data() + id * 12 + 4);
+        if (offset != 0xFFFFFFFFU)
+            land.push_back({artEntryName(static_cast<int>(id)), std::span(art).subspan(offset, length)});
+    }
+    const Bytes item(100, 0x5A);
+    std::vector<sampleworld::ClientEntry> mixed = land;
+    mixed.insert(mixed.begin() + 1, {artEntryName(kLandArtIndices + 2), item});
+    mixed.push_back({artEntryName(1), std::span(art).first(100)});
+    sampleworld::ClientContainerLayout clients;
+    clients.headerLengths = {135, 136, 137};
+    clients.tableCapacity = 4;
+    sampleworld::ClientContainerLayout chain = clients;
+    chain.tableCapacity = 1;
+    sampleworld::ClientContainerLayout afterHeader = clients;
+    afterHeader.tableAfterFirstEntry = false;
+    afterHeader.headerRoom = 40;
+    const struct {
+        const char* name;
+        std::uint8_t mode;
+        const std::vector<sampleworld::ClientEntry>& entries;
+        const sampleworld::ClientContainerLayout& layout;
+    } seeds[] = {{"clients-layout", 0, land, clients},
+                 {"clients-layout-file", 1, land, clients},
+                 {"chain", 0, mixed, chain},
+                 {"table-after-header", 0, mixed, afterHeader}};
+    for (const auto& s : seeds) {
+        const ByteBuffer container = sampleworld::buildClientContainer(s.entries, s.layout);
+        Bytes input{s.mode};
+        input.insert(input.end(), container.begin(), container.end());
+        seed("artcontainer_fuzz", s.name, input);
     }
 }
 
@@ -371,6 +417,7 @@ int main(int argc, char** argv)
         mapSeeds();
         containerSeeds();
         gameDirectorySeeds(gameDir);
+        artContainerSeeds(gameDir);
         staticsSeeds();
         xmlSeeds();
         listSeeds();

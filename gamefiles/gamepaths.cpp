@@ -20,12 +20,12 @@ bool isValidGameDir(const fs::path& gameDir)
     std::error_code ec;
     if (gameDir.empty() || !fs::is_directory(gameDir, ec))
         return false;
-    for (const char* name : {kTexIdxFile, kTexMapsFile, kArtIdxFile, kArtFile}) {
+    const auto present = [&](const char* name) {
         const auto found = findNoCase(gameDir, name);
-        if (!found || !fs::is_regular_file(*found, ec))
-            return false;
-    }
-    return true;
+        return found && fs::is_regular_file(*found, ec);
+    };
+    return present(kTexIdxFile) && present(kTexMapsFile) &&
+           (present(kArtContainerFile) || (present(kArtIdxFile) && present(kArtFile)));
 }
 
 std::optional<MapVariant> detectMapVariant(const fs::path& mapFile)

@@ -8,6 +8,8 @@
 // The game files the editor needs in a game directory (any case).
 inline constexpr const char* kArtIdxFile = "artidx.mul";
 inline constexpr const char* kArtFile = "art.mul";
+// The art container current clients ship in place of the two files above.
+inline constexpr const char* kArtContainerFile = "artLegacyMUL.uop";
 inline constexpr const char* kTexIdxFile = "texidx.mul";
 inline constexpr const char* kTexMapsFile = "texmaps.mul";
 inline constexpr const char* kRadarColFile = "radarcol.mul";
@@ -16,8 +18,9 @@ inline constexpr const char* kRadarColFile = "radarcol.mul";
 // ... "map5.mul", a container "map0LegacyMUL.uop" ... or an x layer of either.
 bool isValidMapPath(const std::filesystem::path& mapFile);
 
-// True when "texidx.mul", "texmaps.mul", "artidx.mul" and "art.mul" exist in
-// the directory, names matched without regard to case.
+// True when "texidx.mul", "texmaps.mul" and the land art exist in the
+// directory: "artLegacyMUL.uop", or both "artidx.mul" and "art.mul"; names
+// matched without regard to case. Only that the files are there is checked.
 bool isValidGameDir(const std::filesystem::path& gameDir);
 
 // The variant of a valid map path, recognised by the name as stored in its

@@ -97,6 +97,27 @@ std::string containerCompressed(std::string_view path)
            "\" holds its map compressed, which this program does not read.";
 }
 
+std::string artContainerDamaged(std::string_view path, std::string_view fault)
+{
+    return "The art container \"" + std::string(path) + "\" is damaged: " + std::string(fault) + ".";
+}
+
+std::string artContainerCompressed(std::string_view path)
+{
+    return "The art container \"" + std::string(path) +
+           "\" holds its land art compressed, which this program does not read.";
+}
+
+std::string asArtContainerFault(std::string_view message, std::string_view path)
+{
+    // The map text with no fault is its head and the closing full stop.
+    const std::string empty = containerDamaged(path, "");
+    const std::string_view head = std::string_view(empty).substr(0, empty.size() - 1);
+    if (message.size() <= empty.size() || !message.starts_with(head) || !message.ends_with('.'))
+        return std::string(message);
+    return artContainerDamaged(path, message.substr(head.size(), message.size() - empty.size()));
+}
+
 std::string containerNameWithoutNumber(std::string_view path)
 {
     return "The name of the map container \"" + std::string(path) +

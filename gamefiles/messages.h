@@ -57,6 +57,13 @@ std::string containerDamaged(std::string_view path, std::string_view fault);
 std::string containerWithoutMap(std::string_view path, int mapNumber);
 // A container whose map entries are compressed.
 std::string containerCompressed(std::string_view path);
+// "The art container "%s" is damaged: %s." with the fault found.
+std::string artContainerDamaged(std::string_view path, std::string_view fault);
+// An art container whose land entries are compressed.
+std::string artContainerCompressed(std::string_view path);
+// `message`, an error the container reader gave for `path`, told as an art
+// container's when it is the map container's damaged text; other texts as they are.
+std::string asArtContainerFault(std::string_view message, std::string_view path);
 // A container whose name gives no map number.
 std::string containerNameWithoutNumber(std::string_view path);
 // A container whose map entries together differ in size from the map to be written.

@@ -1,5 +1,6 @@
 #include "gamefiles/tileart.h"
 
+#include "gamefiles/artcontainer.h"
 #include "gamefiles/fileio.h"
 #include "gamefiles/gamepaths.h"
 #include "gamefiles/littleendian.h"
@@ -9,6 +10,7 @@
 #include <bit>
 #include <cstring>
 #include <span>
+#include <system_error>
 
 namespace
 {
@@ -131,8 +133,18 @@ TileArt::TileArt(ByteBuffer artIdx, ByteBuffer art, ByteBuffer texIdx, ByteBuffe
 
 TileArt TileArt::load(const std::filesystem::path& gameDir)
 {
-    auto artIdx = readWholeGameFile(resolveNoCase(gameDir, kArtIdxFile));
-    auto art = readWholeGameFile(resolveNoCase(gameDir, kArtFile));
+    ByteBuffer artIdx, art;
+    const auto container = findNoCase(gameDir, kArtContainerFile);
+    std::error_code ec;
+    // As isValidGameDir sees it: anything but a file of that name leaves the classic pair.
+    if (container && std::filesystem::is_regular_file(*container, ec)) {
+        LandArtImages land = readLandArtContainer(*container);
+        artIdx = std::move(land.index);
+        art = std::move(land.data);
+    } else {
+        artIdx = readWholeGameFile(resolveNoCase(gameDir, kArtIdxFile));
+        art = readWholeGameFile(resolveNoCase(gameDir, kArtFile));
+    }
     auto texIdx = readWholeGameFile(resolveNoCase(gameDir, kTexIdxFile));
     auto texMaps = readWholeGameFile(resolveNoCase(gameDir, kTexMapsFile));
     return TileArt(std::move(artIdx), std::move(art), std::move(texIdx), std::move(texMaps));

@@ -11,7 +11,7 @@
 // dialogs textures 0-4095 and land art 0-16381 only.
 enum class DecoderRange { MainWindow, Dialog };
 
-// The four picture files of a game directory held in memory, and the two
+// The picture files of a game directory held in memory, and the two
 // decoders that turn a tile id into its texture or its land art picture.
 // A default-constructed TileArt has nothing loaded: every decode answers false.
 class TileArt
@@ -19,13 +19,17 @@ class TileArt
 public:
     TileArt() = default;
     // Images of the four files, as read from "artidx.mul", "art.mul",
-    // "texidx.mul" and "texmaps.mul".
+    // "texidx.mul" and "texmaps.mul" (the first two may come from the art
+    // container, see load).
     TileArt(std::vector<std::uint8_t> artIdx, std::vector<std::uint8_t> art,
             std::vector<std::uint8_t> texIdx, std::vector<std::uint8_t> texMaps);
     TileArt(ByteBuffer artIdx, ByteBuffer art, ByteBuffer texIdx, ByteBuffer texMaps);
 
-    // Reads the four files whole from `gameDir` (names in any case), in the
-    // order artidx, art, texidx, texmaps. Throws GlebeError "Cannot open file ...".
+    // Reads the picture files of `gameDir` (names in any case): the land art
+    // from "artLegacyMUL.uop" when it is there, as current clients read it
+    // (only its land entries, gamefiles/artcontainer.h), otherwise "artidx.mul"
+    // and "art.mul" whole; then "texidx.mul" and "texmaps.mul" whole. Throws
+    // GlebeError "Cannot open file ..." and a damaged container's message.
     static TileArt load(const std::filesystem::path& gameDir);
 
     bool loaded() const { return loaded_; }

@@ -55,6 +55,7 @@ for target in "${targets[@]}"; do
         tileart | radarcolors) options+=(-max_len=40000) ;;
         mapcontainer) options+=(-max_len=1048576) ;;
         mapimage | statics) options+=(-max_len=4096) ;;
+        artcontainer) options+=(-max_len=8192) ;;
         strtoint | spacedhex) options+=(-max_len=64) ;;
         *) options+=(-max_len=1024) ;;
     esac
