@@ -88,18 +88,6 @@ const LandNames& landNames()
     return names;
 }
 
-// The layout as the container reader gives it, its faults told as an art
-// container's.
-template <class Read>
-ContainerLayout artLayout(Read&& read, std::string_view name)
-{
-    try {
-        return read();
-    } catch (const GlebeError& e) {
-        throw GlebeError(msg::asArtContainerFault(e.what(), name));
-    }
-}
-
 struct LandEntry {
     std::uint16_t index = 0;
     std::uint64_t position = 0;
@@ -210,8 +198,7 @@ std::string artEntryName(int index)
 
 LandArtImages readLandArt(std::span<const std::uint8_t> bytes, std::string_view displayName)
 {
-    const ContainerLayout layout =
-        artLayout([&] { return readContainerLayout(bytes, displayName); }, displayName);
+    const ContainerLayout layout = readContainerLayout(bytes, displayName, ContainerKind::Art);
     return readPlanned(planLandRead(layout, displayName),
                        [&](std::uint64_t position, std::span<std::uint8_t> into) {
                            std::memcpy(into.data(), bytes.data() + position, into.size());
@@ -222,8 +209,7 @@ LandArtImages readLandArtContainer(const std::filesystem::path& path)
 {
     const std::string name = displayPath(path);
     BinaryFile file = BinaryFile::openRead(path);
-    const ContainerLayout layout =
-        artLayout([&] { return readContainerLayout(file, name); }, name);
+    const ContainerLayout layout = readContainerLayout(file, name, ContainerKind::Art);
     return readPlanned(planLandRead(layout, name),
                        [&](std::uint64_t position, std::span<std::uint8_t> into) {
                            file.seek(position);

@@ -37,6 +37,13 @@ constexpr std::uint64_t kNewHeaderRoom = 40;
     throw GlebeError(msg::containerDamaged(name, fault));
 }
 
+// A fault of the header or tables, in the words of the kind of container.
+[[noreturn]] void damaged(ContainerKind kind, std::string_view name, std::string_view fault)
+{
+    throw GlebeError(kind == ContainerKind::Art ? msg::artContainerDamaged(name, fault)
+                                                : msg::containerDamaged(name, fault));
+}
+
 ContainerEntry readEntry(const std::uint8_t* p)
 {
     ContainerEntry e;
@@ -98,7 +105,7 @@ bool overlapsAny(const std::map<std::uint64_t, std::uint64_t>& spans, std::uint6
 // header, a table or another entry: a write into one would change the
 // other, and a map written back would not read back the same.
 void refuseSharedBytes(const ContainerLayout& layout,
-                       const std::map<std::uint64_t, std::uint64_t>& tableSpans,
+                       const std::map<std::uint64_t, std::uint64_t>& tableSpans, ContainerKind kind,
                        std::string_view displayName)
 {
     struct Span {
@@ -121,8 +128,8 @@ void refuseSharedBytes(const ContainerLayout& layout,
         const Span& span = spans[i];
         if (span.start < furthest->end) {
             if (span.entry && furthest->entry)
-                damaged(displayName, "two entries share bytes");
-            damaged(displayName, "an entry lies over its tables");
+                damaged(kind, displayName, "two entries share bytes");
+            damaged(kind, displayName, "an entry lies over its tables");
         }
         if (span.end > furthest->end)
             furthest = &span;
@@ -133,12 +140,12 @@ void refuseSharedBytes(const ContainerLayout& layout,
 // length)` answers; every length is checked against `size` before it is
 // asked for, and the answer holds until the next question.
 template <class Fetch>
-ContainerLayout readLayout(std::uint64_t size, Fetch&& at, std::string_view displayName)
+ContainerLayout readLayout(std::uint64_t size, Fetch&& at, ContainerKind kind, std::string_view displayName)
 {
     if (size < sizeof kSignature || !looksLikeContainer({at(0, sizeof kSignature), sizeof kSignature}))
-        damaged(displayName, "it does not start with \"MYP\"");
+        damaged(kind, displayName, "it does not start with \"MYP\"");
     if (size < kHeaderBytes)
-        damaged(displayName, "its header is cut short");
+        damaged(kind, displayName, "its header is cut short");
     ContainerLayout layout;
     layout.fileSize = size;
     const std::uint8_t* header = at(0, kHeaderBytes);
@@ -153,17 +160,17 @@ ContainerLayout readLayout(std::uint64_t size, Fetch&& at, std::string_view disp
     while (table != 0) {
         // A table may not overlap the header or lie outside the file.
         if (table < kHeaderBytes || table > size || size - table < kTableHeaderBytes)
-            damaged(displayName, "an entry table lies outside the file");
+            damaged(kind, displayName, "an entry table lies outside the file");
         if (tableSpans.contains(table))
-            damaged(displayName, "its entry tables run in a circle");
+            damaged(kind, displayName, "its entry tables run in a circle");
         const std::uint8_t* head = at(table, kTableHeaderBytes);
         const std::uint64_t count = readLe32(head);
         const std::uint64_t next = readLe64(head + 4);
         if (count > (size - table - kTableHeaderBytes) / kEntryBytes)
-            damaged(displayName, "an entry table is cut short");
+            damaged(kind, displayName, "an entry table is cut short");
         const std::uint64_t end = table + kTableHeaderBytes + count * kEntryBytes;
         if (overlapsAny(tableSpans, table, end))
-            damaged(displayName, "its entry tables overlap");
+            damaged(kind, displayName, "its entry tables overlap");
         tableSpans.emplace(table, end);
         layout.tables.push_back(table);
         const std::uint8_t* entries = at(table + kTableHeaderBytes, count * kEntryBytes);
@@ -173,25 +180,26 @@ ContainerLayout readLayout(std::uint64_t size, Fetch&& at, std::string_view disp
                 continue; // an unused slot
             if (e.headerPosition > size || e.headerLength > size - e.headerPosition ||
                 e.storedSize > size - e.dataPosition())
-                damaged(displayName, "an entry's data lies outside the file");
+                damaged(kind, displayName, "an entry's data lies outside the file");
             layout.entries.push_back(e);
         }
         table = next;
     }
-    refuseSharedBytes(layout, tableSpans, displayName);
+    refuseSharedBytes(layout, tableSpans, kind, displayName);
     return layout;
 }
 
 } // namespace
 
-ContainerLayout readContainerLayout(std::span<const std::uint8_t> bytes, std::string_view displayName)
+ContainerLayout readContainerLayout(std::span<const std::uint8_t> bytes, std::string_view displayName,
+                                    ContainerKind kind)
 {
     return readLayout(
         bytes.size(), [&](std::uint64_t position, std::uint64_t) { return bytes.data() + position; },
-        displayName);
+        kind, displayName);
 }
 
-ContainerLayout readContainerLayout(BinaryFile& file, std::string_view displayName)
+ContainerLayout readContainerLayout(BinaryFile& file, std::string_view displayName, ContainerKind kind)
 {
     std::vector<std::uint8_t> window;
     return readLayout(
@@ -202,7 +210,7 @@ ContainerLayout readContainerLayout(BinaryFile& file, std::string_view displayNa
             file.read(window);
             return static_cast<const std::uint8_t*>(window.data());
         },
-        displayName);
+        kind, displayName);
 }
 
 std::optional<int> containerMapNumber(std::string_view fileName)

@@ -61,13 +61,20 @@ struct ContainerLayout {
 // True when the bytes start with the container signature "MYP\0".
 bool looksLikeContainer(std::span<const std::uint8_t> bytes);
 
+// What a container holds, for the words of its faults: "The map container
+// ..." or "The art container ...".
+enum class ContainerKind { Map, Art };
+
 // Reads the header and the chain of tables. Every position and length is
-// checked against the size of `bytes` before it is used; a damaged
-// container throws GlebeError naming `displayName` and the fault.
-ContainerLayout readContainerLayout(std::span<const std::uint8_t> bytes,
-                                    std::string_view displayName);
+// checked against the size of `bytes` before it is used, in time linear in
+// it: tables may share no byte with each other, and no entry (data header
+// and data) may share one with the file's header, a table or another entry.
+// A damaged container throws GlebeError naming `displayName` and the fault.
+ContainerLayout readContainerLayout(std::span<const std::uint8_t> bytes, std::string_view displayName,
+                                    ContainerKind kind = ContainerKind::Map);
 // The same, read from the open file: only the header and the tables are read.
-ContainerLayout readContainerLayout(BinaryFile& file, std::string_view displayName);
+ContainerLayout readContainerLayout(BinaryFile& file, std::string_view displayName,
+                                    ContainerKind kind = ContainerKind::Map);
 
 // The map number a container's name gives ("map2LegacyMUL.uop" and its x
 // layer "map2xLegacyMUL.uop", in any case, give 2); empty for any other name.

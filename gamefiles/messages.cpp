@@ -108,16 +108,6 @@ std::string artContainerCompressed(std::string_view path)
            "\" holds its land art compressed, which this program does not read.";
 }
 
-std::string asArtContainerFault(std::string_view message, std::string_view path)
-{
-    // The map text with no fault is its head and the closing full stop.
-    const std::string empty = containerDamaged(path, "");
-    const std::string_view head = std::string_view(empty).substr(0, empty.size() - 1);
-    if (message.size() <= empty.size() || !message.starts_with(head) || !message.ends_with('.'))
-        return std::string(message);
-    return artContainerDamaged(path, message.substr(head.size(), message.size() - empty.size()));
-}
-
 std::string containerNameWithoutNumber(std::string_view path)
 {
     return "The name of the map container \"" + std::string(path) +

@@ -61,9 +61,6 @@ std::string containerCompressed(std::string_view path);
 std::string artContainerDamaged(std::string_view path, std::string_view fault);
 // An art container whose land entries are compressed.
 std::string artContainerCompressed(std::string_view path);
-// `message`, an error the container reader gave for `path`, told as an art
-// container's when it is the map container's damaged text; other texts as they are.
-std::string asArtContainerFault(std::string_view message, std::string_view path);
 // A container whose name gives no map number.
 std::string containerNameWithoutNumber(std::string_view path);
 // A container whose map entries together differ in size from the map to be written.
