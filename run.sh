@@ -7,7 +7,8 @@ source "$(dirname "$0")/scripts/setup.sh"
 glebe_install_missing
 glebe_build
 world="$GLEBE_BUILD/sample-world"
-if [ ! -f "$world/art.mul" ]; then
+# The client folder's art is written last: a world that has it is whole.
+if [ ! -f "$world/client/artLegacyMUL.uop" ]; then
     "$GLEBE_BUILD/bin/sample_world" "$world"
 fi
 

@@ -1,5 +1,6 @@
 #include "sampleworld/clientworld.h"
 
+#include "sampleworld/clientart.h"
 #include "sampleworld/clientcontainer.h"
 #include "sampleworld/outputfile.h"
 #include "sampleworld/samplemaps.h"
@@ -91,6 +92,10 @@ void writeClientWorld(const std::filesystem::path& dir)
             copyFile(dir / staticsDataName(number), client / staticsDataName(number, xLayer));
         }
     }
+    // The art last: a folder that has it is complete.
+    const ByteBuffer art = buildClientArtContainer(readWholeGameFile(dir / "artidx.mul"),
+                                                   readWholeGameFile(dir / "art.mul"));
+    writeFileParts(client / "artLegacyMUL.uop", {art});
 }
 
 } // namespace sampleworld

@@ -6,6 +6,13 @@
 #include "tests/support/filebytes.h"
 #include "tests/support/scripteddialogs.h"
 
+#include "sampleworld/clientart.h"
+#include "sampleworld/clientcontainer.h"
+#include "sampleworld/clientworld.h"
+#include "sampleworld/samplemaps.h"
+
+#include <QAction>
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -185,3 +192,53 @@ TEST_F(MapSaveWindow, ReadingTheMapAgainTakesItAsItIsNow)
 }
 
 } // namespace
+
+// A game folder laid out as current clients ship it: the art in its
+// container, the map only as its container with the block beyond the map.
+// A paint, an undo and a save change the painted cell's bytes inside the
+// container's map entries and nothing else.
+TEST_F(MapSaveWindow, AClientFolderLoadsAndSavesInsideTheMapsContainer)
+{
+    const fs::path client = tmp.path() / "client";
+    fs::create_directories(client);
+    for (const char* name : {"texidx.mul", "texmaps.mul", "radarcol.mul"})
+        fs::copy_file(gameDir(tmp.path()) / name, client / name);
+    const ByteBuffer art = sampleworld::buildClientArtContainer(readWholeGameFile(gameDir(tmp.path()) / "artidx.mul"),
+                                                                readWholeGameFile(gameDir(tmp.path()) / "art.mul"));
+    std::ofstream(client / "artLegacyMUL.uop", std::ios::binary)
+        .write(reinterpret_cast<const char*>(art.data()), static_cast<std::streamsize>(art.size()));
+    const MapVariant& variant = sampleworld::clientVariant(0);
+    const fs::path map = sampleworld::writeClientMap(client / "map0LegacyMUL.uop", variant);
+    Bytes expected = [&] {
+        const auto bytes = sampleworld::withClientExtraBlock(sampleworld::buildMapBytes(variant));
+        return Bytes(bytes.begin(), bytes.end());
+    }();
+
+    GCMapEditForm form;
+    form.resize(1000, 700);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto* mapEdit = form.findChild<QLineEdit*>("MapEdit");
+    auto* gameEdit = form.findChild<QLineEdit*>("UOPathEdit");
+    gameEdit->setText(qpath(client));
+    mapEdit->setText(qpath(map));
+    for (QLineEdit* field : {mapEdit, gameEdit})
+        EXPECT_EQ(field->palette().color(QPalette::Base), QColor(0, 128, 0)) << field->objectName().toStdString();
+    EXPECT_EQ(form.findChild<QLabel*>("MapInfo")->text(), "Mondains Legacy");
+    EXPECT_EQ(form.findChild<QLabel*>("MapSize")->text(), "7168x4096");
+    QTest::mouseClick(form.findChild<QPushButton*>("btnLoad"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form.hasCellAccess());
+
+    paintCells(form, {kPaintedCells[0], kPaintedCells[1]});
+    form.findChild<QAction*>("TlUndo")->trigger();
+    save(form);
+    const QPoint kept = kPaintedCells[0];
+    const std::uint64_t at = CellOffset(kept.x(), kept.y(), variant.blockHeight);
+    expected[at] = kPainted.tileId & 0xFF;
+    expected[at + 1] = kPainted.tileId >> 8;
+    expected[at + 2] = static_cast<std::uint8_t>(kPainted.altitude);
+    const ByteBuffer container = sampleworld::buildClientMapContainer(expected, 0);
+    EXPECT_TRUE(readFile(map) == Bytes(container.begin(), container.end()));
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
+}
