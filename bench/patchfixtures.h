@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/numbertext.h"
+#include "document/mapedit.h"
 #include "gamefiles/mapvariant.h"
 #include "patches/inifile.h"
 #include "patches/pointpatch.h"
@@ -28,4 +29,13 @@ inline IniFile spreadPointPatch(const MapVariant& variant, int count)
         writePatchEntry(file, i, e);
     }
     return file;
+}
+
+// Applies the patch through the map's one write path with a fresh undo
+// history, as the editor does.
+inline int applyRecorded(const IniFile& file, MapImage& image, const PatchStep& step = {})
+{
+    UndoHistory history;
+    MapEdit edit(image, history);
+    return applyPointPatch(file, edit, step);
 }

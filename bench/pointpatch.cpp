@@ -92,7 +92,7 @@ void BM_ApplyCoreOnly(benchmark::State& state)
 {
     Scene& s = scene();
     for (auto _ : state)
-        benchmark::DoNotOptimize(applyPointPatch(s.patch, s.image));
+        benchmark::DoNotOptimize(applyRecorded(s.patch, s.image));
     state.counters["entries/s"] = benchmark::Counter(double(kEntries) * state.iterations(),
                                                      benchmark::Counter::kIsRate);
 }
@@ -103,7 +103,7 @@ void BM_ApplyWithProgressWindow(benchmark::State& state)
     for (auto _ : state) {
         ProgressForm progress;
         progress.startItems(kEntries);
-        benchmark::DoNotOptimize(applyPointPatch(
+        benchmark::DoNotOptimize(applyRecorded(
             s.patch, s.image, [&progress](int i, std::optional<std::pair<int, int>> cell) {
                 showPatchingStep(progress, i, cell);
             }));

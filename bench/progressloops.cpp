@@ -139,7 +139,7 @@ void timeCoreApply(Scene& s, const fs::path& patch, CoreTimes& times)
 {
     IniFile file;
     times.read += secondsOf([&] { file = IniFile::readExisting(patch); });
-    times.apply += secondsOf([&] { benchmark::DoNotOptimize(applyPointPatch(file, s.image)); });
+    times.apply += secondsOf([&] { benchmark::DoNotOptimize(applyRecorded(file, s.image)); });
 }
 
 void clickAndRun(QPushButton* button)
@@ -236,11 +236,11 @@ void BM_ApplyWindowVsApply(benchmark::State& state)
     const IniFile file = IniFile::readExisting(s.patch(count));
     double window = 0, core = 0;
     for (auto _ : state) {
-        core += secondsOf([&] { benchmark::DoNotOptimize(applyPointPatch(file, s.image)); });
+        core += secondsOf([&] { benchmark::DoNotOptimize(applyRecorded(file, s.image)); });
         window += secondsOf([&] {
             ProgressForm progress;
             progress.startItems(count);
-            benchmark::DoNotOptimize(applyPointPatch(
+            benchmark::DoNotOptimize(applyRecorded(
                 file, s.image, [&progress](int i, std::optional<std::pair<int, int>> cell) {
                     showPatchingStep(progress, i, cell);
                 }));

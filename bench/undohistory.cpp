@@ -3,7 +3,7 @@
 // through the map's cell path, which every undo and redo pays as well. The
 // history's own share is the difference; its memory is 7 bytes a cell.
 
-#include "editing/undohistory.h"
+#include "document/undohistory.h"
 #include "gamefiles/mapimage.h"
 #include "gamefiles/mapvariant.h"
 

@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 #include "cli/pictures.h"
 
+#include "document/mapedit.h"
 #include "gamefiles/fileio.h"
 #include "gamefiles/filelock.h"
 #include "gamefiles/glebeerror.h"
@@ -274,8 +275,11 @@ int runApplyPatch(const CommandLine& line)
     ProgressBar bar(line.quiet);
     bar.setRange(count);
     // A failing entry stops the run before anything is saved: the map file
-    // keeps its content.
-    const int skipped = applyPointPatch(file, map, [&bar](int index, std::optional<std::pair<int, int>> cell) {
+    // keeps its content. Nothing here takes the changes back; the history
+    // only serves the one write path.
+    UndoHistory history;
+    MapEdit edit(map, history);
+    const int skipped = applyPointPatch(file, edit, [&bar](int index, std::optional<std::pair<int, int>> cell) {
         if (cell)
             bar.show(index + 1, "Patching (X, Y): " + std::to_string(cell->first) + ", " +
                                     std::to_string(cell->second));

@@ -6,7 +6,10 @@
 
 #include <system_error>
 
-MapDocument::MapDocument(QObject* parent) : QObject(parent) {}
+MapDocument::MapDocument(QObject* parent) : QObject(parent)
+{
+    history_.setChangeObserver([this] { emit historyChanged(); });
+}
 
 MapDocument::~MapDocument() = default;
 
@@ -21,13 +24,26 @@ void MapDocument::load(const std::filesystem::path& mapPath, const std::filesyst
 {
     // Taken before the read: a write that comes in between makes save() ask.
     auto stamp = fileStamp(mapPath);
-    auto read = std::make_unique<GameFiles>(loadGameFiles(mapPath, gameDir));
-    files_ = std::move(read);
+    take(loadGameFiles(mapPath, gameDir), mapPath, gameDir, stamp);
+}
+
+void MapDocument::adopt(GameFiles files, const std::filesystem::path& mapPath,
+                        const std::filesystem::path& gameDir)
+{
+    take(std::move(files), mapPath, gameDir, fileStamp(mapPath));
+}
+
+void MapDocument::take(GameFiles files, const std::filesystem::path& mapPath,
+                       const std::filesystem::path& gameDir, std::optional<FileStamp> stamp)
+{
+    files_ = std::make_unique<GameFiles>(std::move(files));
     mapPath_ = mapPath;
     gameDir_ = gameDir;
     stamp_ = stamp;
     readStatics();
     watchCells();
+    // The history's entries describe the image that was replaced.
+    history_.clear();
     loaded_ = true;
     setModified(false);
     emit loaded();
@@ -60,6 +76,7 @@ void MapDocument::reload()
     files_->map = MapImage::load(mapPath_);
     stamp_ = stamp;
     watchCells();
+    history_.clear();
     setModified(false);
     emit reloaded();
 }
@@ -97,6 +114,28 @@ void MapDocument::filesWritten(const std::vector<std::filesystem::path>& paths,
     if (modified_ && !dropChanges())
         return;
     reload();
+}
+
+std::optional<MapEdit> MapDocument::edit()
+{
+    if (!hasCellAccess())
+        return std::nullopt;
+    return MapEdit(files_->map, history_);
+}
+
+bool MapDocument::undoCell()
+{
+    return hasCellAccess() && UndoLastChange(history_, files_->map);
+}
+
+bool MapDocument::undoStroke()
+{
+    return hasCellAccess() && history_.undoStroke(files_->map);
+}
+
+bool MapDocument::redo()
+{
+    return hasCellAccess() && history_.redo(files_->map);
 }
 
 void MapDocument::releaseFiles()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/mapedit.h"
+#include "document/undohistory.h"
 #include "gamefiles/filestamp.h"
 #include "gamefiles/gamefiles.h"
 #include "gamefiles/mapstatics.h"
@@ -49,6 +51,20 @@ public:
     // they could or were missing. The map loads all the same.
     const std::optional<std::string>& staticsProblem() const { return staticsProblem_; }
 
+    // The one way the tools change cells, recorded in the undo history:
+    // empty while there is no cell access. Strokes are opened on undoHistory()
+    // with an UndoStroke for as long as one user action lasts.
+    std::optional<MapEdit> edit();
+    // The undo history of the loaded map, emptied by every load and reload.
+    UndoHistory& undoHistory() { return history_; }
+    const UndoHistory& undoHistory() const { return history_; }
+    // Take back the newest painted cell (Paint and Fill only), the newest
+    // stroke of any kind, or put back what the last undo took. False when
+    // there was nothing to do or no cell access.
+    bool undoCell();
+    bool undoStroke();
+    bool redo();
+
     // Reads the radar colours of `gameDir` (kept until the next call).
     void loadRadarColors(const std::filesystem::path& gameDir);
 
@@ -56,6 +72,9 @@ public:
     // stay in use until all five new ones were read: on a GlebeError nothing
     // changes. The statics of the map's number are read with it. Emits loaded().
     void load(const std::filesystem::path& mapPath, const std::filesystem::path& gameDir);
+    // Takes files already read as the loaded ones, as load() does once it has
+    // read them (tests hand over maps made in memory). Emits loaded().
+    void adopt(GameFiles files, const std::filesystem::path& mapPath, const std::filesystem::path& gameDir);
     // Reads the loaded map file again in place of the image in memory; the
     // changes in memory are gone. Emits reloaded(). Nothing without files.
     void reload();
@@ -83,8 +102,14 @@ signals:
     void cellChanged(int x, int y);
     // The changed flag went from one value to the other.
     void modifiedChanged(bool modified);
+    // What undo and redo would do changed (a stroke ended, an undo, a redo,
+    // a load).
+    void historyChanged();
 
 private:
+    // Makes `files` the loaded ones, read from `mapPath` as it was at `stamp`.
+    void take(GameFiles files, const std::filesystem::path& mapPath, const std::filesystem::path& gameDir,
+              std::optional<FileStamp> stamp);
     // Every cell write of the image marks the map changed and is reported.
     void watchCells();
     void setModified(bool modified);
@@ -102,4 +127,5 @@ private:
     bool loaded_ = false;
     bool modified_ = false;
     RadarColors radarColors_;
+    UndoHistory history_;
 };

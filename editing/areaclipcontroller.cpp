@@ -1,6 +1,7 @@
 #include "editing/areaclipcontroller.h"
 
 #include "base/cellclip.h"
+#include "document/mapdocument.h"
 #include "editing/editingmessages.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/mapimage.h"
@@ -32,9 +33,10 @@ void drawDashedFrame(QPainter& painter, const QRect& rect)
 }
 } // namespace
 
-AreaClipController::AreaClipController(GridControl* grid, QAbstractButton* selectTool, QWidget* window,
-                                       AreaClipHooks hooks, QObject* parent)
-    : QObject(parent), grid_(grid), selectTool_(selectTool), window_(window), hooks_(std::move(hooks))
+AreaClipController::AreaClipController(MapDocument& document, GridControl* grid, QAbstractButton* selectTool,
+                                       QWidget* window, AreaClipHooks hooks, QObject* parent)
+    : QObject(parent), document_(document), grid_(grid), selectTool_(selectTool), window_(window),
+      hooks_(std::move(hooks))
 {
     connect(grid_, &GridControl::mousePressed, this,
             [this](Qt::MouseButton button, QPoint, int col, int row) { pressed(button, col, row); });
@@ -56,7 +58,7 @@ AreaClipController::AreaClipController(GridControl* grid, QAbstractButton* selec
 
 void AreaClipController::select(int x0, int y0, int x1, int y1)
 {
-    const MapImage* map = hooks_.map ? hooks_.map() : nullptr;
+    const MapImage* map = document_.cells();
     if (map == nullptr || map->width() <= 0) {
         clearSelection();
         return;
@@ -75,7 +77,7 @@ void AreaClipController::clearSelection()
 
 void AreaClipController::copy()
 {
-    const MapImage* map = hooks_.map ? hooks_.map() : nullptr;
+    const MapImage* map = document_.cells();
     if (map == nullptr || !selection_)
         return;
     const CellArea area = liftArea(*map, selection_->left(), selection_->top(), selection_->right(), selection_->bottom());
@@ -156,17 +158,14 @@ PastePlacement AreaClipController::placement() const
 
 CellChangeCounts AreaClipController::placePaste()
 {
-    MapImage* map = hooks_.map ? hooks_.map() : nullptr;
-    if (map == nullptr || !floating_)
+    std::optional<MapEdit> map = document_.edit();
+    if (!map || !floating_)
         return {};
-    if (hooks_.beginPaste)
-        hooks_.beginPaste();
-    const CellChangeCounts counts = placeArea(*map, *floating_, placement(), [this](int x, int y, MapCell old) {
-        if (hooks_.recordUndo)
-            hooks_.recordUndo(x, y, old);
-    });
-    if (hooks_.endPaste)
-        hooks_.endPaste();
+    CellChangeCounts counts;
+    {
+        const UndoStroke stroke(map->history(), StrokeKind::Paste);
+        counts = placeArea(*map, *floating_, placement());
+    }
     floating_.reset();
     notify();
     return counts;
@@ -180,7 +179,7 @@ void AreaClipController::cancelPaste()
 
 QString AreaClipController::dryRunText() const
 {
-    const MapImage* map = hooks_.map ? hooks_.map() : nullptr;
+    const MapImage* map = document_.cells();
     if (map == nullptr || !floating_)
         return {};
     const CellChangeCounts counts = countPaste(*map, *floating_, placement());

@@ -13,7 +13,7 @@
 #include <optional>
 
 class GridControl;
-class MapImage;
+class MapDocument;
 class MapStatics;
 class QAbstractButton;
 class QEvent;
@@ -22,31 +22,23 @@ class QWidget;
 
 // What the area tools need of the window; every hook may be left empty.
 struct AreaClipHooks {
-    // The map whose cells are copied and pasted; null while none is loaded.
-    std::function<MapImage*()> map;
     // The statics whose cells a paste leaves alone; null to paste on every cell.
     std::function<const MapStatics*()> sparedStatics;
-    // A paste begins and ends changing cells: everything between is one
-    // user action for the undo history.
-    std::function<void()> beginPaste;
-    std::function<void()> endPaste;
     // Draws a cell's tile picture into a rectangle of the grid, for the
     // preview of a floating area; without it the preview is a plain box.
     std::function<void(QPainter& painter, MapCell cell, const QRect& rect)> drawCell;
-    // Records a cell's content before a paste changes it.
-    std::function<void(int x, int y, MapCell old)> recordUndo;
 };
 
-// The area tools of the map grid: a rectangle of cells chosen with the
-// "Select" tool, copied to the system clipboard, and a copied area floating
-// at the pointer until a click places it, turned, mirrored, shifted and
-// remapped on the way.
+// The area tools of the map grid: a rectangle of cells of the document's map
+// chosen with the "Select" tool, copied to the system clipboard, and a copied
+// area floating at the pointer until a click places it as one paste stroke,
+// turned, mirrored, shifted and remapped on the way.
 class AreaClipController : public QObject
 {
     Q_OBJECT
 public:
-    AreaClipController(GridControl* grid, QAbstractButton* selectTool, QWidget* window, AreaClipHooks hooks,
-                       QObject* parent);
+    AreaClipController(MapDocument& document, GridControl* grid, QAbstractButton* selectTool, QWidget* window,
+                       AreaClipHooks hooks, QObject* parent);
 
     // The chosen rectangle in map cells; empty when none is chosen.
     std::optional<QRect> selection() const { return selection_; }
@@ -105,6 +97,7 @@ private:
     void notify();
     PastePlacement placement() const;
 
+    MapDocument& document_;
     GridControl* grid_;
     QAbstractButton* selectTool_;
     QWidget* window_;

@@ -1,5 +1,6 @@
 #include "editing/areapaste.h"
 
+#include "document/mapedit.h"
 #include "gamefiles/mapimage.h"
 #include "gamefiles/mapstatics.h"
 
@@ -53,11 +54,8 @@ CellChangeCounts countPaste(const MapImage& map, const CellArea& area, const Pas
     return visitPaste(map, area, placement, [](int, int, MapCell, MapCell) {});
 }
 
-CellChangeCounts placeArea(MapImage& map, const CellArea& area, const PastePlacement& placement,
-                      const std::function<void(int x, int y, MapCell old)>& before)
+CellChangeCounts placeArea(MapEdit& map, const CellArea& area, const PastePlacement& placement)
 {
-    return visitPaste(map, area, placement, [&](int x, int y, MapCell old, MapCell landed) {
-        before(x, y, old);
-        map.WriteCell(x, y, landed);
-    });
+    return visitPaste(map.map(), area, placement,
+                      [&](int x, int y, MapCell, MapCell landed) { map.write(x, y, landed); });
 }

@@ -4,8 +4,8 @@
 #include "base/cellrecast.h"
 
 #include <cstddef>
-#include <functional>
 
+class MapEdit;
 class MapImage;
 class MapStatics;
 
@@ -30,7 +30,7 @@ struct PastePlacement {
 // the map, or on statics that painting spares, count for neither figure.
 CellChangeCounts countPaste(const MapImage& map, const CellArea& area, const PastePlacement& placement);
 
-// Writes the area onto the map. Every cell that changes is first handed to
-// `before` with its old content (for the undo history), then written.
-CellChangeCounts placeArea(MapImage& map, const CellArea& area, const PastePlacement& placement,
-                      const std::function<void(int x, int y, MapCell old)>& before);
+// Writes the area onto the map through its one write path, which records
+// every cell that changes; cells that would keep their content are left
+// alone and recorded nowhere.
+CellChangeCounts placeArea(MapEdit& map, const CellArea& area, const PastePlacement& placement);

@@ -3,7 +3,6 @@
 #include "document/mapdocument.h"
 #include "editing/custombrush.h"
 #include "editing/gccustombrush.h"
-#include "editing/mapeditcontroller.h"
 #include "ui/glebeapplication.h"
 #include "ui/mapwindow.h"
 #include "ui/modalrun.h"
@@ -13,12 +12,11 @@
 #include <QStringList>
 #include <QToolButton>
 
-BrushCommands::BrushCommands(MapDocument& document, MapWindow& window, MapEditController& editing,
-                             QComboBox* brushList, QToolButton* editButton, QObject* parent)
-    : QObject(parent), document_(document), window_(window), editing_(editing),
-      cbCustomBrushes(brushList), SpeedButton6(editButton)
+BrushCommands::BrushCommands(MapDocument& document, MapWindow& window, QComboBox* brushList,
+                             QToolButton* editButton, QObject* parent)
+    : QObject(parent), document_(document), window_(window), cbCustomBrushes(brushList),
+      SpeedButton6(editButton)
 {
-    editing_.setCurrentBrush({});
     // A typed name goes into no list; only a name chosen from the list is "activated".
     cbCustomBrushes->setInsertPolicy(QComboBox::NoInsert);
     connect(cbCustomBrushes, &QComboBox::editTextChanged, this, [this](const QString& text) {
@@ -46,8 +44,9 @@ void BrushCommands::ListBrushes()
 
 void BrushCommands::LoadCurrentBrush(const QString& name)
 {
-    editing_.setCurrentBrush({});
-    editing_.setCurrentBrush(readBrushLines(name.toStdString()));
+    // A brush file that cannot be read leaves no brush in use.
+    emit currentBrushChanged({});
+    emit currentBrushChanged(readBrushLines(name.toStdString()));
 }
 
 void BrushCommands::cbCustomBrushesChange(const QString& text)
@@ -56,7 +55,7 @@ void BrushCommands::cbCustomBrushesChange(const QString& text)
     if (brushFileExists(text.toStdString()))
         LoadCurrentBrush(text);
     else
-        editing_.setCurrentBrush({});
+        emit currentBrushChanged({});
 }
 
 void BrushCommands::SpeedButton6Click()

@@ -3,8 +3,10 @@
 #include <QObject>
 #include <QString>
 
+#include <string>
+#include <vector>
+
 class MapDocument;
-class MapEditController;
 class MapWindow;
 class QComboBox;
 class QToolButton;
@@ -17,8 +19,8 @@ class BrushCommands : public QObject
     Q_OBJECT
 public:
     // Takes the drop-down and the "Edit" button over; no brush is in use.
-    BrushCommands(MapDocument& document, MapWindow& window, MapEditController& editing,
-                  QComboBox* brushList, QToolButton* editButton, QObject* parent);
+    BrushCommands(MapDocument& document, MapWindow& window, QComboBox* brushList,
+                  QToolButton* editButton, QObject* parent);
 
     // The drop-down lists the brush files; choosing a name loads that brush
     // for the "Brush" tool.
@@ -31,10 +33,14 @@ public:
     // "Edit": the brush dialog, modal; after OK the list is built again.
     void SpeedButton6Click();
 
+signals:
+    // The brush in use changed: its lines, one per brush cell (none when no
+    // brush is in use).
+    void currentBrushChanged(const std::vector<std::string>& lines);
+
 private:
     MapDocument& document_;
     MapWindow& window_;
-    MapEditController& editing_;
     QComboBox* cbCustomBrushes;
     QToolButton* SpeedButton6;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/strokekind.h"
+#include "document/strokekind.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include "editing/cavepatterns.h"
 #include "editing/editingmessages.h"
 #include "editing/navigation.h"
+#include "document/mapdocument.h"
 #include "ui/dialogs.h"
 #include "ui/glebeapplication.h"
 #include "ui/gridcontrol.h"
@@ -100,9 +101,9 @@ bool zEditAcceptsCharacter(QChar character)
            (character >= QChar('0') && character <= QChar('9'));
 }
 
-MapEditController::MapEditController(const MapEditControls& controls, MapEditHooks hooks,
-                                     QObject* parent)
-    : QObject(parent), controls_(controls), hooks_(std::move(hooks))
+MapEditController::MapEditController(MapDocument& document, const MapEditControls& controls,
+                                     MapEditHooks hooks, QObject* parent)
+    : QObject(parent), document_(document), controls_(controls), hooks_(std::move(hooks))
 {
     GridControl* grid = controls_.grid;
     grid->setSelectCellHandler([this](int col, int row) { return MainDrawGridSelectCell(col, row); });
@@ -133,7 +134,7 @@ MapEditController::MapEditController(const MapEditControls& controls, MapEditHoo
         connect(controls_.undoStrokeAction, &QAction::triggered, this, [this] { UndoLastStroke(); });
     if (controls_.redoAction)
         connect(controls_.redoAction, &QAction::triggered, this, [this] { RedoLastUndo(); });
-    history_.setChangeObserver([this] { updateUndoActions(); });
+    connect(&document_, &MapDocument::historyChanged, this, &MapEditController::updateUndoActions);
     updateUndoActions();
     connect(grid, &GridControl::mouseReleased, this, [this](Qt::MouseButton button) {
         if (button == Qt::LeftButton)
@@ -190,8 +191,8 @@ bool MapEditController::MainDrawGridSelectCell(int column, int row)
     showingErrors([&] {
         const PaintSettings settings = gatherSettings();
         followDrag(settings.tool);
-        MapImage* map = hooks_.map ? hooks_.map() : nullptr;
-        switch (engine_.selectCell(map, settings, column, row)) {
+        std::optional<MapEdit> map = document_.edit();
+        switch (engine_.selectCell(map ? &*map : nullptr, settings, column, row)) {
         case SelectResult::ZOutOfRange:
             Dialogs::instance().showMessage(controls_.window, QString::fromLatin1(editmsg::ZOutOfRange));
             controls_.zValueEdit->setText("0");
@@ -209,21 +210,17 @@ bool MapEditController::MainDrawGridSelectCell(int column, int row)
 
 void MapEditController::UndoLastChange()
 {
-    MapImage* map = hooks_.map ? hooks_.map() : nullptr;
-    if (map)
-        ::UndoLastChange(history_, *map);
+    document_.undoCell();
 }
 
 void MapEditController::UndoLastStroke()
 {
-    if (MapImage* map = hooks_.map ? hooks_.map() : nullptr)
-        history_.undoStroke(*map);
+    document_.undoStroke();
 }
 
 void MapEditController::RedoLastUndo()
 {
-    if (MapImage* map = hooks_.map ? hooks_.map() : nullptr)
-        history_.redo(*map);
+    document_.redo();
 }
 
 void MapEditController::followDrag(PaintTool tool)
@@ -233,7 +230,7 @@ void MapEditController::followDrag(PaintTool tool)
     if (dragStroke_ && !dragging)
         endDragStroke();
     if (dragging && !dragStroke_) {
-        history_.beginStroke(strokeKind(tool));
+        document_.undoHistory().beginStroke(strokeKind(tool));
         dragStroke_ = true;
     }
 }
@@ -243,18 +240,18 @@ void MapEditController::endDragStroke()
     if (!dragStroke_)
         return;
     dragStroke_ = false;
-    history_.endStroke();
+    document_.undoHistory().endStroke();
 }
 
 void MapEditController::updateUndoActions()
 {
     if (QAction* action = controls_.undoStrokeAction) {
-        const auto next = history_.nextUndoStroke();
+        const auto next = document_.undoHistory().nextUndoStroke();
         action->setText(QString::fromStdString(editmsg::undoStrokeText(next)));
         action->setEnabled(next.has_value());
     }
     if (QAction* action = controls_.redoAction) {
-        const auto next = history_.nextRedo();
+        const auto next = document_.undoHistory().nextRedo();
         action->setText(QString::fromStdString(editmsg::redoText(next)));
         action->setEnabled(next.has_value());
     }
@@ -390,7 +387,7 @@ void MapEditController::MainDrawGridMouseDown(Qt::MouseButton button, int column
 {
     if (button != Qt::RightButton)
         return;
-    MapImage* map = hooks_.map ? hooks_.map() : nullptr;
+    const MapImage* map = document_.cells();
     if (map && column >= 0 && row >= 0 && hooks_.showTileInPalette) {
         if (const auto cell = map->ReadCell(column, row))
             hooks_.showTileInPalette(cell->tileId);

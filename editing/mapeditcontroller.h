@@ -3,7 +3,7 @@
 #include "editing/bookmarkfile.h"
 #include "editing/paintengine.h"
 #include "editing/randomsource.h"
-#include "editing/undohistory.h"
+#include "document/undohistory.h"
 
 #include <QObject>
 #include <QStyleOptionSpinBox>
@@ -14,7 +14,7 @@
 #include <vector>
 
 class GridControl;
-class MapImage;
+class MapDocument;
 class QAbstractButton;
 class QAction;
 class QButtonGroup;
@@ -53,8 +53,6 @@ struct MapEditControls {
 
 // What the window answers when asked; every hook may be left empty.
 struct MapEditHooks {
-    // The map whose cells can be painted; null while no map is loaded.
-    std::function<MapImage*()> map;
     // The chosen item of the altitude mode box (0 Add Z ... 3 Only Change
     // Tile; -1 none).
     std::function<int()> altitudeMode;
@@ -78,21 +76,19 @@ struct MapEditHooks {
 };
 
 // Painting, undo, pointer tracking, keyboard navigation and bookmarks of the
-// map grid. Owned by the main window; it connects itself to the controls.
+// map grid, on the document's cells and undo history. Owned by the main
+// window; it connects itself to the controls.
 class MapEditController : public QObject
 {
     Q_OBJECT
 public:
-    MapEditController(const MapEditControls& controls, MapEditHooks hooks, QObject* parent);
+    MapEditController(MapDocument& document, const MapEditControls& controls, MapEditHooks hooks,
+                      QObject* parent);
 
     // Seeds the random source from the clock; the window calls it when it is
     // first shown.
     void seedRandom() { random_.seedFromClock(); }
     RandomSource& random() { return random_; }
-
-    // Call after every successful load: the undo history belongs to the
-    // previous map and is dropped.
-    void mapLoaded() { history_.clear(); }
 
     // The window's answers; parts added later (the palette, the tile groups,
     // the patch editor) fill in theirs.
@@ -135,7 +131,6 @@ public:
     void writeBookmarks() const;
 
     PaintEngine& engine() { return engine_; }
-    UndoHistory& undoHistory() { return history_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -152,11 +147,11 @@ private:
     // The undo and redo items' captions and enabled states follow the history.
     void updateUndoActions();
 
+    MapDocument& document_;
     MapEditControls controls_;
     MapEditHooks hooks_;
-    UndoHistory history_;
     RandomSource random_;
-    PaintEngine engine_{history_, random_};
+    PaintEngine engine_{random_};
     std::vector<std::string> currentBrush_;
     BookmarkArray bookmarks_{};
     bool bookmarksRead_ = false;      // the file was read (or there was none)

@@ -3,10 +3,9 @@
 #include "editing/brushline.h"
 #include "editing/cavepatterns.h"
 #include "editing/randomsource.h"
-#include "editing/undohistory.h"
+#include "document/mapedit.h"
 #include "base/numbertext.h"
 #include "gamefiles/glebeerror.h"
-#include "gamefiles/mapimage.h"
 #include "gamefiles/mapstatics.h"
 #include "gamefiles/messages.h"
 
@@ -59,7 +58,7 @@ std::uint16_t PickRandomTile(const TTileNamed& group, RandomSource& random)
     return checkedTileId(StrToInt(group.TileIds[static_cast<std::size_t>(index)]));
 }
 
-SelectResult PaintEngine::selectCell(MapImage* map, const PaintSettings& settings, int column, int row)
+SelectResult PaintEngine::selectCell(MapEdit* map, const PaintSettings& settings, int column, int row)
 {
     const int z = StrToInt(settings.zText);
     if (z < kMinAltitude || z > kMaxAltitude)
@@ -71,7 +70,7 @@ SelectResult PaintEngine::selectCell(MapImage* map, const PaintSettings& setting
     if (map == nullptr)
         return SelectResult::NotLoaded;
 
-    const UndoStroke stroke(history_, strokeKind(settings.tool));
+    const UndoStroke stroke(map->history(), strokeKind(settings.tool));
     switch (settings.tool) {
     case PaintTool::Cave:
         stampCave(*map, settings, column, row);
@@ -105,41 +104,42 @@ bool spared(const PaintSettings& settings, int x, int y)
 
 } // namespace
 
-void PaintEngine::PaintCell(MapImage& map, const PaintSettings& settings, int x, int y)
+void PaintEngine::PaintCell(MapEdit& map, const PaintSettings& settings, int x, int y)
 {
-    const auto before = map.ReadCell(x, y);
-    if (!before || spared(settings, x, y))
+    if (!map.read(x, y) || spared(settings, x, y))
         return;
     // Refused before the undo entry, so the failing cell leaves no trace.
-    std::uint16_t tile = before->tileId;
-    if (settings.drawingMode == kDrawingModeSelectedTile)
-        tile = checkedTileId(settings.selectedTileId);
-    history_.append(UndoEntry{x, y, before->altitude, before->tileId});
-    if (drawsFromGroup(settings))
-        tile = PickRandomTile(settings.group, random_);
-    const int altitude = ApplyAltitudeMode(before->altitude, altitudeSettings(settings), random_);
-    map.WriteCell(x, y, MapCell{tile, static_cast<std::int8_t>(altitude)});
+    const std::optional<std::uint16_t> selected =
+        settings.drawingMode == kDrawingModeSelectedTile ? std::optional(checkedTileId(settings.selectedTileId))
+                                                         : std::nullopt;
+    map.change(x, y, [&](MapCell before) {
+        std::uint16_t tile = selected.value_or(before.tileId);
+        if (drawsFromGroup(settings))
+            tile = PickRandomTile(settings.group, random_);
+        const int altitude = ApplyAltitudeMode(before.altitude, altitudeSettings(settings), random_);
+        return MapCell{tile, static_cast<std::int8_t>(altitude)};
+    });
 }
 
-void PaintEngine::StampCell(MapImage& map, const PaintSettings& settings, int x, int y,
+void PaintEngine::StampCell(MapEdit& map, const PaintSettings& settings, int x, int y,
                             std::uint16_t tileId)
 {
-    const auto before = map.ReadCell(x, y);
-    if (!before || spared(settings, x, y))
+    if (!map.read(x, y) || spared(settings, x, y))
         return;
-    history_.append(UndoEntry{x, y, before->altitude, before->tileId});
-    const int altitude = ApplyAltitudeMode(before->altitude, altitudeSettings(settings), random_);
-    map.WriteCell(x, y, MapCell{tileId, static_cast<std::int8_t>(altitude)});
+    map.change(x, y, [&](MapCell before) {
+        const int altitude = ApplyAltitudeMode(before.altitude, altitudeSettings(settings), random_);
+        return MapCell{tileId, static_cast<std::int8_t>(altitude)};
+    });
 }
 
-void PaintEngine::paintSquare(MapImage& map, const PaintSettings& settings, int column, int row)
+void PaintEngine::paintSquare(MapEdit& map, const PaintSettings& settings, int column, int row)
 {
     for (int i = 0; i < settings.brushSize; ++i)
         for (int j = 0; j < settings.brushSize; ++j)
             PaintCell(map, settings, column + i, row + j);
 }
 
-void PaintEngine::fillStep(MapImage& map, const PaintSettings& settings, int column, int row)
+void PaintEngine::fillStep(MapEdit& map, const PaintSettings& settings, int column, int row)
 {
     if (!state_.FillPending) {
         state_.FillStart = GridCell{column, row};
@@ -155,7 +155,7 @@ void PaintEngine::fillStep(MapImage& map, const PaintSettings& settings, int col
     state_.FillEnd = GridCell{-1, -1};
 }
 
-void PaintEngine::stampBrush(MapImage& map, const PaintSettings& settings, int column, int row)
+void PaintEngine::stampBrush(MapEdit& map, const PaintSettings& settings, int column, int row)
 {
     for (const std::string& line : settings.currentBrush) {
         const auto cell = ParseBrushLine(line);
@@ -171,7 +171,7 @@ void PaintEngine::stampBrush(MapImage& map, const PaintSettings& settings, int c
     }
 }
 
-void PaintEngine::stampCave(MapImage& map, const PaintSettings& settings, int column, int row)
+void PaintEngine::stampCave(MapEdit& map, const PaintSettings& settings, int column, int row)
 {
     for (const StampCellSpec& cell : cavePattern(settings.caveButton))
         StampCell(map, settings, column + cell.column, row + cell.row, cell.tileId);

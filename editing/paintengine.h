@@ -1,16 +1,15 @@
 #pragma once
 
 #include "editing/altituderule.h"
-#include "editing/strokekind.h"
+#include "document/strokekind.h"
 #include "tilesets/tilegroups.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class MapImage;
+class MapEdit;
 class RandomSource;
-class UndoHistory;
 
 // The tool whose button is down.
 enum class PaintTool { Paint, Fill, Brush, Cave };
@@ -78,37 +77,36 @@ struct PaintState {
 std::uint16_t PickRandomTile(const TTileNamed& group, RandomSource& random);
 
 // Turns selections of map cells into cell changes. Every change goes through
-// MapImage::WriteCell, whose observer lets the window redraw the cell; cells
+// the map's one write path (MapEdit), which records its undo entry; cells
 // outside the map are skipped one by one.
 class PaintEngine
 {
 public:
-    PaintEngine(UndoHistory& history, RandomSource& random) : history_(history), random_(random) {}
+    explicit PaintEngine(RandomSource& random) : random_(random) {}
 
     // The selection step for cell (column, row); `map` is null while no map is
     // loaded. Throws GlebeError when a number text does not convert or a tile
     // id lies outside 0 ... 65535 ("Range check error"); cells painted before
     // the failure stay painted. The step's cells form one undo stroke, or
     // join the one the caller holds open.
-    SelectResult selectCell(MapImage* map, const PaintSettings& settings, int column, int row);
+    SelectResult selectCell(MapEdit* map, const PaintSettings& settings, int column, int row);
 
-    // Paints one cell from the drawing mode after recording its undo entry; a
-    // selected tile id outside 0 ... 65535 is refused before that entry.
-    void PaintCell(MapImage& map, const PaintSettings& settings, int x, int y);
-    // Writes tile `tileId` and the altitude rule into one cell after
-    // recording its undo entry.
-    void StampCell(MapImage& map, const PaintSettings& settings, int x, int y, std::uint16_t tileId);
+    // Paints one cell from the drawing mode; a selected tile id outside
+    // 0 ... 65535 or a group entry that is no tile id is refused before
+    // anything is written or recorded.
+    void PaintCell(MapEdit& map, const PaintSettings& settings, int x, int y);
+    // Writes tile `tileId` and the altitude rule into one cell.
+    void StampCell(MapEdit& map, const PaintSettings& settings, int x, int y, std::uint16_t tileId);
 
     PaintState& state() { return state_; }
     const PaintState& state() const { return state_; }
 
 private:
-    void paintSquare(MapImage& map, const PaintSettings& settings, int column, int row);
-    void fillStep(MapImage& map, const PaintSettings& settings, int column, int row);
-    void stampBrush(MapImage& map, const PaintSettings& settings, int column, int row);
-    void stampCave(MapImage& map, const PaintSettings& settings, int column, int row);
+    void paintSquare(MapEdit& map, const PaintSettings& settings, int column, int row);
+    void fillStep(MapEdit& map, const PaintSettings& settings, int column, int row);
+    void stampBrush(MapEdit& map, const PaintSettings& settings, int column, int row);
+    void stampCave(MapEdit& map, const PaintSettings& settings, int column, int row);
 
-    UndoHistory& history_;
     RandomSource& random_;
     PaintState state_;
 };

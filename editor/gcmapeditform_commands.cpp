@@ -43,7 +43,6 @@ void GCMapEditForm::createMapEditing()
     controls.redoAction = TlRedo;
 
     MapEditHooks hooks;
-    hooks.map = [this] { return document_->cells(); };
     hooks.altitudeMode = [this] { return AltitudeRadioGroup->itemIndex(); };
     hooks.selectedTileId = [this] { return palette_ ? palette_->SelectedTileId() : 0; };
     hooks.showTileInPalette = [this](std::uint16_t tileId) {
@@ -55,16 +54,12 @@ void GCMapEditForm::createMapEditing()
     hooks.sparedStatics = [this]() -> const MapStatics* {
         return SkipStatics1->isChecked() ? &document_->statics() : nullptr;
     };
-    editing_ = new MapEditController(controls, std::move(hooks), this);
-    // Undo entries describe the image that was replaced.
-    connect(document_, &MapDocument::loaded, editing_, &MapEditController::mapLoaded);
-    connect(document_, &MapDocument::reloaded, editing_, &MapEditController::mapLoaded);
+    editing_ = new MapEditController(*document_, controls, std::move(hooks), this);
 }
 
 void GCMapEditForm::createAreaClip()
 {
     AreaClipHooks hooks;
-    hooks.map = [this] { return document_->cells(); };
     hooks.sparedStatics = [this]() -> const MapStatics* {
         return SkipStatics1->isChecked() ? &document_->statics() : nullptr;
     };
@@ -72,12 +67,7 @@ void GCMapEditForm::createAreaClip()
         if (!rect.isEmpty())
             painter.drawImage(rect.topLeft(), pictures_->scaled(gameFiles()->art, cell.tileId, rect.width(), rect.height()));
     };
-    hooks.beginPaste = [this] { editing_->undoHistory().beginStroke(StrokeKind::Paste); };
-    hooks.endPaste = [this] { editing_->undoHistory().endStroke(); };
-    hooks.recordUndo = [this](int x, int y, MapCell old) {
-        editing_->undoHistory().append(UndoEntry{x, y, old.altitude, old.tileId});
-    };
-    areaClip_ = new AreaClipController(MainDrawGrid, btnSelect, this, std::move(hooks), this);
+    areaClip_ = new AreaClipController(*document_, MainDrawGrid, btnSelect, this, std::move(hooks), this);
     editing_->hooks().pointerTaken = [this] { return areaClip_->holdsPointer(); };
     connect(Copy1, &QAction::triggered, areaClip_, &AreaClipController::copy);
     connect(Paste1, &QAction::triggered, areaClip_, &AreaClipController::paste);
@@ -140,7 +130,8 @@ void GCMapEditForm::createPatchCommands()
     controls.patchEditor = PatchEditor;
     controls.diffPatch = DiffPatch;
     controls.list = List;
-    patches_ = new PatchCommands(*document_, *this, *editing_, controls, this);
+    patches_ = new PatchCommands(*document_, *this, controls, this);
+    editing_->hooks().insertKey = [this] { patches_->addHoveredCell(); };
 }
 
 void GCMapEditForm::createToolCommands()
@@ -161,7 +152,8 @@ void GCMapEditForm::createToolCommands()
 
 void GCMapEditForm::createBrushLineList()
 {
-    brushes_ = new BrushCommands(*document_, *this, *editing_, cbCustomBrushes, SpeedButton6, this);
+    brushes_ = new BrushCommands(*document_, *this, cbCustomBrushes, SpeedButton6, this);
+    connect(brushes_, &BrushCommands::currentBrushChanged, editing_, &MapEditController::setCurrentBrush);
 }
 
 void GCMapEditForm::fillCustomBrushes()

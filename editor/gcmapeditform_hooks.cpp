@@ -40,7 +40,7 @@ void GCMapEditForm::writeBookmarks()
 void GCMapEditForm::freeBrushAndUndo()
 {
     editing_->setCurrentBrush({});
-    editing_->undoHistory().clear();
+    document_->undoHistory().clear();
 }
 
 void GCMapEditForm::drawBookmarkMarks(QPainter& painter, int x, int y, const QRect& rect)

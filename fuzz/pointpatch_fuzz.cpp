@@ -2,6 +2,7 @@
 // cell-writing path; a text that does not convert stops the run with its
 // error, and no write lands outside the map.
 
+#include "document/mapedit.h"
 #include "fuzz/fuzzinput.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/mapimage.h"
@@ -18,13 +19,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzRequire(map.contains(x, y), "writes stay inside the map");
         ++writes;
     });
+    UndoHistory history;
+    MapEdit edit(map, history);
     int steps = 0;
     try {
-        const int skipped = applyPointPatch(file, map, [&](int index, auto) {
+        const int skipped = applyPointPatch(file, edit, [&](int index, auto) {
             fuzzRequire(index == steps++, "entries run in order");
         });
         fuzzRequire(skipped >= 0 && skipped <= file.entryCount(), "skipped entries are counted");
         fuzzRequire(writes + skipped == file.entryCount(), "every entry writes or is skipped");
+        fuzzRequire(history.size() == static_cast<std::size_t>(writes), "every write is recorded");
     } catch (const GlebeError&) {
     }
     return 0;

@@ -2,7 +2,6 @@
 
 #include "base/programdir.h"
 #include "document/mapdocument.h"
-#include "editing/mapeditcontroller.h"
 #include "patches/gcdiffform.h"
 #include "patches/inifile.h"
 #include "patches/listform.h"
@@ -40,10 +39,9 @@ void showPatchingStep(ProgressForm& progress, int index, std::optional<std::pair
                                   : progress.barText()->text());
 }
 
-PatchCommands::PatchCommands(MapDocument& document, MapWindow& window, MapEditController& editing,
-                             const PatchControls& controls, QObject* parent)
-    : QObject(parent), document_(document), window_(window), undo_(editing.undoHistory()),
-      controls_(controls)
+PatchCommands::PatchCommands(MapDocument& document, MapWindow& window, const PatchControls& controls,
+                             QObject* parent)
+    : QObject(parent), document_(document), window_(window), controls_(controls)
 {
     const auto guarded = [this](void (PatchCommands::*command)()) {
         return [this, command] { runReportingErrors([this, command] { (this->*command)(); }); };
@@ -60,16 +58,18 @@ PatchCommands::PatchCommands(MapDocument& document, MapWindow& window, MapEditCo
             Qt::QueuedConnection);
     connect(controls_.diffPatch, &QAction::triggered, this, guarded(&PatchCommands::DiffPatchClick),
             Qt::QueuedConnection);
-    editing.hooks().insertKey = [this] {
-        PatchEditForm* editor = PatchEditForm::shared();
-        MapImage* map = document_.cells();
-        if (editor == nullptr || !editor->isVisible() || map == nullptr)
-            return;
-        const QPoint hover = window_.hoverCell();
-        if (const auto cell = map->ReadCell(hover.x(), hover.y()))
-            editor->addMapCell(hover.x(), hover.y(), cell->altitude, cell->tileId);
-        window_.UpdateStatusLine();
-    };
+}
+
+void PatchCommands::addHoveredCell()
+{
+    PatchEditForm* editor = PatchEditForm::shared();
+    MapImage* map = document_.cells();
+    if (editor == nullptr || !editor->isVisible() || map == nullptr)
+        return;
+    const QPoint hover = window_.hoverCell();
+    if (const auto cell = map->ReadCell(hover.x(), hover.y()))
+        editor->addMapCell(hover.x(), hover.y(), cell->altitude, cell->tileId);
+    window_.UpdateStatusLine();
 }
 
 void PatchCommands::PatchEditorClick()
@@ -95,8 +95,8 @@ void PatchCommands::DiffPatchClick()
 
 void PatchCommands::PatchMapClick()
 {
-    MapImage* map = document_.cells();
-    if (map == nullptr) {
+    std::optional<MapEdit> map = document_.edit();
+    if (!map) {
         window_.repaintMap();
         return;
     }
@@ -128,7 +128,7 @@ void PatchCommands::PatchMapClick()
     const int skipped =
         applyPointPatch(file, *map, [&progress](int i, std::optional<std::pair<int, int>> cell) {
             showPatchingStep(progress, i, cell);
-        }, &undo_);
+        });
     progress.hide();
     window_.repaintMap();
     if (skipped > 0)

@@ -6,12 +6,10 @@
 #include <utility>
 
 class MapDocument;
-class MapEditController;
 class MapWindow;
 class QAction;
 class ProgressForm;
 class QPushButton;
-class UndoHistory;
 
 // The patching window's step in a point patch run: when the window is due,
 // it shows entry `index` and the cell it patches (an entry without a cell
@@ -34,8 +32,8 @@ class PatchCommands : public QObject
     Q_OBJECT
 public:
     // Enables the commands and connects them.
-    PatchCommands(MapDocument& document, MapWindow& window, MapEditController& editing,
-                  const PatchControls& controls, QObject* parent);
+    PatchCommands(MapDocument& document, MapWindow& window, const PatchControls& controls,
+                  QObject* parent);
 
     // "Patch Map from file": applies a point patch file to the loaded map.
     void PatchMapClick();
@@ -45,11 +43,12 @@ public:
     void ListClick();
     // "Create Diff patch": the diff patch window made at start-up, modal.
     void DiffPatchClick();
+    // Insert over the map: the cell under the pointer joins the list of the
+    // patch editor when that editor is open.
+    void addHoveredCell();
 
 private:
     MapDocument& document_;
     MapWindow& window_;
-    // An applied patch is one stroke of the editor's undo history.
-    UndoHistory& undo_;
     PatchControls controls_;
 };

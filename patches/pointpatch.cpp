@@ -1,7 +1,7 @@
 #include "patches/pointpatch.h"
 
 #include "base/numbertext.h"
-#include "editing/undohistory.h"
+#include "document/mapedit.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/mapimage.h"
 #include "gamefiles/messages.h"
@@ -29,11 +29,9 @@ void writePatchEntry(IniFile& file, int index, const PatchEntry& entry)
     file.setValue(section, "ID", entry.id);
 }
 
-int applyPointPatch(const IniFile& file, MapImage& map, const PatchStep& step, UndoHistory* undo)
+int applyPointPatch(const IniFile& file, MapEdit& map, const PatchStep& step)
 {
-    std::optional<UndoStroke> stroke;
-    if (undo)
-        stroke.emplace(*undo, StrokeKind::Patch);
+    const UndoStroke stroke(map.history(), StrokeKind::Patch);
     int skipped = 0;
     const int count = file.entryCount();
     for (int i = 0; i < count; ++i) {
@@ -53,14 +51,12 @@ int applyPointPatch(const IniFile& file, MapImage& map, const PatchStep& step, U
             throw GlebeError(std::string(msg::RangeCheckError));
         const std::optional<int> tile =
             entry.id.empty() ? std::nullopt : std::optional<int>(SpacedHexToInt(entry.id));
-        if (const std::optional<MapCell> old = map.ReadCell(x, y)) {
+        if (const std::optional<MapCell> old = map.read(x, y)) {
             MapCell cell = *old;
             cell.altitude = static_cast<std::int8_t>(z);
             if (tile)
                 cell.tileId = static_cast<std::uint16_t>(*tile);
-            if (undo)
-                undo->append(UndoEntry{x, y, old->altitude, old->tileId});
-            map.WriteCell(x, y, cell);
+            map.write(x, y, cell);
         } else {
             // Outside the map the cell's place would be another cell's or
             // beyond the image.

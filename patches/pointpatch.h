@@ -7,8 +7,7 @@
 #include <string>
 #include <utility>
 
-class MapImage;
-class UndoHistory;
+class MapEdit;
 
 // One row of a point patch: the texts as typed or read, converted only when
 // the patch is applied. An empty tile id keeps the cell's tile.
@@ -37,7 +36,6 @@ using PatchStep = std::function<void(int index, std::optional<std::pair<int, int
 // skipped; the count is returned. A text that does not convert stops the
 // run with its error (GlebeError: not a valid integer, "Range check error"
 // for Z outside -128..127, "Input not SpacedHex"); the entries before stay
-// written, that entry is not. With `undo`, the cells written form one
-// patch stroke there, also when the run stops early.
-int applyPointPatch(const IniFile& file, MapImage& map, const PatchStep& step = {},
-                    UndoHistory* undo = nullptr);
+// written, that entry is not. The cells written form one patch stroke of
+// the map's undo history, also when the run stops early.
+int applyPointPatch(const IniFile& file, MapEdit& map, const PatchStep& step = {});

@@ -70,18 +70,23 @@ TEST(AreaPaste, PlacesRecastCellsRecordsEachChangeAndCountsAsTheDryRunDoes)
         const CellChangeCounts dry = countPaste(map.image, sample(), placement);
         EXPECT_TRUE(map.writes.empty()) << c.what;
 
-        std::vector<std::pair<int, int>> recorded;
-        const CellChangeCounts done = placeArea(map.image, sample(), placement, [&](int x, int y, MapCell old) {
-            recorded.emplace_back(x, y);
-            EXPECT_EQ(map.image.ReadCell(x, y), old) << "recorded before it is written";
-        });
+        const std::vector<std::uint8_t> before(map.image.bytes().begin(), map.image.bytes().end());
+        const CellChangeCounts done = placeArea(map.edit, sample(), placement);
         EXPECT_EQ(done, c.counts) << c.what;
         EXPECT_EQ(dry, done) << c.what;
-        EXPECT_EQ(recorded, map.writes) << c.what;
+        // Every changed cell was recorded with the content it had before.
+        const std::vector<UndoEntry> recorded = map.history.entries();
+        ASSERT_EQ(recorded.size(), map.writes.size()) << c.what;
+        for (std::size_t i = 0; i < recorded.size(); ++i) {
+            EXPECT_EQ(std::pair(recorded[i].x, recorded[i].y), map.writes[i]) << c.what;
+            const std::uint64_t at = CellOffset(recorded[i].x, recorded[i].y, SmallMap::kVariant.blockHeight);
+            EXPECT_EQ(recorded[i].tileId, before[at] | before[at + 1] << 8) << c.what;
+            EXPECT_EQ(recorded[i].altitude, static_cast<std::int8_t>(before[at + 2])) << c.what;
+        }
     }
 
     SmallMap map;
-    placeArea(map.image, sample(), PastePlacement{2, 3, CellRecast{26, {}}, nullptr}, [](int, int, MapCell) {});
+    placeArea(map.edit, sample(), PastePlacement{2, 3, CellRecast{26, {}}, nullptr});
     EXPECT_EQ(map.cell(4, 3), (MapCell{12, 127}));
     EXPECT_EQ(map.cell(2, 4), (MapCell{20, 126}));
 }

@@ -179,12 +179,12 @@ TEST_F(LoadedWindow, SelectedTileOutsideSixteenBitsIsRefusedWhenPainting)
         EXPECT_TRUE(dialogs->errors.isEmpty());
         child<QComboBox>("SelectDrawingModeComboBox")->setCurrentIndex(1);
         const auto before = map.ReadCell(3, 2);
-        const std::size_t undoBefore = form->mapEditing()->undoHistory().size();
+        const std::size_t undoBefore = form->document().undoHistory().size();
         clickCell(3, 2);
         if (c.refused) {
             EXPECT_EQ(dialogs->errors, QStringList{"Range check error"});
             EXPECT_EQ(map.ReadCell(3, 2), before);
-            EXPECT_EQ(form->mapEditing()->undoHistory().size(), undoBefore);
+            EXPECT_EQ(form->document().undoHistory().size(), undoBefore);
         } else {
             EXPECT_TRUE(dialogs->errors.isEmpty());
             EXPECT_EQ(map.ReadCell(3, 2)->tileId, 0x1A2);

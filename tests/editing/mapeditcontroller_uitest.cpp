@@ -1,3 +1,4 @@
+#include "document/mapdocument.h"
 #include "editing/mapeditcontroller.h"
 #include "ui/gridcontrol.h"
 #include "../support/scripteddialogs.h"
@@ -18,12 +19,34 @@
 
 namespace {
 
+// A document holding a SmallMap, seen as the tests see a SmallMap: its cells
+// and the cells written, in order.
+struct DocumentMap {
+    MapDocument document;
+    std::vector<std::pair<int, int>> writes;
+
+    DocumentMap()
+    {
+        const SmallMap initial;
+        const std::vector<std::uint8_t> bytes(initial.image.bytes().begin(), initial.image.bytes().end());
+        document.adopt(GameFiles{MapImage(bytes, SmallMap::kVariant), TileArt()}, "map2.mul", {});
+        QObject::connect(&document, &MapDocument::cellChanged,
+                         [this](int x, int y) { writes.emplace_back(x, y); });
+    }
+    MapCell cell(int x, int y) const { return *document.files()->map.ReadCell(x, y); }
+    void set(int x, int y, MapCell value)
+    {
+        document.cells()->WriteCell(x, y, value);
+        writes.clear();
+    }
+};
+
 // The controls of the main window that painting and navigation use, on a
 // plain widget, with a 16 x 16 map.
 struct EditorBench {
     QWidget window;
     MapEditControls controls;
-    SmallMap map;
+    DocumentMap map;
     std::vector<QToolButton*> toolButtons;
     MapEditController* controller = nullptr;
     int statusUpdates = 0;
@@ -61,13 +84,12 @@ struct EditorBench {
         controls.undoAction = new QAction("Undo          CTRL+Z", &window);
 
         MapEditHooks hooks;
-        hooks.map = [this] { return &map.image; };
         hooks.altitudeMode = [this] { return altitudeMode; };
         hooks.selectedTileId = [] { return std::uint16_t{0x99}; };
         hooks.tileGroup = [](int) { return std::optional<TTileNamed>(TTileNamed{"Cave", {"$1DB"}}); };
         hooks.updateStatusLine = [this] { ++statusUpdates; };
         hooks.showTileInPalette = [this](std::uint16_t tile) { picked = tile; };
-        controller = new MapEditController(controls, hooks, &window);
+        controller = new MapEditController(map.document, controls, hooks, &window);
         window.resize(400, 300);
         window.show();
     }
@@ -100,7 +122,7 @@ TEST(MapEditController, ClickPaintsTheClickedSquare)
     EXPECT_EQ(bench.map.writes, (std::vector<std::pair<int, int>>{{3, 4}, {3, 5}, {4, 4}, {4, 5}}));
     EXPECT_EQ(bench.map.cell(4, 5).tileId, 0x99);
     EXPECT_EQ(bench.grid().currentCell(), (GridCoord{3, 4}));
-    EXPECT_EQ(bench.controller->undoHistory().size(), 4u);
+    EXPECT_EQ(bench.map.document.undoHistory().size(), 4u);
 }
 
 TEST(MapEditController, DragWithFillFillsBetweenTheFirstTwoCells)
@@ -217,7 +239,7 @@ TEST(MapEditController, CtrlZUndoesInTheGridButNotInTheZEdit)
     EXPECT_EQ(bench.map.cell(3, 3).tileId, 3);
     bench.controls.undoAction->trigger();
     EXPECT_EQ(bench.map.cell(2, 2).tileId, 3);
-    EXPECT_TRUE(bench.controller->undoHistory().empty());
+    EXPECT_TRUE(bench.map.document.undoHistory().empty());
 }
 
 TEST(MapEditController, ZEditTakesOnlyDigitsAndMinus)
@@ -260,9 +282,12 @@ TEST(MapEditController, RightClickPicksTheTileAndLoadEmptiesUndo)
     EXPECT_EQ(bench.grid().currentCell(), (GridCoord{0, 0}));
     EXPECT_TRUE(bench.map.writes.empty());
 
-    bench.controller->undoHistory().append(UndoEntry{1, 1, 0, 0});
-    bench.controller->mapLoaded();
-    EXPECT_TRUE(bench.controller->undoHistory().empty());
+    bench.map.document.undoHistory().append(UndoEntry{1, 1, 0, 0});
+    bench.map.document.adopt(GameFiles{MapImage(std::vector<std::uint8_t>(SmallMap::kVariant.fileSize, 0),
+                                                SmallMap::kVariant),
+                                       TileArt()},
+                             "map2.mul", {});
+    EXPECT_TRUE(bench.map.document.undoHistory().empty());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "editing/paintengine.h"
 #include "editing/randomsource.h"
-#include "editing/undohistory.h"
+#include "document/undohistory.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/mapstatics.h"
 #include "gamefiles/statics.h"

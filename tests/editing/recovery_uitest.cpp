@@ -188,7 +188,7 @@ TEST_F(RecoveryJournalWindow, YesRestoresTheCellsAsUnsavedChanges)
     EXPECT_EQ(form->gameFiles()->map.ReadCell(9, 9), sampleTerrainCell(9, 9));
     EXPECT_TRUE(form->mapModified());
     // The restored cells are where this session starts, not steps to undo.
-    EXPECT_TRUE(form->mapEditing()->undoHistory().empty());
+    EXPECT_TRUE(form->document().undoHistory().empty());
     // A second crash still finds them.
     EXPECT_EQ(journalRecords(), records);
 

@@ -2,7 +2,8 @@
 
 #include "editing/paintengine.h"
 #include "editing/randomsource.h"
-#include "editing/undohistory.h"
+#include "document/mapedit.h"
+#include "document/undohistory.h"
 #include "gamefiles/mapimage.h"
 
 #include <cstdint>
@@ -15,6 +16,9 @@ struct SmallMap {
 
     MapImage image{std::vector<std::uint8_t>(kVariant.fileSize, 0), kVariant};
     std::vector<std::pair<int, int>> writes;
+    // The one write path over the image, recording into `history`.
+    UndoHistory history;
+    MapEdit edit{image, history};
 
     SmallMap()
     {
@@ -38,11 +42,11 @@ struct PaintSession {
     explicit PaintSession(std::uint32_t seed) : random(seed) {}
 
     SmallMap map;
-    UndoHistory history;
+    UndoHistory& history = map.history;
     RandomSource random;
-    PaintEngine engine{history, random};
+    PaintEngine engine{random};
     PaintSettings settings;
 
-    SelectResult select(int c, int r) { return engine.selectCell(&map.image, settings, c, r); }
+    SelectResult select(int c, int r) { return engine.selectCell(&map.edit, settings, c, r); }
     bool undo() { return UndoLastChange(history, map.image); }
 };

@@ -138,12 +138,12 @@ TEST_F(LoadCycle, LoadButtonEmptiesTheUndoHistory)
     clickCell(2, 3);
     const MapCell painted{before.tileId, static_cast<std::int8_t>(z)};
     ASSERT_EQ(map().ReadCell(2, 3), painted);
-    ASSERT_FALSE(form->mapEditing()->undoHistory().empty());
+    ASSERT_FALSE(form->document().undoHistory().empty());
 
     QTest::mouseClick(saveButton(), Qt::LeftButton);
     pressLoad();
     EXPECT_TRUE(dialogs->questions.isEmpty());  // saved: nothing to ask
-    EXPECT_TRUE(form->mapEditing()->undoHistory().empty());
+    EXPECT_TRUE(form->document().undoHistory().empty());
 
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);

@@ -1,6 +1,6 @@
 #include "patches/pointpatch.h"
 
-#include "editing/undohistory.h"
+#include "document/mapedit.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/mapimage.h"
 #include "patches/patchmessages.h"
@@ -18,6 +18,9 @@ struct SmallMap {
     static constexpr MapVariant kVariant{"map2.mul", 4 * kBlockBytes, "Test", "16x16", 16, 16, 2};
     MapImage image{std::vector<std::uint8_t>(kVariant.fileSize, 0), kVariant};
     std::vector<std::pair<int, int>> writes;
+    // The one write path over the image, recording into `history`.
+    UndoHistory history;
+    MapEdit edit{image, history};
 
     SmallMap()
     {
@@ -46,7 +49,7 @@ TEST(PointPatch, AppliesEntriesInOrderThroughTheCellPath)
                  {"$A", "3", "-128", "00 00"},
                  {"2", "2", "127", "3f 1a"},
                  {"2", "2", "7", ""}}),
-        map.image, [&](int i, std::optional<std::pair<int, int>> cell) {
+        map.edit, [&](int i, std::optional<std::pair<int, int>> cell) {
             steps.push_back(std::to_string(i) + ":" + std::to_string(cell->first) + "," +
                             std::to_string(cell->second));
         });
@@ -61,13 +64,13 @@ TEST(PointPatch, AppliesEntriesInOrderThroughTheCellPath)
 TEST(PointPatch, AppliedPatchIsOneUndoStrokeAlsoWhenItStops)
 {
     SmallMap map;
-    UndoHistory undo;
+    UndoHistory& undo = map.history;
     // The cell outside the map records nothing; the bad Z stops the run.
     const IniFile file = patchOf({{"1", "1", "9", "00 07"},
                                   {"99", "1", "9", ""},
                                   {"1", "1", "4", ""},
                                   {"2", "2", "200", ""}});
-    EXPECT_THROW(applyPointPatch(file, map.image, {}, &undo), GlebeError);
+    EXPECT_THROW(applyPointPatch(file, map.edit), GlebeError);
     EXPECT_EQ(undo.strokeCount(), 1u);
     EXPECT_EQ(undo.nextUndoStroke(), (StrokeSummary{StrokeKind::Patch, 2}));
     EXPECT_TRUE(undo.undoStroke(map.image));
@@ -95,7 +98,7 @@ TEST(PointPatch, FailureStopsTheRunAndKeepsTheEntriesBefore)
     for (const FailureCase& c : cases) {
         SmallMap map;
         try {
-            applyPointPatch(patchOf({{"0", "0", "9", "00 07"}, c.bad, {"2", "2", "9", ""}}), map.image);
+            applyPointPatch(patchOf({{"0", "0", "9", "00 07"}, c.bad, {"2", "2", "9", ""}}), map.edit);
             ADD_FAILURE() << "no failure for " << c.message;
         } catch (const GlebeError& e) {
             EXPECT_STREQ(e.what(), c.message);
@@ -118,7 +121,7 @@ TEST(PointPatch, EntriesOutsideTheMapOrWithoutSectionAreSkipped)
                                   "[5]\r\nX=$7FFFFFFF\r\nY=3\r\nZ=5\r\n[6]\r\nX=15\r\nY=15\r\nZ=4\r\n");
     ASSERT_EQ(file.entryCount(), 7);
     int calls = 0;
-    EXPECT_EQ(applyPointPatch(file, map.image, [&](int, auto) { ++calls; }), 6);
+    EXPECT_EQ(applyPointPatch(file, map.edit, [&](int, auto) { ++calls; }), 6);
     EXPECT_EQ(calls, 7);
     EXPECT_EQ(map.writes, (std::vector<std::pair<int, int>>{{15, 15}}));
     EXPECT_EQ(map.cell(15, 15), (MapCell{3, 4}));

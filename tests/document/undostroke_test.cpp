@@ -1,7 +1,7 @@
 #include "editing/editingmessages.h"
 #include "editing/paintengine.h"
-#include "editing/undohistory.h"
-#include "smallmap.h"
+#include "document/undohistory.h"
+#include "tests/editing/smallmap.h"
 
 #include <gtest/gtest.h>
 

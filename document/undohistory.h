@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/strokekind.h"
+#include "document/strokekind.h"
 
 #include <array>
 #include <cstddef>
@@ -23,11 +23,13 @@ struct UndoEntry {
 
 // The undo history of the loaded map: single-cell entries, oldest first,
 // grouped into strokes (one user action each), and the redo list of what
-// undo took back. Undo takes back the newest cell or the newest stroke (what
-// a single-cell undo left of it); redo puts back what the last undo took,
-// until the next change clears the redo list. Both write through the map's
-// one cell-writing path. The window empties the history whenever a map is
-// loaded.
+// undo took back. The single-cell undo takes back the newest cell that Paint
+// or Fill painted, never one of a stamp, a custom brush, a point patch or a
+// paste, which stay until their stroke is undone; the stroke undo takes back
+// the newest stroke of any kind (what single-cell undos left of it); redo
+// puts back what the last undo took, until the next change clears the redo
+// list. Both write through the map's one cell-writing path. The document
+// owns it and empties it whenever a map is loaded.
 class UndoHistory
 {
 public:
@@ -51,7 +53,8 @@ public:
     void beginStroke(StrokeKind kind);
     void endStroke();
 
-    // Takes back the newest cell. False with an empty history.
+    // Takes back the newest cell of a Paint or Fill stroke, wherever it lies
+    // in the history. False when there is none.
     bool undoCell(MapImage& map);
     // Takes back every cell left of the newest stroke, newest first. False
     // with no stroke.
@@ -89,9 +92,10 @@ private:
         std::size_t cells = 0;
         StrokeKind kind = StrokeKind::Paint;
         bool wholeStroke = true;
-        // The cell goes back into the stroke it was taken from, which the
-        // single-cell undo left on top.
-        bool joinsTopStroke = false;
+        // A single-cell undo's cell goes back into the stroke it was taken
+        // from (when that stroke kept other cells), below this many strokes.
+        bool joinsStroke = false;
+        std::size_t strokesAbove = 0;
     };
 
     static PackedCell pack(const UndoEntry& entry);

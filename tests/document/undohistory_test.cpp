@@ -1,7 +1,7 @@
 #include "editing/paintengine.h"
 #include "editing/randomsource.h"
-#include "editing/undohistory.h"
-#include "smallmap.h"
+#include "document/undohistory.h"
+#include "tests/editing/smallmap.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ TEST(UndoHistory, FillIsUndoneCellByCellInReverse)
             EXPECT_EQ(s.map.cell(x, y), (MapCell{static_cast<std::uint16_t>(100 + x), static_cast<std::int8_t>(y)}));
 }
 
-TEST(UndoHistory, StampedCellsAreUndoneOneByOneLikePaintedOnes)
+TEST(UndoHistory, AStampStaysAndTheUndoTakesBackTheLastPaintedCell)
 {
     Session s;
     s.settings.tool = PaintTool::Cave;
@@ -63,16 +63,32 @@ TEST(UndoHistory, StampedCellsAreUndoneOneByOneLikePaintedOnes)
     s.settings.caveButton = 6;
     s.select(8, 8);
     ASSERT_EQ(s.history.size(), 11u);
-    // The newest cell first, whatever made it: the single stamp, then the
-    // painting under it; the 3 x 3 stamp waits below.
-    EXPECT_TRUE(s.undo());
-    EXPECT_EQ(s.map.cell(8, 8), (MapCell{0x20, 0}));
+    const MapCell stamped = s.map.cell(8, 8);
+    ASSERT_NE(stamped.tileId, 0x20);
+
+    // The painted cell comes back from below the stamp above it, over the
+    // stamp; the stamps stay, however many undos follow.
     EXPECT_TRUE(s.undo());
     EXPECT_EQ(s.map.cell(8, 8), (MapCell{3, 0}));
     EXPECT_EQ(s.map.cell(2, 2).tileId, 0x1D7);
+    EXPECT_FALSE(s.undo());
+    EXPECT_EQ(s.map.cell(2, 2).tileId, 0x1D7);
+    EXPECT_EQ(s.history.size(), 10u);
+    EXPECT_EQ(s.history.nextUndoStroke(), (StrokeSummary{StrokeKind::Cave, 1}));
+
+    // Redo puts the cell back into its stroke, below the stamp again.
+    EXPECT_TRUE(s.history.redo(s.map.image));
+    EXPECT_EQ(s.map.cell(8, 8), stamped);
+    EXPECT_EQ(s.history.size(), 11u);
+    EXPECT_EQ(s.history.nextUndoStroke(), (StrokeSummary{StrokeKind::Cave, 1}));
+    // The stroke undo takes the stamps back, newest first.
+    EXPECT_TRUE(s.history.undoStroke(s.map.image));
+    EXPECT_EQ(s.map.cell(8, 8), (MapCell{0x20, 0}));
     EXPECT_TRUE(s.undo());
+    EXPECT_EQ(s.map.cell(8, 8), (MapCell{3, 0}));
+    EXPECT_TRUE(s.history.undoStroke(s.map.image));
     EXPECT_EQ(s.map.cell(2, 2), (MapCell{3, 0}));
-    EXPECT_EQ(s.history.size(), 8u);
+    EXPECT_TRUE(s.history.empty());
 }
 
 TEST(UndoHistory, StaleEntryCannotReachOutsideTheMap)

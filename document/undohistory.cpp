@@ -1,8 +1,9 @@
-#include "editing/undohistory.h"
+#include "document/undohistory.h"
 
 #include "gamefiles/mapimage.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -19,6 +20,12 @@ void writeEntry(MapImage& map, const UndoEntry& entry)
     // The map refuses a cell outside it, so even a stale entry cannot write
     // past the image.
     map.WriteCell(entry.x, entry.y, MapCell{entry.tileId, entry.altitude});
+}
+
+// The tools whose cells the single-cell undo takes back.
+bool undoneCellByCell(StrokeKind kind)
+{
+    return kind == StrokeKind::Paint || kind == StrokeKind::Fill;
 }
 
 bool fitsSixteenBits(int value)
@@ -101,19 +108,33 @@ void UndoHistory::swapNewest(From& from, To& to, MapImage& map)
 
 bool UndoHistory::undoCell(MapImage& map)
 {
-    if (cells_.empty())
-        return false;
-    Stroke& top = strokes_.back();
-    const StrokeKind kind = top.kind;
-    const bool strokeLeft = --top.cells > 0;
-    if (!strokeLeft) {
-        strokes_.pop_back();
-        openStrokeOnTop_ = false;
+    // Cells of Paint and Fill come back one by one; those of stamps,
+    // brushes, patches and pastes only with their whole stroke, so the
+    // newest painted cell is found below them.
+    std::size_t cellsAbove = 0;
+    std::size_t strokesAbove = 0;
+    for (auto stroke = strokes_.rbegin(); stroke != strokes_.rend(); ++stroke, ++strokesAbove) {
+        if (!undoneCellByCell(stroke->kind)) {
+            cellsAbove += stroke->cells;
+            continue;
+        }
+        const StrokeKind kind = stroke->kind;
+        const bool strokeLeft = --stroke->cells > 0;
+        if (!strokeLeft) {
+            strokes_.erase(std::next(stroke).base());
+            if (strokesAbove == 0)
+                openStrokeOnTop_ = false;
+        }
+        const auto at = cells_.begin() + static_cast<std::ptrdiff_t>(cells_.size() - cellsAbove - 1);
+        const UndoEntry entry = unpack(*at);
+        cells_.erase(at);
+        redoCells_.push_back(pack(cellNow(map, entry)));
+        writeEntry(map, entry);
+        redoSteps_.push_back(RedoStep{1, kind, false, strokeLeft, strokesAbove});
+        changed();
+        return true;
     }
-    swapNewest(cells_, redoCells_, map);
-    redoSteps_.push_back(RedoStep{1, kind, false, strokeLeft});
-    changed();
-    return true;
+    return false;
 }
 
 bool UndoHistory::undoStroke(MapImage& map)
@@ -136,12 +157,27 @@ bool UndoHistory::redo(MapImage& map)
         return false;
     const RedoStep step = redoSteps_.back();
     redoSteps_.pop_back();
-    if (step.joinsTopStroke && !strokes_.empty()) {
-        strokes_.back().cells += step.cells;
-    } else {
-        strokes_.push_back(Stroke{step.cells, step.kind});
-        openStrokeOnTop_ = false;
+    if (!step.wholeStroke) {
+        // The cell goes back where the single-cell undo took it from: the
+        // strokes above it then are the same ones again, as redo undoes the
+        // undos in their reverse order.
+        std::size_t cellsAbove = 0;
+        for (std::size_t i = 0; i < step.strokesAbove; ++i)
+            cellsAbove += strokes_[strokes_.size() - 1 - i].cells;
+        const auto strokeAt = strokes_.end() - static_cast<std::ptrdiff_t>(step.strokesAbove);
+        if (step.joinsStroke)
+            ++std::prev(strokeAt)->cells;
+        else
+            strokes_.insert(strokeAt, Stroke{1, step.kind});
+        const UndoEntry entry = unpack(redoCells_.back());
+        redoCells_.pop_back();
+        cells_.insert(cells_.end() - static_cast<std::ptrdiff_t>(cellsAbove), pack(cellNow(map, entry)));
+        writeEntry(map, entry);
+        changed();
+        return true;
     }
+    strokes_.push_back(Stroke{step.cells, step.kind});
+    openStrokeOnTop_ = false;
     // Undo took the cells newest first, so they come back in their order
     // of painting: a cell painted twice ends with its later value.
     for (std::size_t i = 0; i < step.cells; ++i)
