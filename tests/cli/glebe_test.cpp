@@ -88,6 +88,11 @@ TEST(GlebeCommandLine, WrongCommandLinesGiveExitCodeTwoAndHelpGivesZero)
         {"info -qh", 0, " info [options] MAP...\n"},
         {"info -xyz " + m, 2, "glebe: Unknown options: x, y, z. Try \"glebe info --help\".\n"},
         {"info -q=1 " + m, 2, "glebe: Unexpected value after '-q'. Try \"glebe info --help\".\n"},
+        // An option given twice is refused, whichever of its names is used.
+        {"copy --z-shift 10 --z-shift=20 " + m + " " + m + " 0 0 1 1 0 0", 2,
+         "glebe: --z-shift is given twice. Try \"glebe copy --help\".\n"},
+        {"copy --dry-run " + m + " " + m + " 0 0 1 1 0 0 --dry-run", 2, "glebe: --dry-run is given twice."},
+        {"info -q --quiet " + m, 2, "glebe: --quiet is given twice."},
         {"info -- -q", 1, "glebe: Cannot open file \"-q\"."},
         {"apply-diff --help", 0, "Usage:"},
         {"info " + quoted(dir / "missing.mul"), 1, "glebe: Cannot open file"},
