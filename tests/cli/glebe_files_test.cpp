@@ -226,6 +226,7 @@ TEST_F(GlebeFiles, UnderAFileSizeLimitEveryWritingCommandFailsAndLeavesNothing)
         const RunResult r = glebe(dir_, command.args(target), "ulimit -f 1;");
         EXPECT_EQ(r.exitCode, 1) << r.err;
         EXPECT_TRUE(contains(r.err, "File too large")) << r.err;
+        EXPECT_EQ(foreignLine(r.err), "");
         EXPECT_EQ(entriesOf(target.parent_path()), before);
         EXPECT_EQ(readFile(target), readFile(source_));
     }

@@ -598,7 +598,8 @@ TEST(GlebeCommandLine, HeightmapExportThenImportKeepsTheMapAndAPictureSetsOnlyAl
         const Bytes kept = readFile(map);
         const RunResult cut = glebe(dir, "heightmap import " + quoted(map) + " " + quoted(dir / "cut.png"));
         EXPECT_EQ(cut.exitCode, 1);
-        EXPECT_NE(cut.err.find("Cannot read the picture"), std::string::npos) << cut.err;
+        // The PNG library's reason, in the program's own line.
+        EXPECT_EQ(cut.err, "glebe: Cannot read the picture \"" + (dir / "cut.png").string() + "\": Read Error.\n");
         EXPECT_TRUE(readFile(map) == kept);
     }
 

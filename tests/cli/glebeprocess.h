@@ -26,6 +26,17 @@ struct RunResult {
     std::string err;
 };
 
+// The first line of standard error `err` that does not start with
+// "glebe: " (another library's own line), or empty when there is none.
+inline std::string foreignLine(const std::string& err)
+{
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.starts_with("glebe: "))
+            return line.empty() ? "(an empty line)" : line;
+    return {};
+}
+
 // Runs "glebe ARGS" with its output in files of `dir`. `prefix` is shell text
 // put before the program (a limit, a change of user); `timeout` stops a run
 // that hangs (exit code 124 then).
