@@ -430,7 +430,25 @@ TEST(GlebeCommandLine, CopyShiftsAndRemapsTheCopiedCellsAndADryRunOnlyCounts)
     const RunResult bad = glebe(dir, "copy " + quoted(source) + " " + quoted(target) + " 0 0 9 4 20 30 --remap " +
                                          quoted(dir / "bad.txt"));
     EXPECT_EQ(bad.exitCode, 1);
-    EXPECT_EQ(bad.err, "glebe: Line 2 of the remap list: tile 00 03 is remapped twice\n");
+    EXPECT_EQ(bad.err, "glebe: Line 2 of the remap list: tile 3 is remapped twice\n");
+    EXPECT_TRUE(readFile(target) == after);
+
+    // A list that is no text is named, never echoed.
+    const struct {
+        const char* name;
+        std::string bytes;
+    } notText[] = {
+        {"utf16.txt", std::string("\xFF\xFE" "3\0 \0" "4\0\n\0", 10)},
+        {"nul.txt", std::string("3 4\n\0\0", 6)},
+        {"latin1.txt", "3 4\n\xE9 5\n"},
+    };
+    for (const auto& list : notText) {
+        dir.write(list.name, Bytes(list.bytes.begin(), list.bytes.end()));
+        const RunResult r = glebe(dir, "copy " + quoted(source) + " " + quoted(target) + " 0 0 9 4 20 30 --remap " +
+                                           quoted(dir / list.name));
+        EXPECT_EQ(r.exitCode, 1) << list.name;
+        EXPECT_EQ(r.err, "glebe: The remap list \"" + (dir / list.name).string() + "\" is not a text file.\n");
+    }
     EXPECT_TRUE(readFile(target) == after);
 }
 
