@@ -133,6 +133,13 @@ void AreaClipController::mirror()
 void AreaClipController::setRecast(CellRecast recast)
 {
     recast_ = std::move(recast);
+    refusal_.clear();
+    notify();
+}
+
+void AreaClipController::refuseRecast(QString why)
+{
+    refusal_ = std::move(why);
     notify();
 }
 
@@ -157,7 +164,7 @@ PastePlacement AreaClipController::placement() const
 CellChangeCounts AreaClipController::placePaste()
 {
     MapImage* map = hooks_.map ? hooks_.map() : nullptr;
-    if (map == nullptr || !floating_)
+    if (map == nullptr || !floating_ || !refusal_.isEmpty())
         return {};
     if (hooks_.beginPaste)
         hooks_.beginPaste();
@@ -183,6 +190,8 @@ QString AreaClipController::dryRunText() const
     const MapImage* map = hooks_.map ? hooks_.map() : nullptr;
     if (map == nullptr || !floating_)
         return {};
+    if (!refusal_.isEmpty())
+        return refusal_;
     const CellChangeCounts counts = countPaste(*map, *floating_, placement());
     return QString::fromStdString(editmsg::pasteDryRunText(floating_->width, floating_->height, pastePosition_.x(),
                                                            pastePosition_.y(), counts.changedCells,
@@ -192,7 +201,9 @@ QString AreaClipController::dryRunText() const
 QString AreaClipController::statusText() const
 {
     if (floating_)
-        return QString::fromStdString(editmsg::floatingAreaText(floating_->width, floating_->height));
+        return QString::fromStdString(refusal_.isEmpty() ? editmsg::floatingAreaText(floating_->width, floating_->height)
+                                                         : editmsg::refusedPasteText(floating_->width, floating_->height,
+                                                                                     refusal_.toStdString()));
     if (selectTool_ && selectTool_->isChecked())
         return QString::fromStdString(selection_ ? editmsg::chosenAreaText(selection_->width(), selection_->height())
                                                  : std::string(editmsg::ChooseArea));
