@@ -1,8 +1,11 @@
 #include "base/cellrecast.h"
 
 #include "base/numbertext.h"
+#include "base/utf8.h"
+#include "gamefiles/fileio.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/messages.h"
+#include "gamefiles/textfile.h"
 
 #include <algorithm>
 #include <string>
@@ -29,6 +32,23 @@ std::vector<std::string_view> words(std::string_view line)
             found.push_back(line.substr(start, i - start));
     }
     return found;
+}
+
+// Whether `bytes` read as text: UTF-8 without control bytes but tabs and
+// line ends. Anything else (UTF-16 above all, whose ASCII holds NUL bytes)
+// would come back in a message byte for byte.
+bool isText(std::string_view bytes)
+{
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F)
+            return false;
+        const std::size_t length = validUtf8Sequence(bytes, i);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
 }
 
 std::uint16_t tileId(std::string_view word, int lineNumber)
@@ -63,10 +83,22 @@ TileRemap TileRemap::parse(std::string_view text)
         const std::uint16_t to = tileId(pair[1], lineNumber);
         const auto at = std::lower_bound(remap.pairs_.begin(), remap.pairs_.end(), std::pair(from, std::uint16_t{0}));
         if (at != remap.pairs_.end() && at->first == from)
-            throw GlebeError(msg::remapLineFault(lineNumber, msg::tileRemappedTwice(IntToSpacedHex(from, 2))));
+            throw GlebeError(msg::remapLineFault(lineNumber, msg::tileRemappedTwice(pair[0])));
         remap.pairs_.insert(at, {from, to});
     }
     return remap;
+}
+
+TileRemap TileRemap::readFile(const std::filesystem::path& path)
+{
+    const std::vector<std::uint8_t> bytes = readWholeFile(path);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!isText(text))
+        throw GlebeError(msg::remapListNotText(displayPath(path)));
+    std::string lines;
+    for (const std::string& line : splitTextLines(text))
+        lines += line + '\n';
+    return parse(lines);
 }
 
 std::uint16_t TileRemap::apply(std::uint16_t tile) const

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -18,7 +19,14 @@ public:
     // hexadecimal as the program reads numbers; blank lines are skipped.
     // Throws GlebeError "Line N of the remap list: ..." for a line that is no
     // pair, a number that is no tile id, or a FROM given twice.
+    // A tile given twice is named as the list writes it ("tile 3", "tile $4A").
     static TileRemap parse(std::string_view text);
+    // Parses the list in the file at `path`, its lines ended by CR LF, LF or
+    // CR. Throws GlebeError "Cannot open file ..." for a file that cannot be
+    // read, "The remap list ... is not a text file." for one that is not
+    // (NUL or other control bytes, UTF-16, bytes that are not UTF-8), and
+    // what parse() throws.
+    static TileRemap readFile(const std::filesystem::path& path);
 
     // The tile that `tile` becomes (itself when no pair names it).
     std::uint16_t apply(std::uint16_t tile) const;

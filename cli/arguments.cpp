@@ -10,46 +10,6 @@
 namespace
 {
 
-bool isContinuation(unsigned char c)
-{
-    return (c & 0xC0) == 0x80;
-}
-
-// The length of the valid UTF-8 sequence at `pos`, or 0.
-std::size_t validSequence(std::string_view text, std::size_t pos)
-{
-    const auto c = static_cast<unsigned char>(text[pos]);
-    if (c < 0x80)
-        return 1;
-    std::size_t length = 0;
-    char32_t low = 0;
-    if (c >= 0xC2 && c <= 0xDF) {
-        length = 2;
-        low = 0x80;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        length = 3;
-        low = 0x800;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        length = 4;
-        low = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() - pos < length)
-        return 0;
-    char32_t code = c & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[pos + i]);
-        if (!isContinuation(next))
-            return 0;
-        code = (code << 6) | (next & 0x3F);
-    }
-    // Overlong forms, surrogates and values past Unicode are not valid.
-    if (code < low || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-        return 0;
-    return length;
-}
-
 #ifdef _WIN32
 // The wide text in UTF-8; a surrogate without its partner as its own three bytes.
 std::string fromWide(const wchar_t* wide)
@@ -122,7 +82,7 @@ std::filesystem::path argumentPath(const std::string& argument)
 
 std::size_t utf8SequenceLength(std::string_view text, std::size_t pos)
 {
-    const std::size_t length = validSequence(text, pos);
+    const std::size_t length = validUtf8Sequence(text, pos);
     return length == 0 ? 1 : length;
 }
 
@@ -130,7 +90,7 @@ std::string shownArgument(std::string_view argument)
 {
     std::string text;
     for (std::size_t i = 0; i < argument.size();) {
-        const std::size_t length = validSequence(argument, i);
+        const std::size_t length = validUtf8Sequence(argument, i);
         text += length == 0 ? std::string_view("?") : argument.substr(i, length);
         i += length == 0 ? 1 : length;
     }

@@ -32,10 +32,12 @@ std::string wrongCoordinate(std::string_view field, long long value, long long l
 // recognised, which gives the field no range.
 std::string wrongCoordinateOfUnknownMap(std::string_view field, long long value, std::string_view side);
 std::string pictureSizeMismatch(int pictureWidth, int pictureHeight, int mapWidth, int mapHeight);
-std::string cannotReadPicture(std::string_view path);
+// A picture that could not be read or made, with the PNG library's reason
+// when it gave one: "Cannot read the picture "%s": %s." ("... "%s"." without).
+std::string cannotReadPicture(std::string_view path, std::string_view reason = {});
 // A picture to read that is no PNG picture.
 std::string notPngPicture(std::string_view path);
-std::string cannotWritePicture(std::string_view path);
+std::string cannotWritePicture(std::string_view path, std::string_view reason = {});
 // A picture that could not be written to standard output, with the system's reason.
 std::string cannotWritePictureToOutput(std::string_view reason);
 // "-" given where only a file can be.

@@ -83,9 +83,21 @@ std::string climsg::pictureSizeMismatch(int pictureWidth, int pictureHeight, int
            ": the sizes must be the same.";
 }
 
-std::string climsg::cannotReadPicture(std::string_view path)
+namespace
 {
-    return "Cannot read the picture \"" + std::string(path) + "\".";
+// `sentence` about the picture at `path`, and the library's reason after a colon.
+std::string pictureFault(std::string_view sentence, std::string_view path, std::string_view reason)
+{
+    std::string text = std::string(sentence) + " \"" + std::string(path) + "\"";
+    if (!reason.empty())
+        text += ": " + std::string(reason);
+    return text + (text.ends_with('.') ? "" : ".");
+}
+} // namespace
+
+std::string climsg::cannotReadPicture(std::string_view path, std::string_view reason)
+{
+    return pictureFault("Cannot read the picture", path, reason);
 }
 
 std::string climsg::notPngPicture(std::string_view path)
@@ -93,9 +105,9 @@ std::string climsg::notPngPicture(std::string_view path)
     return "\"" + std::string(path) + "\" is no PNG picture; heightmap import reads PNG pictures.";
 }
 
-std::string climsg::cannotWritePicture(std::string_view path)
+std::string climsg::cannotWritePicture(std::string_view path, std::string_view reason)
 {
-    return "Cannot make the picture \"" + std::string(path) + "\".";
+    return pictureFault("Cannot make the picture", path, reason);
 }
 
 std::string climsg::cannotWritePictureToOutput(std::string_view reason)

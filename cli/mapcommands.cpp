@@ -14,7 +14,6 @@
 #include "gamefiles/mapvariant.h"
 #include "gamefiles/messages.h"
 #include "gamefiles/radarcolors.h"
-#include "gamefiles/textfile.h"
 #include "patches/inifile.h"
 #include "patches/patchmessages.h"
 #include "patches/pointpatch.h"
@@ -166,12 +165,8 @@ int runCopy(const CommandLine& line)
     MapCopyLanding landing;
     if (const std::optional<std::string> shift = line.value("z-shift"))
         landing.recast.zShift = integerArgument(*shift);
-    if (const std::optional<std::string> remap = line.value("remap")) {
-        std::string text;
-        for (const std::string& pair : readTextLines(fileArgument(*remap)))
-            text += pair + '\n';
-        landing.recast.remap = TileRemap::parse(text);
-    }
+    if (const std::optional<std::string> remap = line.value("remap"))
+        landing.recast.remap = TileRemap::readFile(fileArgument(*remap));
     landing.dryRun = line.has("dry-run");
 
     // A pipe or device is no map, whatever the checks below would say.

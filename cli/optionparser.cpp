@@ -73,6 +73,15 @@ std::string wrapped(const std::string& names, std::size_t width, const std::stri
     return text;
 }
 
+// The option as its long form is typed ("--z-shift"), or its short form
+// ("-q") when it has no other.
+std::string longestName(const OptionParser::Option& option)
+{
+    const auto longest = std::max_element(option.names.begin(), option.names.end(),
+                                          [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+    return (longest->size() == 1 ? "-" : "--") + *longest;
+}
+
 } // namespace
 
 const OptionParser::Option* OptionParser::find(std::string_view name) const
@@ -117,10 +126,17 @@ bool OptionParser::parse(const std::vector<std::string>& arguments)
     positional_.clear();
     error_.clear();
     std::vector<std::string> unknown;
+    // The first option given a second time, under any of its names: which of
+    // two values or how many flags were meant cannot be told.
+    const Option* twice = nullptr;
     bool ok = true;
     // A name is remembered when it is known, else kept for the error.
     const auto found = [&](const std::string& name) {
-        if (find(name) != nullptr) {
+        if (const Option* option = find(name)) {
+            if (twice == nullptr && isSet(name)) {
+                twice = option;
+                ok = false;
+            }
             found_.push_back(name);
             return true;
         }
@@ -178,6 +194,8 @@ bool OptionParser::parse(const std::vector<std::string>& arguments)
             names += (names.empty() ? "" : ", ") + shownArgument(name);
         error_ = "Unknown options: " + names + ".";
     }
+    if (error_.empty() && twice != nullptr)
+        error_ = longestName(*twice) + " is given twice.";
     return ok;
 }
 

@@ -28,7 +28,8 @@ public:
     }
 
     // Reads `arguments` (the program name first). False on a wrong command
-    // line, with errorText() saying what is wrong.
+    // line (an unknown option, a missing or unexpected value, an option given
+    // twice under any of its names), with errorText() saying what is wrong.
     bool parse(const std::vector<std::string>& arguments);
     const std::string& errorText() const { return error_; }
 

@@ -1,6 +1,7 @@
 #include "cli/pngreader.h"
 
 #include "cli/climessages.h"
+#include "cli/pngfaults.h"
 #include "gamefiles/fileio.h"
 #include "gamefiles/glebeerror.h"
 
@@ -19,6 +20,7 @@ namespace
 
 // The library's structures for one picture, given back when it goes away.
 struct Reading {
+    PngFault fault;
     png_structp png = nullptr;
     png_infop info = nullptr;
     ~Reading() { png_destroy_read_struct(&png, &info, nullptr); }
@@ -85,11 +87,10 @@ void readGreyPngRows(const std::filesystem::path& path, const GreySizeCheck& siz
         png_sig_cmp(signature, 0, sizeof signature) != 0)
         throw GlebeError(climsg::notPngPicture(displayPath(path)));
     Reading r;
-    // Warnings stay unsaid: a picture the library can read is read.
-    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, [](png_structp, png_const_charp) {});
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r.fault, keepPngError, dropPngWarning);
     if (r.png != nullptr)
         r.info = png_create_info_struct(r.png);
-    const auto fail = [&path] { throw GlebeError(climsg::cannotReadPicture(displayPath(path))); };
+    const auto fail = [&] { throw GlebeError(climsg::cannotReadPicture(displayPath(path), r.fault.text)); };
     if (r.info == nullptr)
         fail();
     png_uint_32 width = 0;

@@ -1,6 +1,7 @@
 #include "cli/pngwriter.h"
 
 #include "cli/climessages.h"
+#include "cli/pngfaults.h"
 #include "cli/pngrows.h"
 #include "gamefiles/glebeerror.h"
 
@@ -23,6 +24,7 @@ constexpr std::size_t kDataChunkBytes = std::size_t{1} << 20;
 } // namespace
 
 struct PngWriter::Library {
+    PngFault fault;
     png_structp png = nullptr;
     png_infop info = nullptr;
 };
@@ -42,7 +44,7 @@ void PngWriter::run(Step&& step)
         return;
     if (sinkError_)
         std::rethrow_exception(std::exchange(sinkError_, nullptr));
-    throw GlebeError(climsg::cannotWritePicture(shownTarget_));
+    throw GlebeError(climsg::cannotWritePicture(shownTarget_, library_->fault.text));
 }
 
 void PngWriter::writeData(void* self, const std::uint8_t* data, std::size_t length)
@@ -76,7 +78,7 @@ PngWriter::PngWriter(const ChunkSink& sink, int width, int height, Format format
       shownTarget_(std::move(shownTarget))
 {
     pending_.reserve(kPendingBytes);
-    library_->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    library_->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &library_->fault, keepPngError, dropPngWarning);
     if (library_->png != nullptr)
         library_->info = png_create_info_struct(library_->png);
     if (library_->info == nullptr) {

@@ -135,6 +135,13 @@ void AreaClipController::mirror()
 void AreaClipController::setRecast(CellRecast recast)
 {
     recast_ = std::move(recast);
+    refusal_.clear();
+    notify();
+}
+
+void AreaClipController::refuseRecast(QString why)
+{
+    refusal_ = std::move(why);
     notify();
 }
 
@@ -159,7 +166,7 @@ PastePlacement AreaClipController::placement() const
 CellChangeCounts AreaClipController::placePaste()
 {
     std::optional<MapEdit> map = document_.edit();
-    if (!map || !floating_)
+    if (!map || !floating_ || !refusal_.isEmpty())
         return {};
     CellChangeCounts counts;
     {
@@ -182,6 +189,8 @@ QString AreaClipController::dryRunText() const
     const MapImage* map = document_.cells();
     if (map == nullptr || !floating_)
         return {};
+    if (!refusal_.isEmpty())
+        return refusal_;
     const CellChangeCounts counts = countPaste(*map, *floating_, placement());
     return QString::fromStdString(editmsg::pasteDryRunText(floating_->width, floating_->height, pastePosition_.x(),
                                                            pastePosition_.y(), counts.changedCells,
@@ -191,7 +200,9 @@ QString AreaClipController::dryRunText() const
 QString AreaClipController::statusText() const
 {
     if (floating_)
-        return QString::fromStdString(editmsg::floatingAreaText(floating_->width, floating_->height));
+        return QString::fromStdString(refusal_.isEmpty() ? editmsg::floatingAreaText(floating_->width, floating_->height)
+                                                         : editmsg::refusedPasteText(floating_->width, floating_->height,
+                                                                                     refusal_.toStdString()));
     if (selectTool_ && selectTool_->isChecked())
         return QString::fromStdString(selection_ ? editmsg::chosenAreaText(selection_->width(), selection_->height())
                                                  : std::string(editmsg::ChooseArea));

@@ -61,20 +61,25 @@ public:
     // Turns the floating area a quarter clockwise / mirrors it left to right.
     void rotate();
     void mirror();
-    // How the floating cells change as they land.
+    // How the floating cells change as they land; takes back a refusal.
     void setRecast(CellRecast recast);
+    // The options as typed are wrong (`why`, the list's own message): until
+    // setRecast() is given good ones, a click places nothing, and the dry
+    // run and the status line say why.
+    void refuseRecast(QString why);
     // Where the floating area's top-left cell would land.
     QPoint pastePosition() const { return pastePosition_; }
     void movePaste(QPoint topLeft);
     // Places the floating area at its position as one user action and stops
-    // floating. Answers what changed.
+    // floating. Answers what changed; nothing while the options are refused.
     CellChangeCounts placePaste();
     void cancelPaste();
-    // "Paste 12 x 5: 40 cells would change; 3 altitudes would be clamped."
+    // "Paste 12 x 5: 40 cells would change; 3 altitudes would be clamped.",
+    // or why the options are refused.
     QString dryRunText() const;
     // For the status line in place of the painting mode, while the area
-    // tools hold the pointer: "Select cells - Area 12 x 5", "Paste 12 x 5";
-    // else empty.
+    // tools hold the pointer: "Select cells - Area 12 x 5", "Paste 12 x 5",
+    // "Paste 12 x 5 - " and why the options are refused; else empty.
     QString statusText() const;
 
     // True while the pointer belongs to the area tools: painting waits.
@@ -109,5 +114,7 @@ private:
     bool choosing_ = false;
     std::optional<CellArea> floating_;
     CellRecast recast_;
+    // Why the options as typed are refused; empty while they are good.
+    QString refusal_;
     QPoint pastePosition_;
 };

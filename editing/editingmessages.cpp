@@ -110,6 +110,11 @@ std::string editmsg::floatingAreaText(int width, int height)
     return "Paste " + sizeText(width, height);
 }
 
+std::string editmsg::refusedPasteText(int width, int height, std::string_view why)
+{
+    return floatingAreaText(width, height) + " - " + std::string(why);
+}
+
 std::string editmsg::pasteDryRunText(int width, int height, int x, int y, std::uint64_t cells,
                                      std::uint64_t clamped)
 {

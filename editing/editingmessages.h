@@ -24,6 +24,8 @@ inline constexpr std::string_view BrushNamePrompt = "Select a brush name";
 inline constexpr std::string_view ChooseArea = "Select cells";
 std::string chosenAreaText(int width, int height);
 std::string floatingAreaText(int width, int height);
+// The same while its options are refused: "Paste 12 x 5 - " and why.
+std::string refusedPasteText(int width, int height, std::string_view why);
 // What placing the floating area here would do: "Paste 12 x 5 at 100, 40:
 // 40 cells would change; 3 altitudes would be clamped."
 std::string pasteDryRunText(int width, int height, int x, int y, std::uint64_t cells, std::uint64_t clamped);

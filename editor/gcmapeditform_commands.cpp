@@ -99,8 +99,8 @@ void GCMapEditForm::followPaste()
             try {
                 areaClip_->setRecast(pasteForm_->recast());
             } catch (const GlebeError& error) {
-                // The area keeps its last good options until the list reads again.
-                pasteForm_->setDryRunText(QString::fromUtf8(error.what()));
+                // Placing waits until the list reads again.
+                areaClip_->refuseRecast(QString::fromUtf8(error.what()));
             }
         });
     }

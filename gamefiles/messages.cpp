@@ -80,6 +80,11 @@ std::string tileRemappedTwice(std::string_view tile)
     return "tile " + std::string(tile) + " is remapped twice";
 }
 
+std::string remapListNotText(std::string_view path)
+{
+    return "The remap list \"" + std::string(path) + "\" is not a text file.";
+}
+
 std::string containerDamaged(std::string_view path, std::string_view fault)
 {
     return "The map container \"" + std::string(path) + "\" is damaged: " + std::string(fault) + ".";

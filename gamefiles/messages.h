@@ -49,8 +49,10 @@ std::string remapLineFault(int line, std::string_view fault);
 inline constexpr std::string_view RemapNotAPair = "it is not a pair \"FROM TO\"";
 // "%d is not a tile id (0 to 65535)" with the number read.
 std::string notATileId(long long value);
-// "tile %s is remapped twice" with the tile as the program shows tile ids.
+// "tile %s is remapped twice" with the tile as the list writes it.
 std::string tileRemappedTwice(std::string_view tile);
+// "The remap list "%s" is not a text file." with the list's path.
+std::string remapListNotText(std::string_view path);
 // "The map container "%s" is damaged: %s." with the fault found.
 std::string containerDamaged(std::string_view path, std::string_view fault);
 // A container without entries of the map it is asked for.

@@ -112,7 +112,9 @@ TEST(TileRemap, RefusesLinesThatAreNoPairOfTileIds)
         {"\n\nx 2", "Line 3 of the remap list: ''x'' is not a valid integer value"},
         {"65536 1", "Line 1 of the remap list: 65536 is not a tile id (0 to 65535)"},
         {"1 -1", "Line 1 of the remap list: -1 is not a tile id (0 to 65535)"},
-        {"$10 1\n16 2", "Line 2 of the remap list: tile 00 10 is remapped twice"},
+        // A tile given twice is named as the line that repeats it writes it.
+        {"$10 1\n16 2", "Line 2 of the remap list: tile 16 is remapped twice"},
+        {"16 1\n$010 2", "Line 2 of the remap list: tile $010 is remapped twice"},
     };
     for (const auto& [text, message] : cases) {
         try {

@@ -62,6 +62,17 @@ protected:
         const RunResult made = glebe(scratch, "diff " + quoted(orig()) + " " + quoted(mod()) + " " +
                                                   quoted(patch()));
         ASSERT_EQ(made.exitCode, 0) << made.err;
+        // The user the superuser becomes may not reach the built program: a
+        // checkout often lies in a folder only its owner enters. It runs a
+        // copy from a folder anyone enters; the program links its own code
+        // in and needs nothing beside it but the system's libraries.
+        if (geteuid() == 0) {
+            const fs::path bin = world_->path() / "bin";
+            fs::create_directory(bin);
+            fs::permissions(bin, fs::perms(0755));
+            fs::copy_file(GLEBE_CLI, bin / "glebe");
+            fs::permissions(bin / "glebe", fs::perms(0755));
+        }
     }
     static void TearDownTestSuite()
     {
@@ -72,6 +83,17 @@ protected:
     static fs::path orig() { return world_->path() / "diff" / "orig"; }
     static fs::path mod() { return world_->path() / "diff" / "mod"; }
     static fs::path patch() { return world_->path() / "set.ogc"; }
+
+    // Runs "glebe ARGS" as an ordinary user: the superuser writes
+    // everything, so only such a user meets the rights.
+    RunResult glebeAsOrdinaryUser(const std::string& args) const
+    {
+        if (geteuid() != 0)
+            return glebe(dir_, args);
+        const std::string nobody = std::to_string(kNobody);
+        return glebe(dir_, args, "setpriv --reuid=" + nobody + " --regid=" + nobody + " --clear-groups", 120,
+                     world_->path() / "bin" / "glebe");
+    }
 
     void SetUp() override
     {
@@ -226,19 +248,12 @@ TEST_F(GlebeFiles, UnderAFileSizeLimitEveryWritingCommandFailsAndLeavesNothing)
         const RunResult r = glebe(dir_, command.args(target), "ulimit -f 1;");
         EXPECT_EQ(r.exitCode, 1) << r.err;
         EXPECT_TRUE(contains(r.err, "File too large")) << r.err;
+        EXPECT_EQ(foreignLine(r.err), "");
         EXPECT_EQ(entriesOf(target.parent_path()), before);
         EXPECT_EQ(readFile(target), readFile(source_));
     }
 }
 
-// Shell text that runs the program as an ordinary user: the superuser
-// writes everything, so only such a user meets the rights.
-std::string asOrdinaryUser()
-{
-    return geteuid() == 0 ? "setpriv --reuid=" + std::to_string(kNobody) + " --regid=" +
-                                std::to_string(kNobody) + " --clear-groups"
-                          : "";
-}
 
 TEST_F(GlebeFiles, AFileTheUserMayNotWriteIsNeverReplaced)
 {
@@ -251,7 +266,7 @@ TEST_F(GlebeFiles, AFileTheUserMayNotWriteIsNeverReplaced)
         fs::permissions(target.parent_path(), fs::perms::all);
         fs::permissions(target, geteuid() == 0 ? fs::perms(0644) : fs::perms(0444));
         const auto before = entriesOf(target.parent_path());
-        const RunResult r = glebe(dir_, command.args(target), asOrdinaryUser());
+        const RunResult r = glebeAsOrdinaryUser(command.args(target));
         EXPECT_EQ(r.exitCode, 1) << r.err;
         EXPECT_TRUE(contains(r.err, "\"" + target.string() + "\". Permission denied")) << r.err;
         EXPECT_EQ(entriesOf(target.parent_path()), before);
@@ -272,7 +287,7 @@ TEST_F(GlebeFiles, AFolderThatTakesNoNewFileRefusesInPlaceChangesAndChangesNothi
         fs::copy_file(source_, target);
         fs::permissions(target, fs::perms(0666));
         fs::permissions(target.parent_path(), fs::perms(0555));
-        const RunResult r = glebe(dir_, command.args(target), asOrdinaryUser());
+        const RunResult r = glebeAsOrdinaryUser(command.args(target));
         fs::permissions(target.parent_path(), fs::perms::owner_all, fs::perm_options::add);
         EXPECT_EQ(r.exitCode, 1) << r.err;
         EXPECT_EQ(r.err, "glebe: " + msg::cannotCreateFile(target.string(), "Permission denied") + "\n");

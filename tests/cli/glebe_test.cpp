@@ -88,6 +88,11 @@ TEST(GlebeCommandLine, WrongCommandLinesGiveExitCodeTwoAndHelpGivesZero)
         {"info -qh", 0, " info [options] MAP...\n"},
         {"info -xyz " + m, 2, "glebe: Unknown options: x, y, z. Try \"glebe info --help\".\n"},
         {"info -q=1 " + m, 2, "glebe: Unexpected value after '-q'. Try \"glebe info --help\".\n"},
+        // An option given twice is refused, whichever of its names is used.
+        {"copy --z-shift 10 --z-shift=20 " + m + " " + m + " 0 0 1 1 0 0", 2,
+         "glebe: --z-shift is given twice. Try \"glebe copy --help\".\n"},
+        {"copy --dry-run " + m + " " + m + " 0 0 1 1 0 0 --dry-run", 2, "glebe: --dry-run is given twice."},
+        {"info -q --quiet " + m, 2, "glebe: --quiet is given twice."},
         {"info -- -q", 1, "glebe: Cannot open file \"-q\"."},
         {"apply-diff --help", 0, "Usage:"},
         {"info " + quoted(dir / "missing.mul"), 1, "glebe: Cannot open file"},
@@ -425,7 +430,25 @@ TEST(GlebeCommandLine, CopyShiftsAndRemapsTheCopiedCellsAndADryRunOnlyCounts)
     const RunResult bad = glebe(dir, "copy " + quoted(source) + " " + quoted(target) + " 0 0 9 4 20 30 --remap " +
                                          quoted(dir / "bad.txt"));
     EXPECT_EQ(bad.exitCode, 1);
-    EXPECT_EQ(bad.err, "glebe: Line 2 of the remap list: tile 00 03 is remapped twice\n");
+    EXPECT_EQ(bad.err, "glebe: Line 2 of the remap list: tile 3 is remapped twice\n");
+    EXPECT_TRUE(readFile(target) == after);
+
+    // A list that is no text is named, never echoed.
+    const struct {
+        const char* name;
+        std::string bytes;
+    } notText[] = {
+        {"utf16.txt", std::string("\xFF\xFE" "3\0 \0" "4\0\n\0", 10)},
+        {"nul.txt", std::string("3 4\n\0\0", 6)},
+        {"latin1.txt", "3 4\n\xE9 5\n"},
+    };
+    for (const auto& list : notText) {
+        dir.write(list.name, Bytes(list.bytes.begin(), list.bytes.end()));
+        const RunResult r = glebe(dir, "copy " + quoted(source) + " " + quoted(target) + " 0 0 9 4 20 30 --remap " +
+                                           quoted(dir / list.name));
+        EXPECT_EQ(r.exitCode, 1) << list.name;
+        EXPECT_EQ(r.err, "glebe: The remap list \"" + (dir / list.name).string() + "\" is not a text file.\n");
+    }
     EXPECT_TRUE(readFile(target) == after);
 }
 
@@ -593,7 +616,8 @@ TEST(GlebeCommandLine, HeightmapExportThenImportKeepsTheMapAndAPictureSetsOnlyAl
         const Bytes kept = readFile(map);
         const RunResult cut = glebe(dir, "heightmap import " + quoted(map) + " " + quoted(dir / "cut.png"));
         EXPECT_EQ(cut.exitCode, 1);
-        EXPECT_NE(cut.err.find("Cannot read the picture"), std::string::npos) << cut.err;
+        // The PNG library's reason, in the program's own line.
+        EXPECT_EQ(cut.err, "glebe: Cannot read the picture \"" + (dir / "cut.png").string() + "\": Read Error.\n");
         EXPECT_TRUE(readFile(map) == kept);
     }
 

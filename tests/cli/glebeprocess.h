@@ -26,16 +26,28 @@ struct RunResult {
     std::string err;
 };
 
+// The first line of standard error `err` that does not start with
+// "glebe: " (another library's own line), or empty when there is none.
+inline std::string foreignLine(const std::string& err)
+{
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.starts_with("glebe: "))
+            return line.empty() ? "(an empty line)" : line;
+    return {};
+}
+
 // Runs "glebe ARGS" with its output in files of `dir`. `prefix` is shell text
 // put before the program (a limit, a change of user); `timeout` stops a run
-// that hangs (exit code 124 then).
+// that hangs (exit code 124 then); `program` is the built program or a copy
+// of it.
 inline RunResult glebe(const TempDir& dir, const std::string& args, const std::string& prefix = "",
-                       int timeout = 120)
+                       int timeout = 120, const std::filesystem::path& program = GLEBE_CLI)
 {
     const std::filesystem::path out = dir / "stdout.txt";
     const std::filesystem::path err = dir / "stderr.txt";
-    const std::string command = prefix + " timeout " + std::to_string(timeout) + " '" + GLEBE_CLI +
-                                "' " + args + " >" + quoted(out) + " 2>" + quoted(err);
+    const std::string command = prefix + " timeout " + std::to_string(timeout) + " " + quoted(program) +
+                                " " + args + " >" + quoted(out) + " 2>" + quoted(err);
     const int status = std::system(command.c_str());
     RunResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -86,10 +86,22 @@ TEST_F(AreaTools, CopiedCellsArePastedInAnotherWindowTurnedAndShiftedAsOneStroke
     EXPECT_EQ(dryRun->text(), "Paste 2 x 3 at 10, 10: 6 cells would change; 2 altitudes would be clamped.");
     EXPECT_EQ(target.ReadCell(10, 10), untouchedCorner) << "a dry run changes nothing";
 
-    // A remap list that is no list says why, and the area keeps its options.
+    // While the remap list is wrong, the window and the status line say why,
+    // through moves of the pointer, and a click places nothing.
     auto* remap = pasteForm->findChild<QPlainTextEdit*>("edRemap");
-    remap->setPlainText("100 7 8");
-    EXPECT_EQ(dryRun->text(), "Line 1 of the remap list: it is not a pair \"FROM TO\"");
+    remap->setPlainText("100 $7\n70000 1");
+    const QString wrongList = "Line 2 of the remap list: 70000 is not a tile id (0 to 65535)";
+    const QPoint next = grid.cellRect(11, 10).center();
+    QMouseEvent moveOn(QEvent::MouseMove, next, grid.viewport()->mapToGlobal(next), Qt::NoButton, Qt::NoButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &moveOn);
+    ASSERT_EQ(clip2.pastePosition(), QPoint(11, 10));
+    EXPECT_EQ(dryRun->text(), wrongList);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(clip2.pasting());
+    EXPECT_EQ(liftArea(target, 10, 10, 11, 12), untouched) << "nothing placed";
+    EXPECT_EQ(other.statusPanelText(1), "Selected mode: Paste 2 x 3 - " + wrongList);
+    EXPECT_EQ(dryRun->text(), wrongList);
     remap->setPlainText("100 $7");
 
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
