@@ -9,7 +9,6 @@
 #include "ui/dialogs.h"
 #include "ui/gridcontrol.h"
 
-#include <QAbstractButton>
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
@@ -33,19 +32,10 @@ void drawDashedFrame(QPainter& painter, const QRect& rect)
 }
 } // namespace
 
-AreaClipController::AreaClipController(MapDocument& document, GridControl* grid, QAbstractButton* selectTool,
-                                       QWidget* window, AreaClipHooks hooks, QObject* parent)
-    : QObject(parent), document_(document), grid_(grid), selectTool_(selectTool), window_(window),
-      hooks_(std::move(hooks))
+AreaClipController::AreaClipController(MapDocument& document, GridControl* grid, QWidget* window,
+                                       AreaClipHooks hooks, QObject* parent)
+    : QObject(parent), document_(document), grid_(grid), window_(window), hooks_(std::move(hooks))
 {
-    connect(grid_, &GridControl::mousePressed, this,
-            [this](Qt::MouseButton button, QPoint, int col, int row) { pressed(button, col, row); });
-    connect(grid_, &GridControl::mouseMoved, this, &AreaClipController::moved);
-    connect(grid_, &GridControl::mouseReleased, this, [this] { choosing_ = false; });
-    grid_->setOverlayCallback([this](QPainter& painter) { drawOverlay(painter); });
-    grid_->installEventFilter(this);
-    if (selectTool_)
-        connect(selectTool_, &QAbstractButton::toggled, this, [this] { notify(); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), grid_, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     escape->setObjectName("DropAreaKey");
     connect(escape, &QShortcut::activated, this, [this] {
@@ -104,6 +94,7 @@ void AreaClipController::paste()
 
 void AreaClipController::startPaste(CellArea area)
 {
+    const bool started = !floating_;
     floating_ = std::move(area);
     // It starts under the pointer, or at the chosen area, or at the current cell.
     const GridCoord under = grid_->cellAt(grid_->viewport()->mapFromGlobal(QCursor::pos()));
@@ -113,6 +104,8 @@ void AreaClipController::startPaste(CellArea area)
         pastePosition_ = selection_->topLeft();
     else
         pastePosition_ = QPoint(grid_->currentColumn(), grid_->currentRow());
+    if (started)
+        emit pasteStarted();
     notify();
 }
 
@@ -174,13 +167,17 @@ CellChangeCounts AreaClipController::placePaste()
         counts = placeArea(*map, *floating_, placement());
     }
     floating_.reset();
+    emit pasteEnded();
     notify();
     return counts;
 }
 
 void AreaClipController::cancelPaste()
 {
+    if (!floating_)
+        return;
     floating_.reset();
+    emit pasteEnded();
     notify();
 }
 
@@ -197,47 +194,48 @@ QString AreaClipController::dryRunText() const
                                                            counts.clampedAltitudes));
 }
 
-QString AreaClipController::statusText() const
+QString AreaClipController::pasteStatusText() const
 {
-    if (floating_)
-        return QString::fromStdString(refusal_.isEmpty() ? editmsg::floatingAreaText(floating_->width, floating_->height)
-                                                         : editmsg::refusedPasteText(floating_->width, floating_->height,
-                                                                                     refusal_.toStdString()));
-    if (selectTool_ && selectTool_->isChecked())
-        return QString::fromStdString(selection_ ? editmsg::chosenAreaText(selection_->width(), selection_->height())
-                                                 : std::string(editmsg::ChooseArea));
-    return {};
+    if (!floating_)
+        return {};
+    return QString::fromStdString(refusal_.isEmpty() ? editmsg::floatingAreaText(floating_->width, floating_->height)
+                                                     : editmsg::refusedPasteText(floating_->width, floating_->height,
+                                                                                 refusal_.toStdString()));
 }
 
-bool AreaClipController::holdsPointer() const
+QString AreaClipController::chooseStatusText() const
 {
-    return pasting() || (selectTool_ && selectTool_->isChecked());
+    return QString::fromStdString(selection_ ? editmsg::chosenAreaText(selection_->width(), selection_->height())
+                                             : std::string(editmsg::ChooseArea));
 }
 
-void AreaClipController::pressed(Qt::MouseButton button, int col, int row)
+void AreaClipController::pastePress(int col, int row)
 {
-    if (button != Qt::LeftButton || col < 0 || row < 0)
+    if (col < 0 || row < 0)
         return;
-    if (pasting()) {
-        movePaste(QPoint(col, row));
-        placePaste();
-        return;
-    }
-    if (selectTool_ && selectTool_->isChecked()) {
-        choosing_ = true;
-        anchor_ = corner_ = QPoint(col, row);
-        select(col, row, col, row);
-    }
+    movePaste(QPoint(col, row));
+    placePaste();
 }
 
-void AreaClipController::moved(QPoint pos, Qt::MouseButtons buttons)
+void AreaClipController::pasteMove(QPoint pos)
+{
+    const GridCoord cell = grid_->cellAt(pos);
+    if (cell.isValid())
+        movePaste(QPoint(cell.col, cell.row));
+}
+
+void AreaClipController::choosePress(int col, int row)
+{
+    if (col < 0 || row < 0)
+        return;
+    choosing_ = true;
+    anchor_ = corner_ = QPoint(col, row);
+    select(col, row, col, row);
+}
+
+void AreaClipController::chooseMove(QPoint pos, Qt::MouseButtons buttons)
 {
     GridCoord cell = grid_->cellAt(pos);
-    if (pasting()) {
-        if (cell.isValid())
-            movePaste(QPoint(cell.col, cell.row));
-        return;
-    }
     if (!choosing_ || !(buttons & Qt::LeftButton))
         return;
     // Dragged past the cells: the area reaches to the last one on that side.
@@ -252,11 +250,8 @@ void AreaClipController::moved(QPoint pos, Qt::MouseButtons buttons)
     select(anchor_.x(), anchor_.y(), cell.col, cell.row);
 }
 
-bool AreaClipController::eventFilter(QObject* watched, QEvent* event)
+bool AreaClipController::chooseByKey(const QKeyEvent* key)
 {
-    if (watched != grid_ || event->type() != QEvent::KeyPress || !selectTool_ || !selectTool_->isChecked())
-        return false;
-    const auto* key = static_cast<QKeyEvent*>(event);
     if (!(key->modifiers() & Qt::ShiftModifier))
         return false;
     QPoint step;

@@ -15,8 +15,7 @@
 class GridControl;
 class MapDocument;
 class MapStatics;
-class QAbstractButton;
-class QEvent;
+class QKeyEvent;
 class QPainter;
 class QWidget;
 
@@ -37,8 +36,8 @@ class AreaClipController : public QObject
 {
     Q_OBJECT
 public:
-    AreaClipController(MapDocument& document, GridControl* grid, QAbstractButton* selectTool, QWidget* window,
-                       AreaClipHooks hooks, QObject* parent);
+    AreaClipController(MapDocument& document, GridControl* grid, QWidget* window, AreaClipHooks hooks,
+                       QObject* parent);
 
     // The chosen rectangle in map cells; empty when none is chosen.
     std::optional<QRect> selection() const { return selection_; }
@@ -77,34 +76,47 @@ public:
     // "Paste 12 x 5: 40 cells would change; 3 altitudes would be clamped.",
     // or why the options are refused.
     QString dryRunText() const;
-    // For the status line in place of the painting mode, while the area
-    // tools hold the pointer: "Select cells - Area 12 x 5", "Paste 12 x 5",
-    // "Paste 12 x 5 - " and why the options are refused; else empty.
-    QString statusText() const;
+    // For the status line while the Select tool is on: "Select cells - Area
+    // 12 x 5", or the call to choose one.
+    QString chooseStatusText() const;
+    // For the status line while an area floats: "Paste 12 x 5", or why a
+    // click would place nothing.
+    QString pasteStatusText() const;
 
-    // True while the pointer belongs to the area tools: painting waits.
-    bool holdsPointer() const;
-
-protected:
-    // Shift and an arrow key grow the chosen area from the current cell
-    // while the Select tool is on.
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The Select tool's pointer: a left press starts an area at its cell, a
+    // drag with the left button grows it (to the last cell in view on a side
+    // the pointer left), the release ends the choosing.
+    void choosePress(int col, int row);
+    void chooseMove(QPoint pos, Qt::MouseButtons buttons);
+    void chooseRelease() { choosing_ = false; }
+    // Shift and an arrow key grow the chosen area from the current cell;
+    // true when the key did.
+    bool chooseByKey(const QKeyEvent* key);
+    // The floating area's pointer: it follows the pointer, a left press
+    // places it there.
+    void pastePress(int col, int row);
+    void pasteMove(QPoint pos);
+    // The chosen area's frame and the floating area, over the map.
+    void drawOverlay(QPainter& painter) const;
+    // Repaints the overlay and tells areaChanged (the status line follows):
+    // the Select tool went on or off.
+    void refresh() { notify(); }
 
 signals:
     // The chosen area changed, or the floating one started, moved, turned or
     // stopped.
     void areaChanged();
+    // An area began to float / stopped floating (placed or dropped): the
+    // Paste tool takes the pointer meanwhile.
+    void pasteStarted();
+    void pasteEnded();
 
 private:
-    void pressed(Qt::MouseButton button, int col, int row);
-    void moved(QPoint pos, Qt::MouseButtons buttons);
-    void drawOverlay(QPainter& painter) const;
     void notify();
     PastePlacement placement() const;
 
     MapDocument& document_;
     GridControl* grid_;
-    QAbstractButton* selectTool_;
     QWidget* window_;
     AreaClipHooks hooks_;
     std::optional<QRect> selection_;

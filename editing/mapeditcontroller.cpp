@@ -1,6 +1,5 @@
 #include "editing/mapeditcontroller.h"
 
-#include "editing/cavepatterns.h"
 #include "editing/editingmessages.h"
 #include "editing/navigation.h"
 #include "document/mapdocument.h"
@@ -12,12 +11,8 @@
 #include "gamefiles/mapimage.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
-#include <QButtonGroup>
-#include <QCheckBox>
 #include <QColor>
-#include <QComboBox>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -30,11 +25,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int kToolPaint = 0;
-constexpr int kToolFill = 1;
-constexpr int kToolFirstCave = 2;
-constexpr int kToolBrush = 16;
 
 const QColor kNavy(0, 0, 128);
 
@@ -106,17 +96,7 @@ MapEditController::MapEditController(MapDocument& document, const MapEditControl
     : QObject(parent), document_(document), controls_(controls), hooks_(std::move(hooks))
 {
     GridControl* grid = controls_.grid;
-    grid->setSelectCellHandler([this](int col, int row) { return MainDrawGridSelectCell(col, row); });
     grid->setKeyHook([this](QKeyEvent* event) { return MainDrawGridKeyDown(event); });
-    connect(grid, &GridControl::mousePressed, this,
-            [this](Qt::MouseButton button, QPoint, int col, int row) {
-                MainDrawGridMouseDown(button, col, row);
-            });
-    // The frame colour follows the tool, so the current cell is redrawn.
-    if (controls_.tools)
-        connect(controls_.tools, &QButtonGroup::idToggled, grid, [grid](int, bool) {
-            grid->updateCell(grid->currentColumn(), grid->currentRow());
-        });
     if (controls_.brushSizeMover && controls_.brushSizeEdit)
         connect(controls_.brushSizeMover, &QSpinBox::valueChanged, this, [this](int value) {
             controls_.brushSizeEdit->setText(QString::number(value));
@@ -128,21 +108,9 @@ MapEditController::MapEditController(MapDocument& document, const MapEditControl
         // watched too: the position is written on every one.
         controls_.randomRangeUpDown->installEventFilter(this);
     }
-    if (controls_.undoAction)
-        connect(controls_.undoAction, &QAction::triggered, this, [this] { UndoLastChange(); });
-    if (controls_.undoStrokeAction)
-        connect(controls_.undoStrokeAction, &QAction::triggered, this, [this] { UndoLastStroke(); });
-    if (controls_.redoAction)
-        connect(controls_.redoAction, &QAction::triggered, this, [this] { RedoLastUndo(); });
-    connect(&document_, &MapDocument::historyChanged, this, &MapEditController::updateUndoActions);
-    updateUndoActions();
-    connect(grid, &GridControl::mouseReleased, this, [this](Qt::MouseButton button) {
-        if (button == Qt::LeftButton)
-            endDragStroke();
-    });
     if (controls_.coordGoButton)
         connect(controls_.coordGoButton, &QAbstractButton::clicked, this, [this] { JumpToCell(); });
-    for (QObject* watched : {static_cast<QObject*>(grid), static_cast<QObject*>(controls_.zValueEdit),
+    for (QObject* watched : {static_cast<QObject*>(controls_.zValueEdit),
                              static_cast<QObject*>(controls_.xJumpEdit),
                              static_cast<QObject*>(controls_.yJumpEdit),
                              static_cast<QObject*>(controls_.window)}) {
@@ -151,110 +119,9 @@ MapEditController::MapEditController(MapDocument& document, const MapEditControl
     }
 }
 
-PaintSettings MapEditController::gatherSettings() const
-{
-    PaintSettings s;
-    const int tool = controls_.tools ? controls_.tools->checkedId() : kToolPaint;
-    if (tool == kToolFill) {
-        s.tool = PaintTool::Fill;
-    } else if (tool == kToolBrush) {
-        s.tool = PaintTool::Brush;
-    } else if (tool >= kToolFirstCave && tool < kToolFirstCave + kCaveButtonCount) {
-        s.tool = PaintTool::Cave;
-        s.caveButton = tool - kToolFirstCave + 1;
-    }
-    if (controls_.brushSizeMover)
-        s.brushSize = controls_.brushSizeMover->value();
-    const int mode = hooks_.altitudeMode ? hooks_.altitudeMode() : -1;
-    s.altitudeMode = mode >= 0 && mode <= 3 ? static_cast<AltitudeMode>(mode) : AltitudeMode::OnlyChangeTile;
-    if (controls_.zValueEdit)
-        s.zText = controls_.zValueEdit->text().toStdString();
-    s.addRandomAltitude = controls_.addRandomAltitude && controls_.addRandomAltitude->isChecked();
-    if (controls_.randomRangeEdit)
-        s.randomRangeText = controls_.randomRangeEdit->text().toStdString();
-    s.drawingMode = controls_.drawingMode ? std::max(controls_.drawingMode->currentIndex(), 0) : 0;
-    if (s.drawingMode == kDrawingModeSelectedTile && hooks_.selectedTileId)
-        s.selectedTileId = hooks_.selectedTileId();
-    if (s.drawingMode >= kDrawingModeFirstGroup) {
-        if (auto group = hooks_.tileGroup ? hooks_.tileGroup(s.drawingMode) : std::nullopt)
-            s.group = std::move(*group);
-    }
-    s.currentBrush = currentBrush_;
-    s.sparedStatics = hooks_.sparedStatics ? hooks_.sparedStatics() : nullptr;
-    return s;
-}
-
-bool MapEditController::MainDrawGridSelectCell(int column, int row)
-{
-    if (hooks_.pointerTaken && hooks_.pointerTaken())
-        return true;
-    showingErrors([&] {
-        const PaintSettings settings = gatherSettings();
-        followDrag(settings.tool);
-        std::optional<MapEdit> map = document_.edit();
-        switch (engine_.selectCell(map ? &*map : nullptr, settings, column, row)) {
-        case SelectResult::ZOutOfRange:
-            Dialogs::instance().showMessage(controls_.window, QString::fromLatin1(editmsg::ZOutOfRange));
-            controls_.zValueEdit->setText("0");
-            break;
-        case SelectResult::EmptyGroup:
-            Dialogs::instance().showMessage(
-                controls_.window, QString::fromStdString(editmsg::emptyTileGroup(settings.group.TileName)));
-            break;
-        default:
-            break;
-        }
-    });
-    return true;
-}
-
 void MapEditController::UndoLastChange()
 {
     document_.undoCell();
-}
-
-void MapEditController::UndoLastStroke()
-{
-    document_.undoStroke();
-}
-
-void MapEditController::RedoLastUndo()
-{
-    document_.redo();
-}
-
-void MapEditController::followDrag(PaintTool tool)
-{
-    const bool dragging = controls_.grid->dragging();
-    // A drag the grid ended without a release (a message box took the focus).
-    if (dragStroke_ && !dragging)
-        endDragStroke();
-    if (dragging && !dragStroke_) {
-        document_.undoHistory().beginStroke(strokeKind(tool));
-        dragStroke_ = true;
-    }
-}
-
-void MapEditController::endDragStroke()
-{
-    if (!dragStroke_)
-        return;
-    dragStroke_ = false;
-    document_.undoHistory().endStroke();
-}
-
-void MapEditController::updateUndoActions()
-{
-    if (QAction* action = controls_.undoStrokeAction) {
-        const auto next = document_.undoHistory().nextUndoStroke();
-        action->setText(QString::fromStdString(editmsg::undoStrokeText(next)));
-        action->setEnabled(next.has_value());
-    }
-    if (QAction* action = controls_.redoAction) {
-        const auto next = document_.undoHistory().nextRedo();
-        action->setText(QString::fromStdString(editmsg::redoText(next)));
-        action->setEnabled(next.has_value());
-    }
 }
 
 void MapEditController::JumpToCell()
@@ -348,11 +215,6 @@ bool MapEditController::eventFilter(QObject* watched, QEvent* event)
         // writes again through valueChanged.
         if (isUpDownStep(*controls_.randomRangeUpDown, event))
             udRValueClick();
-        return QObject::eventFilter(watched, event);
-    }
-    if (watched == controls_.grid) {
-        if (event->type() == QEvent::FocusOut)
-            endDragStroke();
         return QObject::eventFilter(watched, event);
     }
     if (event->type() != QEvent::KeyPress)

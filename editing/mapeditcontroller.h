@@ -3,7 +3,6 @@
 #include "editing/bookmarkfile.h"
 #include "editing/paintengine.h"
 #include "editing/randomsource.h"
-#include "document/undohistory.h"
 
 #include <QObject>
 #include <QStyleOptionSpinBox>
@@ -16,10 +15,6 @@
 class GridControl;
 class MapDocument;
 class QAbstractButton;
-class QAction;
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
 class QEvent;
 class QKeyEvent;
 class QLineEdit;
@@ -28,56 +23,38 @@ class QRect;
 class QSpinBox;
 class QWidget;
 
-// The main window's controls that painting, undo and navigation work with.
-// The button ids of `tools`: 0 Paint, 1 Fill, 2 ... 15 the cave buttons
-// 1 ... 14, 16 Brush.
+// The main window's controls that the grid's keys and the painting panel's
+// edits work with.
 struct MapEditControls {
     QWidget* window = nullptr;
     GridControl* grid = nullptr;
-    QButtonGroup* tools = nullptr;
     QSpinBox* brushSizeMover = nullptr;
     QLineEdit* brushSizeEdit = nullptr;
-    QCheckBox* addRandomAltitude = nullptr;
     QLineEdit* randomRangeEdit = nullptr;
     QSpinBox* randomRangeUpDown = nullptr;
     QLineEdit* zValueEdit = nullptr;
-    QComboBox* drawingMode = nullptr;
     QLineEdit* xJumpEdit = nullptr;
     QLineEdit* yJumpEdit = nullptr;
     QAbstractButton* coordGoButton = nullptr;
-    QAction* undoAction = nullptr;
-    // "Undo Stroke" and "Redo": their captions tell what they would do.
-    QAction* undoStrokeAction = nullptr;
-    QAction* redoAction = nullptr;
 };
 
 // What the window answers when asked; every hook may be left empty.
 struct MapEditHooks {
-    // The chosen item of the altitude mode box (0 Add Z ... 3 Only Change
-    // Tile; -1 none).
-    std::function<int()> altitudeMode;
-    // The palette's selected tile id, as the palette holds it (painting
-    // refuses one outside 0 ... 65535).
-    std::function<int()> selectedTileId;
-    // The group of drawing-mode entry `index` (3 and up).
-    std::function<std::optional<TTileNamed>(int index)> tileGroup;
     // Makes a tile the palette's selected tile (right click on the map).
     std::function<void(std::uint16_t tileId)> showTileInPalette;
     // Rewrites the status line.
     std::function<void()> updateStatusLine;
-    // The statics whose cells painting leaves alone; null to paint every cell.
-    std::function<const MapStatics*()> sparedStatics;
     // Insert in the grid: adds the hovered cell to the patch editor's list
     // when that editor is open.
     std::function<void()> insertKey;
-    // True while the grid's pointer belongs to another tool (choosing or
-    // pasting an area): a selection then paints nothing.
-    std::function<bool()> pointerTaken;
 };
 
-// Painting, undo, pointer tracking, keyboard navigation and bookmarks of the
-// map grid, on the document's cells and undo history. Owned by the main
-// window; it connects itself to the controls.
+// The map grid's keys (moving the view, jumps, bookmarks, Ctrl+Z), the
+// right click that picks a tile, and the small behaviours of the painting
+// panel's edits (Z takes digits and "-", the up-downs write their edits).
+// It keeps the painting rules' state that those keys touch (the arrow keys
+// skip the next selection). Owned by the main window; it connects itself
+// to the controls.
 class MapEditController : public QObject
 {
     Q_OBJECT
@@ -90,23 +67,12 @@ public:
     void seedRandom() { random_.seedFromClock(); }
     RandomSource& random() { return random_; }
 
-    // The window's answers; parts added later (the palette, the tile groups,
-    // the patch editor) fill in theirs.
+    // The window's answers; parts added later (the palette, the patch
+    // editor) fill in theirs.
     MapEditHooks& hooks() { return hooks_; }
 
-    // The lines of the custom brush in use.
-    void setCurrentBrush(std::vector<std::string> lines) { currentBrush_ = std::move(lines); }
-    const std::vector<std::string>& currentBrush() const { return currentBrush_; }
-
-    // The selection step for a cell; always allows the selection.
-    bool MainDrawGridSelectCell(int column, int row);
     // Takes back the last painted cell.
     void UndoLastChange();
-    // Takes back what is left of the last stroke (one drag, fill, stamp,
-    // patch or paste).
-    void UndoLastStroke();
-    // Puts back what the last undo took back.
-    void RedoLastUndo();
     // Moves the grid to the cell typed in the jump edits, painting nothing.
     void JumpToCell();
     // The grid's keys before its own navigation; true consumes the key.
@@ -130,33 +96,26 @@ public:
     // alone otherwise.
     void writeBookmarks() const;
 
+    // The painting rules and their state, which the painting tools apply.
     PaintEngine& engine() { return engine_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    PaintSettings gatherSettings() const;
     // The random range up-down was clicked: its position goes into the edit.
     void udRValueClick();
     void updateStatusLine() const;
     void jumpToBookmark(int number);
-    // A drag of the grid makes one stroke of the cells its selections paint.
-    void followDrag(PaintTool tool);
-    void endDragStroke();
-    // The undo and redo items' captions and enabled states follow the history.
-    void updateUndoActions();
 
     MapDocument& document_;
     MapEditControls controls_;
     MapEditHooks hooks_;
     RandomSource random_;
     PaintEngine engine_{random_};
-    std::vector<std::string> currentBrush_;
     BookmarkArray bookmarks_{};
     bool bookmarksRead_ = false;      // the file was read (or there was none)
     bool bookmarksSetInRun_ = false;  // Ctrl+Alt+digit was pressed in this run
-    bool dragStroke_ = false;         // a drag holds a stroke of the history open
 };
 
 // The style option an up-down is drawn with, for finding its arrows.

@@ -37,16 +37,16 @@ std::uint16_t checkedTileId(int id)
 
 } // namespace
 
-StrokeKind strokeKind(PaintTool tool)
+StrokeKind strokeKind(PaintKind tool)
 {
     switch (tool) {
-    case PaintTool::Fill:
+    case PaintKind::Fill:
         return StrokeKind::Fill;
-    case PaintTool::Brush:
+    case PaintKind::Brush:
         return StrokeKind::Stamp;
-    case PaintTool::Cave:
+    case PaintKind::Cave:
         return StrokeKind::Cave;
-    case PaintTool::Paint:
+    case PaintKind::Paint:
         break;
     }
     return StrokeKind::Paint;
@@ -72,19 +72,19 @@ SelectResult PaintEngine::selectCell(MapEdit* map, const PaintSettings& settings
 
     const UndoStroke stroke(map->history(), strokeKind(settings.tool));
     switch (settings.tool) {
-    case PaintTool::Cave:
+    case PaintKind::Cave:
         stampCave(*map, settings, column, row);
         break;
-    case PaintTool::Brush:
+    case PaintKind::Brush:
         stampBrush(*map, settings, column, row);
         break;
-    case PaintTool::Fill:
+    case PaintKind::Fill:
         // The first corner needs no tile; the second stops before painting.
         if (state_.FillPending && drawsFromGroup(settings) && settings.group.TileIds.empty())
             return SelectResult::EmptyGroup;
         fillStep(*map, settings, column, row);
         break;
-    case PaintTool::Paint:
+    case PaintKind::Paint:
         if (settings.drawingMode == kDrawingModeNone)
             break;
         if (drawsFromGroup(settings) && settings.group.TileIds.empty())

@@ -11,11 +11,11 @@
 class MapEdit;
 class RandomSource;
 
-// The tool whose button is down.
-enum class PaintTool { Paint, Fill, Brush, Cave };
+// Which painting rule a tool applies.
+enum class PaintKind { Paint, Fill, Brush, Cave };
 
 // The undo stroke a tool's changes form.
-StrokeKind strokeKind(PaintTool tool);
+StrokeKind strokeKind(PaintKind tool);
 
 // Drawing modes by their index in the drawing-mode list; groups follow.
 inline constexpr int kDrawingModeNone = 0;
@@ -35,8 +35,8 @@ struct GridCell {
 class MapStatics;
 
 struct PaintSettings {
-    PaintTool tool = PaintTool::Paint;
-    int caveButton = 0;  // 1 ... 14 with PaintTool::Cave
+    PaintKind tool = PaintKind::Paint;
+    int caveButton = 0;  // 1 ... 14 with PaintKind::Cave
     int brushSize = 1;   // 1 ... 9
     AltitudeMode altitudeMode = AltitudeMode::OnlyChangeTile;
     std::string zText = "0";

@@ -45,6 +45,8 @@ class RecoveryCommands;
 class TilePalette;
 class TilePictureCache;
 class ToolCommands;
+class ToolManager;
+class ToolSettings;
 struct GridCellState;
 
 // The editor's main window: the map grid in the centre, the painting controls
@@ -88,9 +90,6 @@ public:
     QPoint hoverCell() const override { return HoverCell; }
     // Text of status panel 0 or 1.
     QString statusPanelText(int panel) const;
-    // Index of the tool button that is down: 0 Paint, 1 Fill, 2-15 the cave
-    // buttons 1-14, 16 Brush.
-    int currentTool() const;
     // The tile id the status line shows for "Selected tile from list"; set
     // by the palette.
     void setStatusSelectedTile(std::function<int()> source) { selectedTileSource_ = std::move(source); }
@@ -114,6 +113,10 @@ public:
     // Painting, undo, navigation and bookmarks of the map grid.
     MapEditController* mapEditing() const { return editing_; }
     AreaClipController* areaClip() const { return areaClip_; }
+    // The map tools and the one the grid's pointer belongs to.
+    ToolManager* toolManager() const { return toolManager_; }
+    // What the tools read, as the panels set it.
+    ToolSettings* toolSettings() const { return toolSettings_; }
 
     // Moves the map view as the user would: writes x and y into the jump
     // fields and presses the jump button.
@@ -253,6 +256,11 @@ private:
     void createMapEditing();
     // Choosing, copying and pasting areas of cells.
     void createAreaClip();
+    // The settings the tools read, wired to the panels' widgets.
+    void createToolSettings();
+    // The map tools, each bound to its button, and the manager that gives
+    // them the grid's pointer.
+    void createTools();
     // The paste window follows the floating area: shown with it, told what
     // placing it would do, hidden when it is placed or dropped.
     void followPaste();
@@ -381,6 +389,8 @@ private:
     std::shared_ptr<DrawingModeList> drawingModes_;
     MapEditController* editing_ = nullptr;
     AreaClipController* areaClip_ = nullptr;
+    ToolManager* toolManager_ = nullptr;
+    ToolSettings* toolSettings_ = nullptr;
     PasteForm* pasteForm_ = nullptr;
     RecoveryCommands* recovery_ = nullptr;
     PatchCommands* patches_ = nullptr;

@@ -6,7 +6,14 @@
 #include "editing/areaclipcontroller.h"
 #include "editing/brushcommands.h"
 #include "editing/mapeditcontroller.h"
+#include "editing/cavepatterns.h"
+#include "editing/paintingtool.h"
 #include "editing/pasteform.h"
+#include "editing/pastetool.h"
+#include "editing/selecttool.h"
+#include "editing/toolmanager.h"
+#include "editing/toolsettings.h"
+#include "editing/undocommands.h"
 #include "editing/recoverycommands.h"
 #include "editor/tilepicturecache.h"
 #include "gamefiles/glebeerror.h"
@@ -17,6 +24,9 @@
 #include "ui/radiogroup.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QPainter>
 #include <QScreen>
 #include <QLineEdit>
@@ -27,48 +37,66 @@ void GCMapEditForm::createMapEditing()
     MapEditControls controls;
     controls.window = this;
     controls.grid = MainDrawGrid;
-    controls.tools = toolGroup_;
     controls.brushSizeMover = BrushSizeMover;
     controls.brushSizeEdit = BrushSizeEdt;
-    controls.addRandomAltitude = cbAddRAl;
     controls.randomRangeEdit = edRauschen;
     controls.randomRangeUpDown = udRValue;
     controls.zValueEdit = ZValueEdit;
-    controls.drawingMode = SelectDrawingModeComboBox;
     controls.xJumpEdit = XJumpEdit;
     controls.yJumpEdit = YJumpEdit;
     controls.coordGoButton = CoordGoBtn;
-    controls.undoAction = TlUndo;
-    controls.undoStrokeAction = TlUndoStroke;
-    controls.redoAction = TlRedo;
 
     MapEditHooks hooks;
-    hooks.altitudeMode = [this] { return AltitudeRadioGroup->itemIndex(); };
-    hooks.selectedTileId = [this] { return palette_ ? palette_->SelectedTileId() : 0; };
     hooks.showTileInPalette = [this](std::uint16_t tileId) {
         if (palette_)
             palette_->ShowTileInPalette(tileId);
     };
-    hooks.tileGroup = [this](int index) { return tileGroup(index); };
     hooks.updateStatusLine = [this] { UpdateStatusLine(); };
-    hooks.sparedStatics = [this]() -> const MapStatics* {
-        return SkipStatics1->isChecked() ? &document_->statics() : nullptr;
-    };
     editing_ = new MapEditController(*document_, controls, std::move(hooks), this);
+    new UndoCommands(*document_, TlUndo, TlUndoStroke, TlRedo, this);
+    createToolSettings();
+}
+
+void GCMapEditForm::createToolSettings()
+{
+    // The panels tell the settings every change; the tools read nothing else.
+    toolSettings_ = new ToolSettings(this);
+    ToolSettings* settings = toolSettings_;
+    settings->setTileGroups([this](int index) { return tileGroup(index); });
+    const auto altitude = [this, settings] { settings->setAltitudeMode(AltitudeRadioGroup->itemIndex()); };
+    connect(AltitudeRadioGroup, &RadioGroup::clicked, settings, altitude);
+    altitude();
+    connect(SelectDrawingModeComboBox, &QComboBox::currentIndexChanged, settings, &ToolSettings::setDrawingMode);
+    settings->setDrawingMode(SelectDrawingModeComboBox->currentIndex());
+    const auto text = [](QLineEdit* edit) { return edit->text().toStdString(); };
+    connect(ZValueEdit, &QLineEdit::textChanged, settings, [=] { settings->setZText(text(ZValueEdit)); });
+    settings->setZText(text(ZValueEdit));
+    connect(edRauschen, &QLineEdit::textChanged, settings, [=] { settings->setRandomRangeText(text(edRauschen)); });
+    settings->setRandomRangeText(text(edRauschen));
+    connect(cbAddRAl, &QCheckBox::toggled, settings, &ToolSettings::setAddRandomAltitude);
+    settings->setAddRandomAltitude(cbAddRAl->isChecked());
+    connect(BrushSizeMover, &QSpinBox::valueChanged, settings, &ToolSettings::setBrushSize);
+    settings->setBrushSize(BrushSizeMover->value());
+    const auto spare = [this, settings] {
+        settings->setSparedStatics(SkipStatics1->isChecked() ? &document_->statics() : nullptr);
+    };
+    connect(SkipStatics1, &QAction::toggled, settings, spare);
+    spare();
+    if (palette_) {
+        connect(palette_, &TilePalette::selectedTileChanged, settings, &ToolSettings::setSelectedTileId);
+        settings->setSelectedTileId(palette_->SelectedTileId());
+    }
 }
 
 void GCMapEditForm::createAreaClip()
 {
     AreaClipHooks hooks;
-    hooks.sparedStatics = [this]() -> const MapStatics* {
-        return SkipStatics1->isChecked() ? &document_->statics() : nullptr;
-    };
+    hooks.sparedStatics = [this] { return toolSettings_->sparedStatics(); };
     hooks.drawCell = [this](QPainter& painter, MapCell cell, const QRect& rect) {
         if (!rect.isEmpty())
             painter.drawImage(rect.topLeft(), pictures_->scaled(gameFiles()->art, cell.tileId, rect.width(), rect.height()));
     };
-    areaClip_ = new AreaClipController(*document_, MainDrawGrid, btnSelect, this, std::move(hooks), this);
-    editing_->hooks().pointerTaken = [this] { return areaClip_->holdsPointer(); };
+    areaClip_ = new AreaClipController(*document_, MainDrawGrid, this, std::move(hooks), this);
     connect(Copy1, &QAction::triggered, areaClip_, &AreaClipController::copy);
     connect(Paste1, &QAction::triggered, areaClip_, &AreaClipController::paste);
     connect(areaClip_, &AreaClipController::areaChanged, this, [this] {
@@ -81,6 +109,30 @@ void GCMapEditForm::createAreaClip()
             areaClip_->cancelPaste();
             areaClip_->clearSelection();
         });
+    createTools();
+}
+
+void GCMapEditForm::createTools()
+{
+    toolManager_ = new ToolManager(MainDrawGrid, this);
+    toolManager_->setBaseOverlay([this](QPainter& painter) { areaClip_->drawOverlay(painter); });
+    connect(toolManager_, &ToolManager::tilePicked, editing_, [this](int column, int row) {
+        editing_->MainDrawGridMouseDown(Qt::RightButton, column, row);
+    });
+    connect(toolManager_, &ToolManager::activeToolChanged, this, &GCMapEditForm::UpdateStatusLine);
+    const PaintingEnvironment painting{*document_, *toolSettings_, editing_->engine(), *MainDrawGrid, this,
+                                       [this] { ZValueEdit->setText("0"); }};
+    // One line a tool: the tool and the button that makes it the active one.
+    toolManager_->addTool(std::make_unique<PaintTool>(painting), btnDefault);
+    toolManager_->addTool(std::make_unique<FillTool>(painting), btnRectFill);
+    for (int pattern = 1; pattern <= kCaveButtonCount; ++pattern)
+        toolManager_->addTool(std::make_unique<CavePatternTool>(painting, pattern),
+                              btnHoehle[static_cast<std::size_t>(pattern - 1)]);
+    toolManager_->addTool(std::make_unique<CustomBrushTool>(painting), btnCustomBrush);
+    toolManager_->addTool(std::make_unique<SelectTool>(*areaClip_), btnSelect);
+    MapTool* paste = toolManager_->addTool(std::make_unique<PasteTool>(*areaClip_));
+    connect(areaClip_, &AreaClipController::pasteStarted, toolManager_, [this, paste] { toolManager_->takeOver(paste); });
+    connect(areaClip_, &AreaClipController::pasteEnded, toolManager_, &ToolManager::giveBack);
 }
 
 void GCMapEditForm::followPaste()
@@ -153,7 +205,7 @@ void GCMapEditForm::createToolCommands()
 void GCMapEditForm::createBrushLineList()
 {
     brushes_ = new BrushCommands(*document_, *this, cbCustomBrushes, SpeedButton6, this);
-    connect(brushes_, &BrushCommands::currentBrushChanged, editing_, &MapEditController::setCurrentBrush);
+    connect(brushes_, &BrushCommands::currentBrushChanged, toolSettings_, &ToolSettings::setCurrentBrush);
 }
 
 void GCMapEditForm::fillCustomBrushes()

@@ -5,6 +5,8 @@
 
 #include "editing/areaclipcontroller.h"
 #include "editing/mapeditcontroller.h"
+#include "editing/maptool.h"
+#include "editing/toolmanager.h"
 #include "editing/navigation.h"
 #include "ui/boxtitle.h"
 #include "editor/altitudecolors.h"
@@ -33,9 +35,6 @@ constexpr int kDefaultZoom = 50;
 constexpr int kZoomStep = 5;
 constexpr int kMinZoom = 5;
 constexpr int kMaxZoom = 100;
-// Tool ids of the cave buttons in the tool group.
-constexpr int kFirstCaveTool = 2;
-constexpr int kLastCaveTool = 15;
 
 } // namespace
 
@@ -63,11 +62,6 @@ void GCMapEditForm::setupMapGrid()
             [this](QPoint pos, Qt::MouseButtons) { MainDrawGridMouseMove(pos); });
 }
 
-int GCMapEditForm::currentTool() const
-{
-    return toolGroup_->checkedId();
-}
-
 void GCMapEditForm::repaintMap()
 {
     MainDrawGrid->updateGrid();
@@ -90,9 +84,8 @@ void GCMapEditForm::MainDrawGridDrawCell(QPainter& painter, int x, int y, const 
     }
 
     if (state.selected) {
-        const int tool = currentTool();
-        const bool terrain = tool >= kFirstCaveTool && tool <= kLastCaveTool;
-        painter.setPen(terrain ? QColor(0, 0, 255) : QColor(255, 0, 0));
+        const MapTool* tool = toolManager_ ? toolManager_->activeTool() : nullptr;
+        painter.setPen(tool ? tool->currentCellColour() : QColor(255, 0, 0));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect.adjusted(0, 0, -1, -1));
     }
@@ -359,9 +352,10 @@ void GCMapEditForm::UpdateStatusLine()
     mode.drawingMode = SelectDrawingModeComboBox->currentIndex();
     mode.drawingModeText = SelectDrawingModeComboBox->currentText().toStdString();
     mode.selectedTile = selectedTileSource_ ? selectedTileSource_() : 0;
-    // While the area tools hold the pointer, painting waits: the panel tells
-    // their area instead.
-    const QString area = areaClip_ ? areaClip_->statusText() : QString();
+    // A tool that holds the pointer for something else than painting (an
+    // area to choose or to place) tells that instead of the painting mode.
+    const MapTool* tool = toolManager_ ? toolManager_->activeTool() : nullptr;
+    const QString area = tool ? tool->statusText() : QString();
     statusPanels_[1]->setText(QString::fromStdString(area.isEmpty() ? selectedModeText(mode)
                                                                     : otherToolModeText(area.toStdString())));
     statusPanels_[kStaticsPanel]->setText(

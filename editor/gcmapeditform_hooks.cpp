@@ -5,6 +5,7 @@
 #include "editor/gcmapeditform.h"
 
 #include "editing/mapeditcontroller.h"
+#include "editing/toolsettings.h"
 
 #include <QComboBox>
 
@@ -39,7 +40,7 @@ void GCMapEditForm::writeBookmarks()
 
 void GCMapEditForm::freeBrushAndUndo()
 {
-    editing_->setCurrentBrush({});
+    toolSettings_->setCurrentBrush({});
     document_->undoHistory().clear();
 }
 

@@ -297,26 +297,27 @@ QWidget* GCMapEditForm::buildTopBar()
 
     toolGroup_ = new QButtonGroup(this);
     toolGroup_->setExclusive(true);
-    auto addTool = [&](QToolButton* b, int id) {
+    // Each button is bound to its tool when the tools are made.
+    auto addTool = [&](QToolButton* b) {
         b->setCheckable(true);
-        toolGroup_->addButton(b, id);
+        toolGroup_->addButton(b);
         row->addWidget(b);
     };
     btnDefault = toolButton(bar, "btnDefault", "Paint", "Paint");
-    addTool(btnDefault, 0);
+    addTool(btnDefault);
     btnRectFill = toolButton(bar, "btnRectFill", "Fill", "Fill");
-    addTool(btnRectFill, 1);
+    addTool(btnRectFill);
     for (int n : kCaveButtonOrder) {
         const QByteArray name = "btnHoehle" + QByteArray::number(n);
         QToolButton* b = toolButton(bar, name.constData(), QString(), kCaveButtonHints[n - 1]);
         b->setIcon(caveIcon(n));
         btnHoehle[static_cast<std::size_t>(n - 1)] = b;
-        addTool(b, 1 + n);
+        addTool(b);
     }
     btnCustomBrush = toolButton(bar, "btnCustomBrush", "Brush", "Brush");
-    addTool(btnCustomBrush, 16);
+    addTool(btnCustomBrush);
     btnSelect = toolButton(bar, "btnSelect", "Select", "Select cells to copy");
-    addTool(btnSelect, 17);
+    addTool(btnSelect);
     btnDefault->setChecked(true);
     row->addSpacing(6);
 

@@ -141,6 +141,9 @@ TilePalette::TilePalette(QWidget* parent) : QWidget(parent)
             [this] { runGuarded([this] { btnFindClick(); }); });
     connect(cbSortet, &QCheckBox::clicked, this, [this] { cbSortetClick(); });
     connect(btnCustomTextures, &QToolButton::clicked, this, [this] { btnCustomTexturesClick(); });
+    for (GridControl* grid : {TextureDrawGrid, SortedTextureGrid})
+        connect(grid, &GridControl::currentCellChanged, this, &TilePalette::tellSelectedTile);
+    connect(cbSortet, &QCheckBox::toggled, this, &TilePalette::tellSelectedTile);
 }
 
 TilePalette::~TilePalette() = default;
@@ -227,6 +230,16 @@ void TilePalette::SortedTextureGridDrawCell(QPainter& painter, int, int row, con
 void TilePalette::pickTile(int id)
 {
     pickedTileId_ = id;
+    tellSelectedTile();
+}
+
+void TilePalette::tellSelectedTile()
+{
+    const int id = SelectedTileId();
+    if (toldTileId_ == id)
+        return;
+    toldTileId_ = id;
+    emit selectedTileChanged(id);
 }
 
 void TilePalette::pickByKeyboard(GridControl* grid, void (TilePalette::*click)())
@@ -320,6 +333,7 @@ void TilePalette::LoadTextureList(const QString& name)
     SortedTextureGrid->updateGrid();
     listInUse_ = name;
     markListInUse();
+    tellSelectedTile();
 }
 
 void TilePalette::markListInUse()

@@ -86,6 +86,11 @@ public:
     // Id of a sorted palette row: its first four characters as hexadecimal.
     static std::optional<int> rowIdOf(const QString& text);
 
+signals:
+    // SelectedTileId() changed: a pick, a find, another current row, the
+    // other palette shown, another texture list.
+    void selectedTileChanged(int id);
+
 protected:
     // Keeps the palette column as wide as the visible area of its grid.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,6 +102,8 @@ private:
     void TextureDrawGridClick();
     void SortedTextureGridClick();
     void pickTile(int id);
+    // Sends selectedTileChanged when SelectedTileId() is not the one last sent.
+    void tellSelectedTile();
     // Lets Enter and Space on `grid` do what a click does.
     void pickByKeyboard(GridControl* grid, void (TilePalette::*click)());
     void drawTile(QPainter& painter, int id, const QRect& rect, bool current, bool blackWhenNone);
@@ -122,6 +129,7 @@ private:
 
     QString listInUse_;
     std::optional<int> pickedTileId_;
+    std::optional<int> toldTileId_;
     bool showIds_ = true;
     QComboBox* drawingModes_ = nullptr;
     std::function<const TileArt*()> artSource_;

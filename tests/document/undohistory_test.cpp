@@ -34,7 +34,7 @@ TEST(UndoHistory, FillIsUndoneCellByCellInReverse)
     for (int x = 0; x < 3; ++x)
         for (int y = 0; y < 4; ++y)
             s.map.set(x, y, MapCell{static_cast<std::uint16_t>(100 + x), static_cast<std::int8_t>(y)});
-    s.settings.tool = PaintTool::Fill;
+    s.settings.tool = PaintKind::Fill;
     s.settings.drawingMode = kDrawingModeSelectedTile;
     s.settings.selectedTileId = 7;
     s.select(1, 1);
@@ -52,14 +52,14 @@ TEST(UndoHistory, FillIsUndoneCellByCellInReverse)
 TEST(UndoHistory, AStampStaysAndTheUndoTakesBackTheLastPaintedCell)
 {
     Session s;
-    s.settings.tool = PaintTool::Cave;
+    s.settings.tool = PaintKind::Cave;
     s.settings.caveButton = 5;
     s.select(0, 0);
-    s.settings.tool = PaintTool::Paint;
+    s.settings.tool = PaintKind::Paint;
     s.settings.drawingMode = kDrawingModeSelectedTile;
     s.settings.selectedTileId = 0x20;
     s.select(8, 8);
-    s.settings.tool = PaintTool::Cave;
+    s.settings.tool = PaintKind::Cave;
     s.settings.caveButton = 6;
     s.select(8, 8);
     ASSERT_EQ(s.history.size(), 11u);

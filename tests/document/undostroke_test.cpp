@@ -43,17 +43,17 @@ TEST(UndoStroke, EachToolsActionIsOneStroke)
     const Case cases[] = {
         {"square", [](PaintSettings& s) { s.brushSize = 3; }, {{2, 2}}, {StrokeKind::Paint, 9}},
         // The first corner records nothing: the fill is the stroke.
-        {"fill", [](PaintSettings& s) { s.tool = PaintTool::Fill; }, {{1, 1}, {2, 3}}, {StrokeKind::Fill, 6}},
+        {"fill", [](PaintSettings& s) { s.tool = PaintKind::Fill; }, {{1, 1}, {2, 3}}, {StrokeKind::Fill, 6}},
         {"custom brush",
          [](PaintSettings& s) {
-             s.tool = PaintTool::Brush;
+             s.tool = PaintKind::Brush;
              s.currentBrush = {"0,0,$0100", "1,0,$0101", "0,1,$0102"};
          },
          {{4, 4}},
          {StrokeKind::Stamp, 3}},
         {"cave pattern",
          [](PaintSettings& s) {
-             s.tool = PaintTool::Cave;
+             s.tool = PaintKind::Cave;
              s.caveButton = 5;
          },
          {{4, 4}},

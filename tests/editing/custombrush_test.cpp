@@ -29,7 +29,7 @@ protected:
     std::vector<std::pair<int, int>> stamp(PaintSession& p, const std::vector<std::string>& lines,
                                            int column, int row)
     {
-        p.settings.tool = PaintTool::Brush;
+        p.settings.tool = PaintKind::Brush;
         p.settings.currentBrush = lines;
         p.map.writes.clear();
         EXPECT_EQ(p.select(column, row), SelectResult::Done);

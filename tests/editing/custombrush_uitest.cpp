@@ -1,5 +1,6 @@
 #include "editing/gccustombrush.h"
 #include "editing/mapeditcontroller.h"
+#include "editing/toolsettings.h"
 #include "editor/gcmapeditform.h"
 #include "ui/gridcontrol.h"
 #include "ui/modalrun.h"
@@ -305,13 +306,13 @@ TEST_F(CustomBrushWindow, BrushDrawnInTheDialogIsStampedOnTheMap)
     EXPECT_EQ(tmp.readText("prog/brushes/ridge.brs"), "0,0,$01DB\r\n2,1,$01D4\r\n");
     ASSERT_EQ(names->count(), 1);
     EXPECT_EQ(names->itemText(0), "ridge");
-    EXPECT_TRUE(form.mapEditing()->currentBrush().empty());
+    EXPECT_TRUE(form.toolSettings()->currentBrush().empty());
 
     // Chosen from the list with the keyboard, as a user would.
     names->setFocus();
     QTest::keyClick(names, Qt::Key_Down);
     EXPECT_EQ(names->currentText(), "ridge");
-    EXPECT_EQ(form.mapEditing()->currentBrush(),
+    EXPECT_EQ(form.toolSettings()->currentBrush(),
               (std::vector<std::string>{"0,0,$01DB", "2,1,$01D4"}));
 
     QTest::mouseClick(child<QToolButton>(form, "btnCustomBrush"), Qt::LeftButton);
@@ -342,7 +343,7 @@ TEST_F(CustomBrushWindow, BrushDrawnInTheDialogIsStampedOnTheMap)
     });
     EXPECT_EQ(names->count(), 2);
     EXPECT_TRUE(names->currentText().isEmpty());
-    EXPECT_EQ(form.mapEditing()->currentBrush().size(), 2u);
+    EXPECT_EQ(form.toolSettings()->currentBrush().size(), 2u);
     EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
 }
 
@@ -353,7 +354,7 @@ TEST_F(CustomBrushWindow, TypedNamesLoadQuietlyAndAVanishedFileIsReported)
     form.show();
     auto* names = child<QComboBox>(form, "cbCustomBrushes");
     ASSERT_EQ(names->count(), 1);
-    const MapEditController& editing = *form.mapEditing();
+    const ToolSettings& editing = *form.toolSettings();
 
     // Inline completion may fill in a name while it is typed, as it would for a user.
     QTest::keyClicks(names->lineEdit(), "zz");

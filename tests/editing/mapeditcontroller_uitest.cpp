@@ -1,5 +1,9 @@
 #include "document/mapdocument.h"
 #include "editing/mapeditcontroller.h"
+#include "editing/paintingtool.h"
+#include "editing/toolmanager.h"
+#include "editing/toolsettings.h"
+#include "editing/undocommands.h"
 #include "ui/gridcontrol.h"
 #include "../support/scripteddialogs.h"
 #include "smallmap.h"
@@ -41,17 +45,20 @@ struct DocumentMap {
     }
 };
 
-// The controls of the main window that painting and navigation use, on a
-// plain widget, with a 16 x 16 map.
+// The controls of the main window that the keys, the painting panel and the
+// tools use, on a plain widget, with a 16 x 16 map, wired as the window wires
+// them.
 struct EditorBench {
     QWidget window;
     MapEditControls controls;
     DocumentMap map;
     std::vector<QToolButton*> toolButtons;
+    QAction* undoAction = nullptr;
     MapEditController* controller = nullptr;
+    ToolSettings* settings = nullptr;
+    ToolManager* tools = nullptr;
     int statusUpdates = 0;
     std::optional<std::uint16_t> picked;
-    int altitudeMode = 3;
 
     EditorBench()
     {
@@ -61,35 +68,50 @@ struct EditorBench {
         controls.grid->setColumnCount(16);
         controls.grid->setRowCount(16);
         controls.grid->setCellSize(30, 30);
-        controls.tools = new QButtonGroup(&window);
-        for (int id = 0; id <= 16; ++id) {
+        auto* group = new QButtonGroup(&window);
+        for (int i = 0; i <= 16; ++i) {
             auto* button = new QToolButton(&window);
             button->setCheckable(true);
-            controls.tools->addButton(button, id);
+            group->addButton(button);
             toolButtons.push_back(button);
         }
         toolButtons[0]->setChecked(true);
         controls.brushSizeMover = new QSpinBox(&window);
         controls.brushSizeMover->setRange(1, 9);
         controls.brushSizeEdit = new QLineEdit("1", &window);
-        controls.addRandomAltitude = new QCheckBox(&window);
         controls.randomRangeEdit = new QLineEdit("1", &window);
         controls.randomRangeUpDown = new QSpinBox(&window);
         controls.zValueEdit = new QLineEdit("0", &window);
-        controls.drawingMode = new QComboBox(&window);
-        controls.drawingMode->addItems({"Don't draw", "Selected tile from list", "Altitude only", "Cave"});
         controls.xJumpEdit = new QLineEdit(&window);
         controls.yJumpEdit = new QLineEdit(&window);
         controls.coordGoButton = new QToolButton(&window);
-        controls.undoAction = new QAction("Undo          CTRL+Z", &window);
+        undoAction = new QAction("Undo          CTRL+Z", &window);
 
         MapEditHooks hooks;
-        hooks.altitudeMode = [this] { return altitudeMode; };
-        hooks.selectedTileId = [] { return std::uint16_t{0x99}; };
-        hooks.tileGroup = [](int) { return std::optional<TTileNamed>(TTileNamed{"Cave", {"$1DB"}}); };
         hooks.updateStatusLine = [this] { ++statusUpdates; };
         hooks.showTileInPalette = [this](std::uint16_t tile) { picked = tile; };
         controller = new MapEditController(map.document, controls, hooks, &window);
+        new UndoCommands(map.document, undoAction, new QAction(&window), new QAction(&window), &window);
+
+        settings = new ToolSettings(&window);
+        settings->setAltitudeMode(3);
+        settings->setSelectedTileId(0x99);
+        settings->setTileGroups([](int) { return std::optional<TTileNamed>(TTileNamed{"Cave", {"$1DB"}}); });
+        QObject::connect(controls.brushSizeMover, &QSpinBox::valueChanged, settings, &ToolSettings::setBrushSize);
+        QObject::connect(controls.zValueEdit, &QLineEdit::textChanged, settings,
+                         [this](const QString& text) { settings->setZText(text.toStdString()); });
+        tools = new ToolManager(controls.grid, &window);
+        QObject::connect(tools, &ToolManager::tilePicked, controller, [this](int column, int row) {
+            controller->MainDrawGridMouseDown(Qt::RightButton, column, row);
+        });
+        const PaintingEnvironment painting{map.document, *settings, controller->engine(), *controls.grid, &window,
+                                           [this] { controls.zValueEdit->setText("0"); }};
+        tools->addTool(std::make_unique<PaintTool>(painting), toolButtons[0]);
+        tools->addTool(std::make_unique<FillTool>(painting), toolButtons[1]);
+        for (int pattern = 1; pattern <= 14; ++pattern)
+            tools->addTool(std::make_unique<CavePatternTool>(painting, pattern),
+                           toolButtons[static_cast<std::size_t>(pattern + 1)]);
+        tools->addTool(std::make_unique<CustomBrushTool>(painting), toolButtons[16]);
         window.resize(400, 300);
         window.show();
     }
@@ -104,7 +126,7 @@ struct EditorBench {
         QApplication::sendEvent(grid().viewport(), &event);
     }
     void click(int col, int row) { QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, centre(col, row)); }
-    void useDrawingMode(int index) { controls.drawingMode->setCurrentIndex(index); }
+    void useDrawingMode(int index) { settings->setDrawingMode(index); }
     void placeQuietly(int col, int row)
     {
         const GridControl::SelectEventBlocker quiet(grid());
@@ -237,7 +259,7 @@ TEST(MapEditController, CtrlZUndoesInTheGridButNotInTheZEdit)
 
     QTest::keyClick(&bench.grid(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(bench.map.cell(3, 3).tileId, 3);
-    bench.controls.undoAction->trigger();
+    bench.undoAction->trigger();
     EXPECT_EQ(bench.map.cell(2, 2).tileId, 3);
     EXPECT_TRUE(bench.map.document.undoHistory().empty());
 }

@@ -23,7 +23,7 @@ struct Painter : PaintSession {
 
 struct ToolCase {
     const char* name;
-    PaintTool tool;
+    PaintKind tool;
     int brushSize;
     int drawingMode;
     Cells selections;
@@ -32,21 +32,21 @@ struct ToolCase {
 };
 
 const ToolCase kToolCases[] = {
-    {"square of 3", PaintTool::Paint, 3, kDrawingModeSelectedTile, {{10, 10}},
+    {"square of 3", PaintKind::Paint, 3, kDrawingModeSelectedTile, {{10, 10}},
      {{10, 10}, {10, 11}, {10, 12}, {11, 10}, {11, 11}, {11, 12}, {12, 10}, {12, 11}, {12, 12}}, 9},
-    {"paint with don't draw", PaintTool::Paint, 3, kDrawingModeNone, {{1, 1}, {2, 2}}, {}, 0},
-    {"square past the map edge", PaintTool::Paint, 9, kDrawingModeAltitudeOnly, {{14, 15}},
+    {"paint with don't draw", PaintKind::Paint, 3, kDrawingModeNone, {{1, 1}, {2, 2}}, {}, 0},
+    {"square past the map edge", PaintKind::Paint, 9, kDrawingModeAltitudeOnly, {{14, 15}},
      {{14, 15}, {15, 15}}, 2},
-    {"fill", PaintTool::Fill, 1, kDrawingModeSelectedTile, {{5, 5}, {7, 6}},
+    {"fill", PaintKind::Fill, 1, kDrawingModeSelectedTile, {{5, 5}, {7, 6}},
      {{5, 5}, {5, 6}, {6, 5}, {6, 6}, {7, 5}, {7, 6}}, 6},
-    {"fill with reversed corners paints nothing and starts anew", PaintTool::Fill, 1,
+    {"fill with reversed corners paints nothing and starts anew", PaintKind::Fill, 1,
      kDrawingModeSelectedTile, {{7, 6}, {5, 5}, {1, 1}, {1, 1}}, {{1, 1}}, 1},
-    {"fill on one cell", PaintTool::Fill, 1, kDrawingModeSelectedTile, {{4, 4}, {4, 4}}, {{4, 4}}, 1},
-    {"drag with fill", PaintTool::Fill, 1, kDrawingModeSelectedTile, {{0, 0}, {1, 0}, {2, 0}},
+    {"fill on one cell", PaintKind::Fill, 1, kDrawingModeSelectedTile, {{4, 4}, {4, 4}}, {{4, 4}}, 1},
+    {"drag with fill", PaintKind::Fill, 1, kDrawingModeSelectedTile, {{0, 0}, {1, 0}, {2, 0}},
      {{0, 0}, {1, 0}}, 2},
-    {"fill with don't draw still paints", PaintTool::Fill, 1, kDrawingModeNone, {{0, 0}, {1, 0}},
+    {"fill with don't draw still paints", PaintKind::Fill, 1, kDrawingModeNone, {{0, 0}, {1, 0}},
      {{0, 0}, {1, 0}}, 2},
-    {"fill past the map edge", PaintTool::Fill, 1, kDrawingModeSelectedTile, {{15, 14}, {17, 15}},
+    {"fill past the map edge", PaintKind::Fill, 1, kDrawingModeSelectedTile, {{15, 14}, {17, 15}},
      {{15, 14}, {15, 15}}, 2},
 };
 
@@ -70,7 +70,7 @@ TEST(PaintEngine, ToolsPaintTheirCellsInOrder)
 TEST(PaintEngine, DragWithFillLeavesANewFirstCorner)
 {
     Painter p;
-    p.settings.tool = PaintTool::Fill;
+    p.settings.tool = PaintKind::Fill;
     p.settings.drawingMode = kDrawingModeSelectedTile;
     p.select(0, 0);
     p.select(1, 0);
@@ -79,9 +79,9 @@ TEST(PaintEngine, DragWithFillLeavesANewFirstCorner)
     EXPECT_EQ(p.engine.state().FillStart, (GridCell{2, 0}));
 
     // A pending corner survives selections with other tools.
-    p.settings.tool = PaintTool::Paint;
+    p.settings.tool = PaintKind::Paint;
     p.select(9, 9);
-    p.settings.tool = PaintTool::Fill;
+    p.settings.tool = PaintKind::Fill;
     p.map.writes.clear();
     p.select(3, 0);
     EXPECT_EQ(p.map.writes, (Cells{{2, 0}, {3, 0}}));
@@ -106,13 +106,13 @@ TEST(PaintEngine, DrawingModesDecideTheTile)
 
     // "Don't draw" with Fill keeps the tiles and applies the altitude mode.
     p.settings.drawingMode = kDrawingModeNone;
-    p.settings.tool = PaintTool::Fill;
+    p.settings.tool = PaintKind::Fill;
     p.select(2, 0);
     p.select(2, 1);
     EXPECT_EQ(p.map.cell(2, 0), (MapCell{3, 5}));
     EXPECT_EQ(p.map.cell(2, 1), (MapCell{3, 5}));
 
-    p.settings.tool = PaintTool::Paint;
+    p.settings.tool = PaintKind::Paint;
     p.settings.drawingMode = kDrawingModeFirstGroup;
     p.settings.group = {"Grass", {"$0003", "4", "$05"}};
     p.settings.brushSize = 9;
@@ -141,7 +141,7 @@ TEST(PaintEngine, StampsWriteFixedTilesAndRecordTheirUndo)
     p.settings.altitudeMode = AltitudeMode::SetToZ;
     p.settings.zText = "0";
     p.map.set(5, 5, MapCell{3, 40});
-    p.settings.tool = PaintTool::Cave;
+    p.settings.tool = PaintKind::Cave;
     p.settings.caveButton = 5;
     p.select(4, 4);
     const std::uint16_t set[3][3] = {{0x1D3, 0x1D4, 0x1D5}, {0x1DA, 0x1DB, 0x1D6}, {0x1D9, 0x1D8, 0x1D7}};
@@ -165,7 +165,7 @@ TEST(PaintEngine, StampsWriteFixedTilesAndRecordTheirUndo)
 TEST(PaintEngine, BrushStampsItsLinesAndSkipsBadOnes)
 {
     Painter p;
-    p.settings.tool = PaintTool::Brush;
+    p.settings.tool = PaintKind::Brush;
     p.settings.drawingMode = kDrawingModeNone; // not consulted by the brush
     p.settings.currentBrush = {"0,0,$01D3", "1,2,475", "oops", "2,0,$10000", "-1,0,$0005",
                                "0,-9,$0006", "2147483647,0,$0007", "0,1,$0008"};
@@ -216,7 +216,7 @@ TEST(PaintEngine, EmptyGroupPaintsNothing)
     EXPECT_EQ(p.select(1, 1), SelectResult::EmptyGroup);
 
     // Fill takes its first corner and keeps it when the second is refused.
-    p.settings.tool = PaintTool::Fill;
+    p.settings.tool = PaintKind::Fill;
     EXPECT_EQ(p.select(1, 1), SelectResult::Done);
     EXPECT_EQ(p.select(2, 2), SelectResult::EmptyGroup);
     EXPECT_TRUE(p.engine.state().FillPending);
@@ -278,14 +278,14 @@ TEST(PaintEngine, EveryToolSparesTheCellsThatHoldStaticsAndRecordsNoUndoForThem)
 
     const struct {
         const char* name;
-        PaintTool tool;
+        PaintKind tool;
         Cells selections;
         std::size_t undoCount;
     } cases[] = {
-        {"square", PaintTool::Paint, {{0, 0}}, 8},
-        {"fill", PaintTool::Fill, {{0, 0}, {9, 10}}, 10 * 11 - 2},
-        {"cave", PaintTool::Cave, {{0, 0}}, 6 - 1},
-        {"brush", PaintTool::Brush, {{0, 0}}, 2 - 1},
+        {"square", PaintKind::Paint, {{0, 0}}, 8},
+        {"fill", PaintKind::Fill, {{0, 0}, {9, 10}}, 10 * 11 - 2},
+        {"cave", PaintKind::Cave, {{0, 0}}, 6 - 1},
+        {"brush", PaintKind::Brush, {{0, 0}}, 2 - 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,7 @@
 #include "editor/altitudecolors.h"
 #include "editor/gcmapeditform.h"
+#include "editing/paintingtool.h"
+#include "editing/toolmanager.h"
 #include "ui/gridcontrol.h"
 #include "ui/radiogroup.h"
 #include "ui/settings.h"
@@ -136,7 +138,7 @@ TEST_F(MainWindowTest, StartsWithoutStoredSettings)
     EXPECT_EQ(child<QLabel>(*form, "MapInfo")->text(), "None");
     EXPECT_EQ(form->statusPanelText(0), "X=0 - Y=0 - Wrong filename");
     EXPECT_EQ(form->statusPanelText(1), "Selected mode: Only draw tile without set altitude - Drawing disabled");
-    EXPECT_EQ(form->currentTool(), 0);
+    EXPECT_NE(dynamic_cast<PaintTool*>(form->toolManager()->activeTool()), nullptr);
     EXPECT_TRUE(child<QToolButton>(*form, "btnDefault")->isChecked());
     EXPECT_EQ(child<RadioGroup>(*form, "AltitudeRadioGroup")->itemIndex(), 3);
     EXPECT_EQ(child<RadioGroup>(*form, "ShowAltitudeRadioGroup")->itemIndex(), 1);

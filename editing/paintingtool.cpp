@@ -1,0 +1,70 @@
+#include "editing/paintingtool.h"
+
+#include "document/mapdocument.h"
+#include "editing/editingmessages.h"
+#include "editing/toolsettings.h"
+#include "ui/dialogs.h"
+#include "ui/gridcontrol.h"
+
+PaintingTool::PaintingTool(PaintingEnvironment environment, PaintKind kind, int caveButton)
+    : env_(std::move(environment)), kind_(kind), caveButton_(caveButton)
+{
+}
+
+void PaintingTool::selectCell(int column, int row)
+{
+    PaintSettings settings = env_.settings.paint();
+    settings.tool = kind_;
+    settings.caveButton = caveButton_;
+    followDrag();
+    std::optional<MapEdit> map = env_.document.edit();
+    switch (env_.engine.selectCell(map ? &*map : nullptr, settings, column, row)) {
+    case SelectResult::ZOutOfRange:
+        Dialogs::instance().showMessage(env_.window, QString::fromLatin1(editmsg::ZOutOfRange));
+        if (env_.resetZ)
+            env_.resetZ();
+        break;
+    case SelectResult::EmptyGroup:
+        Dialogs::instance().showMessage(env_.window,
+                                        QString::fromStdString(editmsg::emptyTileGroup(settings.group.TileName)));
+        break;
+    default:
+        break;
+    }
+}
+
+void PaintingTool::released(Qt::MouseButton button)
+{
+    if (button == Qt::LeftButton)
+        endDragStroke();
+}
+
+void PaintingTool::pointerLost()
+{
+    endDragStroke();
+}
+
+void PaintingTool::deactivate()
+{
+    endDragStroke();
+}
+
+void PaintingTool::followDrag()
+{
+    const bool dragging = env_.grid.dragging();
+    // A drag the grid ended without a release (a message box took the focus).
+    if (dragStroke_ && !dragging)
+        endDragStroke();
+    if (dragging && !dragStroke_) {
+        env_.document.undoHistory().beginStroke(strokeKind(kind_));
+        dragStroke_ = true;
+    }
+}
+
+void PaintingTool::endDragStroke()
+{
+    if (!dragStroke_)
+        return;
+    dragStroke_ = false;
+    env_.document.undoHistory().endStroke();
+}

@@ -1,0 +1,19 @@
+#include "editing/pastetool.h"
+
+#include "editing/areaclipcontroller.h"
+
+void PasteTool::pressed(Qt::MouseButton button, int column, int row)
+{
+    if (button == Qt::LeftButton)
+        area_.pastePress(column, row);
+}
+
+void PasteTool::moved(QPoint position, Qt::MouseButtons)
+{
+    area_.pasteMove(position);
+}
+
+QString PasteTool::statusText() const
+{
+    return area_.pasteStatusText();
+}
