@@ -189,17 +189,21 @@ void GCMapEditForm::createPatchCommands()
 void GCMapEditForm::createToolCommands()
 {
     tools_ = new ToolCommands(*document_, *this, this);
-    auto guarded = [this](void (ToolCommands::*command)()) {
-        return [this, command] { runHandler([this, command] { (tools_->*command)(); }); };
+    // Each command is a lambda that names its member, not a pointer to a
+    // member called on tools_: g++ 12 with -fsanitize=vptr (part of
+    // -fsanitize=undefined) reads tools_ only on the virtual branch of such a
+    // call, so the checking build called the command on a stray pointer.
+    auto guarded = [this](auto command) {
+        return [this, command] { runHandler(command); };
     };
     // Each opens a window: it runs once the click or menu command has returned.
-    connect(MapCopy, &QAction::triggered, this, guarded(&ToolCommands::MapCopyClick),
+    connect(MapCopy, &QAction::triggered, this, guarded([this] { tools_->MapCopyClick(); }),
             Qt::QueuedConnection);
-    connect(EnlargeMap, &QAction::triggered, this, guarded(&ToolCommands::EnlargeMapClick),
+    connect(EnlargeMap, &QAction::triggered, this,
+            guarded([this] { tools_->EnlargeMapClick(); }), Qt::QueuedConnection);
+    connect(TlMap, &QToolButton::clicked, this, guarded([this] { tools_->TlMapClick(); }),
             Qt::QueuedConnection);
-    connect(TlMap, &QToolButton::clicked, this, guarded(&ToolCommands::TlMapClick),
-            Qt::QueuedConnection);
-    connect(About1, &QAction::triggered, this, guarded(&ToolCommands::About1Click));
+    connect(About1, &QAction::triggered, this, guarded([this] { tools_->About1Click(); }));
 }
 
 void GCMapEditForm::createBrushLineList()

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds every program and test with AddressSanitizer and
-# UndefinedBehaviorSanitizer into build-sanitize/ (no benchmarks) and runs the
-# whole suite there. A memory fault, undefined behaviour or a leak in our code
-# stops the test in which it happens, and the run fails.
+# Builds every test program, and the programs the tests start, with
+# AddressSanitizer and UndefinedBehaviorSanitizer into build-sanitize/ and runs
+# the whole suite there. A memory fault, undefined behaviour or a leak in our
+# code stops the test in which it happens, and the run fails. CI runs it.
+# The build is made at -O1 (CMakeLists.txt, GLEBE_SANITIZE) through ccache like
+# the normal build, and leaves out what the suite does not run: benchmarks,
+# fuzz targets, manual pages and the sample world program.
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 glebe_install_missing
@@ -26,6 +29,6 @@ export LSAN_OPTIONS="suppressions=$GLEBE_ROOT/scripts/lsan.supp:print_suppressio
 
 cmake -S "$GLEBE_ROOT" -B "$GLEBE_SANITIZE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DGLEBE_SANITIZE=ON
-cmake --build "$GLEBE_SANITIZE_BUILD" --parallel "$jobs"
+cmake --build "$GLEBE_SANITIZE_BUILD" --parallel "$jobs" --target glebe_tests
 cd "$GLEBE_SANITIZE_BUILD"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs" "$@"
