@@ -68,11 +68,12 @@ void GCMapEditForm::createToolSettings()
     altitude();
     connect(SelectDrawingModeComboBox, &QComboBox::currentIndexChanged, settings, &ToolSettings::setDrawingMode);
     settings->setDrawingMode(SelectDrawingModeComboBox->currentIndex());
-    const auto text = [](QLineEdit* edit) { return edit->text().toStdString(); };
-    connect(ZValueEdit, &QLineEdit::textChanged, settings, [=] { settings->setZText(text(ZValueEdit)); });
-    settings->setZText(text(ZValueEdit));
-    connect(edRauschen, &QLineEdit::textChanged, settings, [=] { settings->setRandomRangeText(text(edRauschen)); });
-    settings->setRandomRangeText(text(edRauschen));
+    connect(ZValueEdit, &QLineEdit::textChanged, settings,
+            [settings](const QString& text) { settings->setZText(text.toStdString()); });
+    settings->setZText(ZValueEdit->text().toStdString());
+    connect(edRauschen, &QLineEdit::textChanged, settings,
+            [settings](const QString& text) { settings->setRandomRangeText(text.toStdString()); });
+    settings->setRandomRangeText(edRauschen->text().toStdString());
     connect(cbAddRAl, &QCheckBox::toggled, settings, &ToolSettings::setAddRandomAltitude);
     settings->setAddRandomAltitude(cbAddRAl->isChecked());
     connect(BrushSizeMover, &QSpinBox::valueChanged, settings, &ToolSettings::setBrushSize);
