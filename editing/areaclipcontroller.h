@@ -55,8 +55,6 @@ public:
     void startPaste(CellArea area);
     // True while a copied area floats.
     bool pasting() const { return floating_.has_value(); }
-    // The floating area as it will land (turned and mirrored).
-    const CellArea& floatingArea() const { return *floating_; }
     // Turns the floating area a quarter clockwise / mirrors it left to right.
     void rotate();
     void mirror();

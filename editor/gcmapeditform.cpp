@@ -5,6 +5,7 @@
 
 #include "editing/mapeditcontroller.h"
 #include "editing/recoverycommands.h"
+#include "tilesets/drawingmodelist.h"
 #include "ui/dialogs.h"
 #include "ui/glebeapplication.h"
 #include "ui/gridcontrol.h"

@@ -386,7 +386,7 @@ private:
     RepaintPictures repaintPictures_;
     std::function<int()> selectedTileSource_;
     TilePalette* palette_ = nullptr;
-    std::shared_ptr<DrawingModeList> drawingModes_;
+    std::unique_ptr<DrawingModeList> drawingModes_;
     MapEditController* editing_ = nullptr;
     AreaClipController* areaClip_ = nullptr;
     ToolManager* toolManager_ = nullptr;

@@ -16,7 +16,7 @@ void GCMapEditForm::createPalette()
 {
     palette_ = new TilePalette(PalettePanel);
     PalettePanel->layout()->addWidget(palette_);
-    drawingModes_ = std::make_shared<DrawingModeList>(SelectDrawingModeComboBox);
+    drawingModes_ = std::make_unique<DrawingModeList>(SelectDrawingModeComboBox);
 
     palette_->setTileArtSource(
         [this]() -> const TileArt* { return gameFiles() ? &gameFiles()->art : nullptr; });
