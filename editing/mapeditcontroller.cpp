@@ -119,11 +119,6 @@ MapEditController::MapEditController(MapDocument& document, const MapEditControl
     }
 }
 
-void MapEditController::UndoLastChange()
-{
-    document_.undoCell();
-}
-
 void MapEditController::JumpToCell()
 {
     GridControl* grid = controls_.grid;
@@ -183,11 +178,6 @@ bool MapEditController::MainDrawGridKeyDown(QKeyEvent* event)
     if (ctrl) {
         if (digit >= 0) {
             jumpToBookmark(digit);
-            return true;
-        }
-        // Ctrl+Shift+Z is "Undo Stroke", a key of the window's menu.
-        if (key == Qt::Key_Z && !(modifiers & Qt::ShiftModifier)) {
-            UndoLastChange();
             return true;
         }
     }

@@ -49,7 +49,7 @@ struct MapEditHooks {
     std::function<void()> insertKey;
 };
 
-// The map grid's keys (moving the view, jumps, bookmarks, Ctrl+Z), the
+// The map grid's keys (moving the view, jumps, bookmarks, Insert), the
 // right click that picks a tile, and the small behaviours of the painting
 // panel's edits (Z takes digits and "-", the up-downs write their edits).
 // It keeps the painting rules' state that those keys touch (the arrow keys
@@ -71,8 +71,6 @@ public:
     // editor) fill in theirs.
     MapEditHooks& hooks() { return hooks_; }
 
-    // Takes back the last painted cell.
-    void UndoLastChange();
     // Moves the grid to the cell typed in the jump edits, painting nothing.
     void JumpToCell();
     // The grid's keys before its own navigation; true consumes the key.

@@ -3,7 +3,6 @@
 #include "editing/paintingtool.h"
 #include "editing/toolmanager.h"
 #include "editing/toolsettings.h"
-#include "editing/undocommands.h"
 #include "ui/gridcontrol.h"
 #include "../support/scripteddialogs.h"
 #include "smallmap.h"
@@ -53,7 +52,6 @@ struct EditorBench {
     MapEditControls controls;
     DocumentMap map;
     std::vector<QToolButton*> toolButtons;
-    QAction* undoAction = nullptr;
     MapEditController* controller = nullptr;
     ToolSettings* settings = nullptr;
     ToolManager* tools = nullptr;
@@ -85,13 +83,11 @@ struct EditorBench {
         controls.xJumpEdit = new QLineEdit(&window);
         controls.yJumpEdit = new QLineEdit(&window);
         controls.coordGoButton = new QToolButton(&window);
-        undoAction = new QAction("Undo          CTRL+Z", &window);
 
         MapEditHooks hooks;
         hooks.updateStatusLine = [this] { ++statusUpdates; };
         hooks.showTileInPalette = [this](std::uint16_t tile) { picked = tile; };
         controller = new MapEditController(map.document, controls, hooks, &window);
-        new UndoCommands(map.document, undoAction, new QAction(&window), new QAction(&window), &window);
 
         settings = new ToolSettings(&window);
         settings->setAltitudeMode(3);
@@ -243,25 +239,6 @@ TEST(MapEditController, JumpLimitsAndReportsBadText)
     EXPECT_EQ(dialogs->errors, QStringList{"'''' is not a valid integer value"});
     EXPECT_EQ(bench.grid().currentCell(), (GridCoord{15, 0}));
     EXPECT_TRUE(bench.grid().selectEventsEnabled());
-}
-
-TEST(MapEditController, CtrlZUndoesInTheGridButNotInTheZEdit)
-{
-    EditorBench bench;
-    bench.useDrawingMode(kDrawingModeSelectedTile);
-    bench.click(2, 2);
-    bench.click(3, 3);
-    ASSERT_EQ(bench.map.cell(3, 3).tileId, 0x99);
-
-    QTest::keyClick(bench.controls.zValueEdit, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(bench.map.cell(3, 3).tileId, 0x99);
-    EXPECT_EQ(bench.controls.zValueEdit->text(), "0");
-
-    QTest::keyClick(&bench.grid(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(bench.map.cell(3, 3).tileId, 3);
-    bench.undoAction->trigger();
-    EXPECT_EQ(bench.map.cell(2, 2).tileId, 3);
-    EXPECT_TRUE(bench.map.document.undoHistory().empty());
 }
 
 TEST(MapEditController, ZEditTakesOnlyDigitsAndMinus)
