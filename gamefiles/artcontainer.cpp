@@ -132,8 +132,9 @@ LandRead planLandRead(const ContainerLayout& layout, std::string_view name)
     if (!std::is_sorted(plan.entries.begin(), plan.entries.end(), inFileOrder))
         std::sort(plan.entries.begin(), plan.entries.end(), inFileOrder);
 
-    // Entries may share bytes; a run covers the union of its entries, so the
-    // image never holds more than the file.
+    // A run covers its entries and the short gaps between them, so the image
+    // never holds more than the file (the reader refuses entries that share
+    // bytes).
     for (const LandEntry& e : plan.entries) {
         if (e.size == 0)
             continue;

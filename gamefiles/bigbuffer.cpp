@@ -27,10 +27,15 @@ bool isHuge(std::size_t bytes)
     return bytes >= kHugePage / 2;
 }
 
+// The size of the block for `bytes`. A huge block is whole huge pages (the
+// aligned allocation needs a multiple of its alignment), and a size that
+// rounding to 64 KiB would make huge is rounded as huge, so isHuge() of a
+// block's size tells how it was allocated.
 std::size_t roundedUp(std::size_t bytes)
 {
-    const std::size_t unit = isHuge(bytes) ? kHugePage : kKeptBlock;
-    return (bytes + unit - 1) / unit * unit;
+    const auto upTo = [bytes](std::size_t unit) { return (bytes + unit - 1) / unit * unit; };
+    const std::size_t small = upTo(kKeptBlock);
+    return isHuge(small) ? upTo(kHugePage) : small;
 }
 
 // The blocks last given back, newest first, kept for the next file of the
