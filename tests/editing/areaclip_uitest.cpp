@@ -2,7 +2,7 @@
 #include "editing/areapaste.h"
 #include "editing/mapeditcontroller.h"
 #include "editing/pasteform.h"
-#include "tests/editing/loadedwindow.h"
+#include "tests/support/loadedwindow.h"
 
 #include <QAction>
 #include <QClipboard>

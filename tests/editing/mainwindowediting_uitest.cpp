@@ -10,7 +10,7 @@
 #include "gamefiles/textfile.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/mapvariants.h"
-#include "tests/editing/loadedwindow.h"
+#include "tests/support/loadedwindow.h"
 
 #include <QAction>
 #include <QApplication>

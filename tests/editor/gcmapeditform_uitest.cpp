@@ -1,4 +1,5 @@
 #include "editor/altitudecolors.h"
+#include "tests/support/widgets.h"
 #include "editor/gcmapeditform.h"
 #include "editing/paintingtool.h"
 #include "editing/toolmanager.h"
@@ -56,21 +57,7 @@ protected:
         tmp.writeText("prog/textures/tileids.lst", "$0003\r\n$0004\r\n");
     }
 
-    // A shown main window, as the program starts it.
-    std::unique_ptr<GCMapEditForm> openForm()
-    {
-        auto form = std::make_unique<GCMapEditForm>();
-        form->show();
-        return form;
-    }
 
-    template <typename T>
-    static T* child(const GCMapEditForm& form, const char* name)
-    {
-        T* w = form.findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
 
     static QColor background(const GCMapEditForm& form, const char* edit)
     {

@@ -2,6 +2,7 @@
 // the loaded map do when cells change and when a load succeeds or fails.
 
 #include "editing/mapeditcontroller.h"
+#include "tests/support/widgets.h"
 #include "editor/gcmapeditform.h"
 #include "ui/gridcontrol.h"
 #include "ui/radiogroup.h"
@@ -62,9 +63,7 @@ protected:
     template <typename T = QWidget>
     T* child(const char* name) const
     {
-        T* w = form->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return ::child<T>(*form, name);
     }
     QLineEdit* edit(const char* name) const { return child<QLineEdit>(name); }
     QPushButton* loadButton() const { return child<QPushButton>("btnLoad"); }

@@ -2,6 +2,7 @@
 // another assistive tool, and whether its texts can be read at its first size.
 
 #include "editor/gcmapeditform.h"
+#include "tests/support/widgets.h"
 #include "ui/gridcontrol.h"
 #include "ui/radiogroup.h"
 #include "editor/statusline.h"
@@ -82,20 +83,7 @@ class MainWindowAccessTest : public ::testing::Test
 protected:
     void SetUp() override { tmp.writeText("prog/textures/tileids.lst", "$0003\r\n$0004\r\n"); }
 
-    std::unique_ptr<GCMapEditForm> openForm()
-    {
-        auto form = std::make_unique<GCMapEditForm>();
-        form->show();
-        return form;
-    }
 
-    template <typename T>
-    static T* child(const GCMapEditForm& form, const char* name)
-    {
-        T* w = form.findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
 
     // A shown window with the sample Tokuno map loaded.
     std::unique_ptr<GCMapEditForm> loadedForm()

@@ -1,4 +1,5 @@
 #include "editor/gcmapeditform.h"
+#include "tests/support/widgets.h"
 
 #include "../support/editorsandbox.h"
 #include "../support/scripteddialogs.h"
@@ -96,9 +97,7 @@ protected:
 
     template <typename T> T* child(const char* name)
     {
-        T* found = form->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return ::child<T>(*form, name);
     }
     template <typename T> T* editorChild(const char* name)
     {

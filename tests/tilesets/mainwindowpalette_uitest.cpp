@@ -1,4 +1,5 @@
 #include "editor/gcmapeditform.h"
+#include "tests/support/widgets.h"
 
 #include "../support/editorsandbox.h"
 #include "../support/scripteddialogs.h"
@@ -26,13 +27,6 @@ protected:
         tmp.copyShipped("textures/tileids.lst");
     }
 
-    template <typename T>
-    static T* child(const QWidget& parent, const char* name)
-    {
-        T* w = parent.findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
 
     ScriptedDialogs::Scope dialogs;
     EditorSandbox tmp;

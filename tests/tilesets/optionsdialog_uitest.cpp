@@ -1,4 +1,5 @@
 #include "tilesets/gcfoptions.h"
+#include "tests/support/widgets.h"
 
 #include "../support/editorsandbox.h"
 #include "../support/scripteddialogs.h"
@@ -77,13 +78,6 @@ private:
     ModalRunner previous_;
 };
 
-template <typename T>
-T* child(const QWidget& parent, const char* name)
-{
-    T* w = parent.findChild<T*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
 
 void click(const QWidget& parent, const char* name)
 {

@@ -1,4 +1,5 @@
 #include "tilesets/tilepalette.h"
+#include "tests/support/widgets.h"
 
 #include "../support/scripteddialogs.h"
 #include "../support/tempdir.h"
@@ -40,9 +41,7 @@ protected:
     template <typename T>
     T* child(const char* name)
     {
-        T* found = palette.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return ::child<T>(palette, name);
     }
     GridControl* sorted() { return child<GridControl>("SortedTextureGrid"); }
     GridControl* full() { return child<GridControl>("TextureDrawGrid"); }

@@ -1,4 +1,5 @@
 #include "tilesets/dlgselectmode.h"
+#include "tests/support/widgets.h"
 #include "tilesets/gcfaddtile.h"
 
 #include "../support/editorsandbox.h"
@@ -33,13 +34,6 @@ std::string longList()
 class TilePickerTest : public ::testing::Test
 {
 protected:
-    template <typename T>
-    static T* child(const QWidget& parent, const char* name)
-    {
-        T* w = parent.findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
     static void show(QWidget& dialog)
     {
         dialog.show();

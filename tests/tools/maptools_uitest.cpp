@@ -2,6 +2,7 @@
 // and a modal runner that plays the user's part inside each window.
 
 #include "editor/gcmapeditform.h"
+#include "tests/support/widgets.h"
 
 #include "../support/editorsandbox.h"
 #include "../support/scripteddialogs.h"
@@ -51,13 +52,6 @@ QString q(const fs::path& p)
     return QString::fromStdString(p.string());
 }
 
-template <typename T = QWidget>
-T* child(const QObject& parent, const char* name)
-{
-    T* w = parent.findChild<T*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
 
 QLineEdit* edit(const QObject& parent, const char* name)
 {

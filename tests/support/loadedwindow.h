@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/gcmapeditform.h"
+#include "tests/support/widgets.h"
 #include "gamefiles/mapimage.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/editorsandbox.h"
@@ -35,9 +36,7 @@ protected:
     template <typename T>
     T* child(const char* name)
     {
-        T* found = form->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return ::child<T>(*form, name);
     }
 
     void clickCell(int col, int row)
