@@ -104,7 +104,7 @@ void BM_ApplyWithProgressWindow(benchmark::State& state)
         ProgressForm progress;
         progress.startItems(kEntries);
         benchmark::DoNotOptimize(applyRecorded(
-            s.patch, s.image, [&progress](int i, std::optional<std::pair<int, int>> cell) {
+            s.patch, s.image, [&progress](int i, std::optional<GridCoord> cell) {
                 showPatchingStep(progress, i, cell);
             }));
     }

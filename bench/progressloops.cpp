@@ -241,7 +241,7 @@ void BM_ApplyWindowVsApply(benchmark::State& state)
             ProgressForm progress;
             progress.startItems(count);
             benchmark::DoNotOptimize(applyRecorded(
-                file, s.image, [&progress](int i, std::optional<std::pair<int, int>> cell) {
+                file, s.image, [&progress](int i, std::optional<GridCoord> cell) {
                     showPatchingStep(progress, i, cell);
                 }));
         });

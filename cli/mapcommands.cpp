@@ -274,10 +274,10 @@ int runApplyPatch(const CommandLine& line)
     // only serves the one write path.
     UndoHistory history;
     MapEdit edit(map, history);
-    const int skipped = applyPointPatch(file, edit, [&bar](int index, std::optional<std::pair<int, int>> cell) {
+    const int skipped = applyPointPatch(file, edit, [&bar](int index, std::optional<GridCoord> cell) {
         if (cell)
-            bar.show(index + 1, "Patching (X, Y): " + std::to_string(cell->first) + ", " +
-                                    std::to_string(cell->second));
+            bar.show(index + 1, "Patching (X, Y): " + std::to_string(cell->col) + ", " +
+                                    std::to_string(cell->row));
         else
             bar.setPosition(index + 1);
     });

@@ -126,9 +126,9 @@ void MapEditController::JumpToCell()
     showingErrors([&] {
         const int x = StrToInt(controls_.xJumpEdit->text().toStdString());
         const int y = StrToInt(controls_.yJumpEdit->text().toStdString());
-        const GridCell target = clampJumpTarget(x, y, grid->columnCount(), grid->rowCount());
-        for (const GridCell& move : jumpMoves({grid->currentColumn(), grid->currentRow()}, target))
-            grid->setCurrentCell(move.column, move.row);
+        const GridCoord target = clampJumpTarget(x, y, grid->columnCount(), grid->rowCount());
+        for (const GridCoord& move : jumpMoves({grid->currentColumn(), grid->currentRow()}, target))
+            grid->setCurrentCell(move.col, move.row);
     });
 }
 

@@ -142,17 +142,17 @@ void PaintEngine::paintSquare(MapEdit& map, const PaintSettings& settings, int c
 void PaintEngine::fillStep(MapEdit& map, const PaintSettings& settings, int column, int row)
 {
     if (!state_.FillPending) {
-        state_.FillStart = GridCell{column, row};
+        state_.FillStart = GridCoord{column, row};
         state_.FillPending = true;
         return;
     }
-    state_.FillEnd = GridCell{column, row};
-    for (int x = state_.FillStart.column; x <= state_.FillEnd.column; ++x)
+    state_.FillEnd = GridCoord{column, row};
+    for (int x = state_.FillStart.col; x <= state_.FillEnd.col; ++x)
         for (int y = state_.FillStart.row; y <= state_.FillEnd.row; ++y)
             PaintCell(map, settings, x, y);
     state_.FillPending = false;
-    state_.FillStart = GridCell{-1, -1};
-    state_.FillEnd = GridCell{-1, -1};
+    state_.FillStart = GridCoord{-1, -1};
+    state_.FillEnd = GridCoord{-1, -1};
 }
 
 void PaintEngine::stampBrush(MapEdit& map, const PaintSettings& settings, int column, int row)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/gridcoord.h"
 #include "editing/altituderule.h"
 #include "document/strokekind.h"
 #include "tilesets/tilegroups.h"
@@ -22,13 +23,6 @@ inline constexpr int kDrawingModeNone = 0;
 inline constexpr int kDrawingModeSelectedTile = 1;
 inline constexpr int kDrawingModeAltitudeOnly = 2;
 inline constexpr int kDrawingModeFirstGroup = 3;
-
-// A grid cell by column and row.
-struct GridCell {
-    int column = 0;
-    int row = 0;
-    friend bool operator==(const GridCell&, const GridCell&) = default;
-};
 
 // Everything the window contributes to one selection step, gathered from its
 // controls at the moment of the selection.
@@ -67,8 +61,8 @@ enum class SelectResult {
 struct PaintState {
     bool SkipNextSelect = false;
     bool FillPending = false;
-    GridCell FillStart{-1, -1};
-    GridCell FillEnd{-1, -1};
+    GridCoord FillStart{-1, -1};
+    GridCoord FillEnd{-1, -1};
 };
 
 // One tile id of the group, every entry with the same chance. Entries are

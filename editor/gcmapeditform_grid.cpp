@@ -314,8 +314,8 @@ void GCMapEditForm::MainDrawGridMouseMove(const QPoint& pos)
 {
     const GridCoord under = MainDrawGrid->cellAt(pos);
     // The map's size as the size label tells it; no limit while it names none.
-    const GridCell cell = clampHoverCell(under.col, under.row, MapSize->text().toStdString());
-    HoverCell = QPoint(cell.column, cell.row);
+    const GridCoord cell = clampHoverCell(under.col, under.row, MapSize->text().toStdString());
+    HoverCell = QPoint(cell.col, cell.row);
     UpdateStatusLine();
 }
 

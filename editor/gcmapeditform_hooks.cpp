@@ -18,8 +18,8 @@ void GCMapEditForm::resetFillState()
 {
     PaintState& state = editing_->engine().state();
     state.FillPending = false;
-    state.FillStart = GridCell{-1, -1};
-    state.FillEnd = GridCell{-1, -1};
+    state.FillStart = GridCoord{-1, -1};
+    state.FillEnd = GridCoord{-1, -1};
 }
 
 void GCMapEditForm::seedRandom()

@@ -29,13 +29,13 @@ QString patchFolder;
 
 } // namespace
 
-void showPatchingStep(ProgressForm& progress, int index, std::optional<std::pair<int, int>> cell)
+void showPatchingStep(ProgressForm& progress, int index, std::optional<GridCoord> cell)
 {
     if (!progress.itemDue(index))
         return;
     progress.showItem(index, cell ? QStringLiteral("Patching (X, Y): %1, %2")
-                                        .arg(cell->first)
-                                        .arg(cell->second)
+                                        .arg(cell->col)
+                                        .arg(cell->row)
                                   : progress.barText()->text());
 }
 
@@ -126,7 +126,7 @@ void PatchCommands::PatchMapClick()
     ProgressForm progress;
     progress.startItems(count);
     const int skipped =
-        applyPointPatch(file, *map, [&progress](int i, std::optional<std::pair<int, int>> cell) {
+        applyPointPatch(file, *map, [&progress](int i, std::optional<GridCoord> cell) {
             showPatchingStep(progress, i, cell);
         });
     progress.hide();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/gridcoord.h"
+
 #include <QObject>
 
 #include <optional>
@@ -14,7 +16,7 @@ class QPushButton;
 // The patching window's step in a point patch run: when the window is due,
 // it shows entry `index` and the cell it patches (an entry without a cell
 // keeps the text shown so far).
-void showPatchingStep(ProgressForm& progress, int index, std::optional<std::pair<int, int>> cell);
+void showPatchingStep(ProgressForm& progress, int index, std::optional<GridCoord> cell);
 
 // The main window's controls the patch commands take over.
 struct PatchControls {

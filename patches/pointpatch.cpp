@@ -63,7 +63,7 @@ int applyPointPatch(const IniFile& file, MapEdit& map, const PatchStep& step)
             ++skipped;
         }
         if (step)
-            step(i, std::pair(x, y));
+            step(i, GridCoord{x, y});
     }
     return skipped;
 }

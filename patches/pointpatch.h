@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/gridcoord.h"
 #include "patches/inifile.h"
 
 #include <functional>
@@ -27,7 +28,7 @@ void writePatchEntry(IniFile& file, int index, const PatchEntry& entry);
 
 // Called after each entry of a run with its index and its converted cell;
 // no cell when the file lacks the entry's section.
-using PatchStep = std::function<void(int index, std::optional<std::pair<int, int>> cell)>;
+using PatchStep = std::function<void(int index, std::optional<GridCoord> cell)>;
 
 // Applies entries 0 to entryCount-1 of the file to the map in section order:
 // each sets its cell's altitude to Z and, when ID is not empty, the tile to

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/gridcoord.h"
+
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QHash>
@@ -12,15 +14,6 @@
 class QKeyEvent;
 class QPainter;
 class QTimer;
-
-// A cell position in a grid; a coordinate is -1 where a point lies on no
-// column or no row (each coordinate is looked up on its own).
-struct GridCoord {
-    int col = -1;
-    int row = -1;
-    bool isValid() const { return col >= 0 && row >= 0; }
-    bool operator==(const GridCoord&) const = default;
-};
 
 // How a cell is shown when it is drawn: the current cell is "selected", and
 // also "focused" while the grid has the keyboard focus.

@@ -154,7 +154,7 @@ TEST(MapEditController, DragWithFillFillsBetweenTheFirstTwoCells)
     bench.mouse(QEvent::MouseButtonRelease, 2, 0, Qt::NoButton);
     EXPECT_EQ(bench.map.writes, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}}));
     EXPECT_TRUE(bench.controller->engine().state().FillPending);
-    EXPECT_EQ(bench.controller->engine().state().FillStart, (GridCell{2, 0}));
+    EXPECT_EQ(bench.controller->engine().state().FillStart, (GridCoord{2, 0}));
 }
 
 TEST(MapEditController, ArrowKeysMoveWithoutPainting)

@@ -8,7 +8,7 @@ TEST(JumpToCell, TargetIsLimitedToTheGrid)
 {
     struct Case {
         long long x, y;
-        GridCell expected;
+        GridCoord expected;
     };
     const Case cases[] = {{99999, 10, {2303, 10}}, {-5, -1, {0, 0}}, {2303, 1599, {2303, 1599}},
                           {100, 99999, {100, 1599}}};
@@ -20,9 +20,9 @@ TEST(JumpToCell, TargetIsLimitedToTheGrid)
 
 TEST(JumpToCell, MovesAwayFirstWhenACoordinateIsAlreadyTheTarget)
 {
-    EXPECT_EQ(jumpMoves({1, 2}, {5, 6}), (std::vector<GridCell>{{5, 2}, {5, 6}}));
-    EXPECT_EQ(jumpMoves({5, 6}, {5, 6}), (std::vector<GridCell>{{4, 6}, {4, 5}, {5, 5}, {5, 6}}));
-    EXPECT_EQ(jumpMoves({0, 3}, {0, 9}), (std::vector<GridCell>{{1, 3}, {0, 3}, {0, 9}}));
+    EXPECT_EQ(jumpMoves({1, 2}, {5, 6}), (std::vector<GridCoord>{{5, 2}, {5, 6}}));
+    EXPECT_EQ(jumpMoves({5, 6}, {5, 6}), (std::vector<GridCoord>{{4, 6}, {4, 5}, {5, 5}, {5, 6}}));
+    EXPECT_EQ(jumpMoves({0, 3}, {0, 9}), (std::vector<GridCoord>{{1, 3}, {0, 3}, {0, 9}}));
 }
 
 TEST(HoverCell, ClampedByTheShownMapSize)
@@ -30,7 +30,7 @@ TEST(HoverCell, ClampedByTheShownMapSize)
     struct Case {
         int column, row;
         const char* size;
-        GridCell expected;
+        GridCoord expected;
     };
     const Case cases[] = {
         {-3, -1, "7168x4096", {0, 0}},        {9000, 5000, "7168x4096", {7167, 4095}},

@@ -76,7 +76,7 @@ TEST(PaintEngine, DragWithFillLeavesANewFirstCorner)
     p.select(1, 0);
     p.select(2, 0);
     EXPECT_TRUE(p.engine.state().FillPending);
-    EXPECT_EQ(p.engine.state().FillStart, (GridCell{2, 0}));
+    EXPECT_EQ(p.engine.state().FillStart, (GridCoord{2, 0}));
 
     // A pending corner survives selections with other tools.
     p.settings.tool = PaintKind::Paint;
@@ -86,7 +86,7 @@ TEST(PaintEngine, DragWithFillLeavesANewFirstCorner)
     p.select(3, 0);
     EXPECT_EQ(p.map.writes, (Cells{{2, 0}, {3, 0}}));
     EXPECT_FALSE(p.engine.state().FillPending);
-    EXPECT_EQ(p.engine.state().FillStart, (GridCell{-1, -1}));
+    EXPECT_EQ(p.engine.state().FillStart, (GridCoord{-1, -1}));
 }
 
 TEST(PaintEngine, DrawingModesDecideTheTile)

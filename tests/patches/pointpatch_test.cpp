@@ -49,9 +49,9 @@ TEST(PointPatch, AppliesEntriesInOrderThroughTheCellPath)
                  {"$A", "3", "-128", "00 00"},
                  {"2", "2", "127", "3f 1a"},
                  {"2", "2", "7", ""}}),
-        map.edit, [&](int i, std::optional<std::pair<int, int>> cell) {
-            steps.push_back(std::to_string(i) + ":" + std::to_string(cell->first) + "," +
-                            std::to_string(cell->second));
+        map.edit, [&](int i, std::optional<GridCoord> cell) {
+            steps.push_back(std::to_string(i) + ":" + std::to_string(cell->col) + "," +
+                            std::to_string(cell->row));
         });
     EXPECT_EQ(skipped, 0);
     EXPECT_EQ(map.cell(10, 12), (MapCell{3, 5}));   // no ID: the tile stays
