@@ -110,30 +110,38 @@ void refuseSharedBytes(const ContainerLayout& layout,
 {
     struct Span {
         std::uint64_t start, end;
-        bool entry;
     };
-    std::vector<Span> spans;
-    spans.reserve(layout.entries.size() + tableSpans.size() + 1);
-    spans.push_back({0, kHeaderBytes, false});
-    for (const auto& [start, end] : tableSpans)
-        spans.push_back({start, end, false});
+    const auto byStart = [](const Span& a, const Span& b) { return a.start < b.start; };
+    std::vector<Span> entries;
+    entries.reserve(layout.entries.size());
     for (const ContainerEntry& e : layout.entries)
         if (e.headerLength + std::uint64_t{e.storedSize} > 0)
-            spans.push_back({e.headerPosition, e.dataPosition() + e.storedSize, true});
-    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
-    // Sorted by start, a span overlaps an earlier one exactly when it starts
-    // before the furthest end so far.
-    const Span* furthest = &spans.front();
-    for (std::size_t i = 1; i < spans.size(); ++i) {
-        const Span& span = spans[i];
-        if (span.start < furthest->end) {
-            if (span.entry && furthest->entry)
-                damaged(kind, displayName, "two entries share bytes");
+            entries.push_back({e.headerPosition, e.dataPosition() + e.storedSize});
+    // Writers store the entries in file order, so sorting is rarely needed.
+    if (!std::is_sorted(entries.begin(), entries.end(), byStart))
+        std::sort(entries.begin(), entries.end(), byStart);
+    // How far the entries up to each one reach: a span shares bytes with an
+    // entry exactly when some entry starting before the span's end reaches
+    // past its start. The header and the tables are asked first: an entry
+    // written over them spoils the container itself.
+    std::vector<std::uint64_t> reach(entries.size());
+    std::uint64_t furthest = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        reach[i] = furthest = std::max(furthest, entries[i].end);
+    const auto liesOver = [&](std::uint64_t start, std::uint64_t end) {
+        const auto after = std::lower_bound(entries.begin(), entries.end(), Span{end, end}, byStart);
+        return after != entries.begin() && reach[static_cast<std::size_t>(after - entries.begin()) - 1] > start;
+    };
+    if (liesOver(0, kHeaderBytes))
+        damaged(kind, displayName, "an entry lies over its tables");
+    for (const auto& [start, end] : tableSpans)
+        if (liesOver(start, end))
             damaged(kind, displayName, "an entry lies over its tables");
-        }
-        if (span.end > furthest->end)
-            furthest = &span;
-    }
+    // Sorted by start, an entry overlaps an earlier one exactly when it
+    // starts before the furthest end of those before it.
+    for (std::size_t i = 1; i < entries.size(); ++i)
+        if (entries[i].start < reach[i - 1])
+            damaged(kind, displayName, "two entries share bytes");
 }
 
 // The layout of a container of `size` bytes whose bytes `at(position,

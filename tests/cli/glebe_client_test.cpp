@@ -171,13 +171,15 @@ TEST(GlebeOnClientFiles, CraftedContainersAreRefusedByEveryCommandAndNothingIsWr
     // data header and the entry's data; its slots start 12 bytes in.
     const std::uint64_t table = 512 + 136 + 0xC4000;
     const std::uint64_t slot = table + 12;
+    // The second entry follows the table's 1000 slots.
+    const std::uint64_t second = slot + 1000 * 34;
     const struct {
         const char* what;
         std::uint64_t at;       // a slot's data header position is set to
         std::uint64_t position; // this
         const char* fault;
     } crafted[] = {
-        {"two entries share bytes", slot + 34, 512, "two entries share bytes."},
+        {"two entries share bytes", slot + 2 * 34, second + 100, "two entries share bytes."},
         {"an entry over the header", slot, 4, "an entry lies over its tables."},
         {"an entry over its table", slot, table, "an entry lies over its tables."},
     };
