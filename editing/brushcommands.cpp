@@ -4,7 +4,7 @@
 #include "editing/custombrush.h"
 #include "editing/gccustombrush.h"
 #include "editing/mapeditcontroller.h"
-#include "ui/glebeapplication.h"
+#include "ui/errorreport.h"
 #include "ui/mapwindow.h"
 #include "ui/modalrun.h"
 

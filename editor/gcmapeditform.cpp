@@ -6,7 +6,7 @@
 #include "editing/mapeditcontroller.h"
 #include "editing/recoverycommands.h"
 #include "ui/dialogs.h"
-#include "ui/glebeapplication.h"
+#include "ui/errorreport.h"
 #include "ui/gridcontrol.h"
 #include "ui/mapfilefilter.h"
 #include "ui/radiogroup.h"
@@ -67,7 +67,7 @@ GCMapEditForm::GCMapEditForm(QWidget* parent)
     createFileCommands();
 
     auto guarded = [this](void (GCMapEditForm::*handler)()) {
-        return [this, handler] { runHandler([this, handler] { (this->*handler)(); }); };
+        return reportingErrors(this, handler);
     };
     connect(MapEdit, &QLineEdit::textChanged, this, guarded(&GCMapEditForm::MapEditChange));
     connect(UOPathEdit, &QLineEdit::textChanged, this, guarded(&GCMapEditForm::UOPathEditChange));

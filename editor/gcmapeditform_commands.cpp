@@ -13,7 +13,7 @@
 #include "patches/patchcommands.h"
 #include "tilesets/tilepalette.h"
 #include "tools/toolcommands.h"
-#include "ui/glebeapplication.h"
+#include "ui/errorreport.h"
 #include "ui/radiogroup.h"
 
 #include <QAction>
@@ -147,7 +147,7 @@ void GCMapEditForm::createToolCommands()
 {
     tools_ = new ToolCommands(*document_, *this, this);
     auto guarded = [this](void (ToolCommands::*command)()) {
-        return [this, command] { runHandler([this, command] { (tools_->*command)(); }); };
+        return reportingErrors(tools_, command);
     };
     // Each opens a window: it runs once the click or menu command has returned.
     connect(MapCopy, &QAction::triggered, this, guarded(&ToolCommands::MapCopyClick),

@@ -11,7 +11,7 @@
 #include "patches/pointpatch.h"
 #include "tools/progressform.h"
 #include "ui/dialogs.h"
-#include "ui/glebeapplication.h"
+#include "ui/errorreport.h"
 #include "ui/mapwindow.h"
 #include "ui/modalrun.h"
 #include "ui/textconversions.h"
@@ -46,7 +46,7 @@ PatchCommands::PatchCommands(MapDocument& document, MapWindow& window, MapEditCo
       controls_(controls)
 {
     const auto guarded = [this](void (PatchCommands::*command)()) {
-        return [this, command] { runReportingErrors([this, command] { (this->*command)(); }); };
+        return reportingErrors(this, command);
     };
     controls_.patchMap->setEnabled(true);
     controls_.patchEditor->setEnabled(true);

@@ -2,7 +2,7 @@
 
 #include "ui/boxtitle.h"
 #include "ui/dialogs.h"
-#include "ui/glebeapplication.h"
+#include "ui/errorreport.h"
 #include "ui/textconversions.h"
 #include "base/numbertext.h"
 #include "tools/toolmessages.h"
@@ -55,21 +55,21 @@ MapCopyForm::MapCopyForm(QWidget* parent) : QDialog(parent)
     buildLayout();
 
     connect(EditSourceMap, &QLineEdit::textChanged, this,
-            [this] { guarded(&MapCopyForm::EditSourceMapChange); });
+            reportingErrors(this, &MapCopyForm::EditSourceMapChange));
     connect(EditDestinationMap, &QLineEdit::textChanged, this,
-            [this] { guarded(&MapCopyForm::EditDestinationMapChange); });
+            reportingErrors(this, &MapCopyForm::EditDestinationMapChange));
     const std::pair<QLineEdit*, void (MapCopyForm::*)()> coordinates[] = {
         {EditSX1, &MapCopyForm::EditSX1Change}, {EditSX2, &MapCopyForm::EditSX2Change},
         {EditSY1, &MapCopyForm::EditSY1Change}, {EditSY2, &MapCopyForm::EditSY2Change},
         {EditDX, &MapCopyForm::EditDXChange},   {EditDY, &MapCopyForm::EditDYChange}};
     for (const auto& [edit, handler] : coordinates)
-        connect(edit, &QLineEdit::textChanged, this, [this, h = handler] { guarded(h); });
+        connect(edit, &QLineEdit::textChanged, this, reportingErrors(this, handler));
     // Commands that open a dialog or a message run once the click has returned.
     connect(btnSourceFile, &QPushButton::clicked, this,
-            [this] { guarded(&MapCopyForm::btnSourceFileClick); }, Qt::QueuedConnection);
+            reportingErrors(this, &MapCopyForm::btnSourceFileClick), Qt::QueuedConnection);
     connect(btnDestinationFile, &QPushButton::clicked, this,
-            [this] { guarded(&MapCopyForm::btnDestinationFileClick); }, Qt::QueuedConnection);
-    connect(btnCopy, &QPushButton::clicked, this, [this] { guarded(&MapCopyForm::btnCopyClick); },
+            reportingErrors(this, &MapCopyForm::btnDestinationFileClick), Qt::QueuedConnection);
+    connect(btnCopy, &QPushButton::clicked, this, reportingErrors(this, &MapCopyForm::btnCopyClick),
             Qt::QueuedConnection);
 }
 
@@ -140,11 +140,6 @@ void MapCopyForm::buildLayout()
     btnCopy->setAccessibleName("Copy");
     btnCopy->setEnabled(false);
     column->addWidget(btnCopy, 0, Qt::AlignRight);
-}
-
-void MapCopyForm::guarded(void (MapCopyForm::*handler)())
-{
-    runReportingErrors([this, handler] { (this->*handler)(); });
 }
 
 // --- Files -----------------------------------------------------------------

@@ -46,8 +46,6 @@ private:
     void checkDestination(QLineEdit* edit, QLineEdit* first, QLineEdit* second, int largest);
     int MapBlockHeight(Side side) const;
     void btnCopyClick();
-    // Runs a handler; its error is shown and the window goes on.
-    void guarded(void (MapCopyForm::*handler)());
 
     QLineEdit* EditSourceMap = nullptr;
     QLineEdit* EditDestinationMap = nullptr;
