@@ -9,8 +9,8 @@
 #include "gamefiles/mapname.h"
 #include "gamefiles/outputcheck.h"
 #include "patches/diffpatch.h"
-#include "tools/prform.h"
-#include "tools/toolwidgets.h"
+#include "ui/prform.h"
+#include "ui/eventpump.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -9,7 +9,7 @@
 #include "patches/patcheditform.h"
 #include "patches/patchmessages.h"
 #include "patches/pointpatch.h"
-#include "tools/progressform.h"
+#include "ui/progressform.h"
 #include "ui/dialogs.h"
 #include "ui/errorreport.h"
 #include "ui/mapwindow.h"

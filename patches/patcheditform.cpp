@@ -10,7 +10,7 @@
 #include "patches/jumpfields.h"
 #include "patches/patchlistmodel.h"
 #include "patches/patchmessages.h"
-#include "tools/progressform.h"
+#include "ui/progressform.h"
 
 #include <QDir>
 #include <QGridLayout>

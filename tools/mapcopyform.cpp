@@ -5,7 +5,8 @@
 #include "ui/errorreport.h"
 #include "ui/textconversions.h"
 #include "base/numbertext.h"
-#include "tools/toolwidgets.h"
+#include "ui/eventpump.h"
+#include "ui/fieldstate.h"
 
 #include <QFileInfo>
 #include <QGridLayout>

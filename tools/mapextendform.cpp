@@ -10,7 +10,7 @@
 #include "gamefiles/mapvariant.h"
 #include "tools/mapextend.h"
 #include "tools/toolmessages.h"
-#include "tools/toolwidgets.h"
+#include "ui/eventpump.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
