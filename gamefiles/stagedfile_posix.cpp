@@ -90,7 +90,7 @@ std::string tempPrefix(const std::string& targetName)
     return tempStem(targetName, added) + kTempInfix;
 }
 
-// True when `name` is exactly a temporary file name that createBeside
+// True when `name` is exactly a temporary file name that createTempBeside
 // makes for a target named `targetName`.
 bool isTempNameOf(const std::string& name, const std::string& targetName)
 {
@@ -106,7 +106,7 @@ bool isTempNameOf(const std::string& name, const std::string& targetName)
 // later save would ever reuse it: each interrupted save of a 90 MB map would
 // leave another 90 MB beside it, until the disk is full. So a save first
 // removes the temporary files earlier saves of the same target left. Only
-// regular files whose whole name is one createBeside makes for this
+// regular files whose whole name is one createTempBeside makes for this
 // target are candidates, and only abandoned ones go: a running save (of this
 // or another process) holds a lock on its temporary file until its rename is
 // done, and the system drops that lock when the process ends, however it
