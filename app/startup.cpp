@@ -2,16 +2,17 @@
 
 #include "editing/recoveryjournal.h"
 #include "editor/gcmapeditform.h"
-#include "ui/glebeapplication.h"
+#include "ui/errorreport.h"
 #include "base/programdir.h"
 #include "ui/windowaccessible.h"
 #include "ui/windowplacement.h"
 #include "patches/gcdiffform.h"
 #include "patches/patcheditform.h"
 #include "tilesets/gcfoptions.h"
-#include "tools/prform.h"
-#include "tools/progressform.h"
+#include "ui/prform.h"
+#include "ui/progressform.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
@@ -193,12 +194,7 @@ EditorWindows createEditorWindows()
         //    Owned by the main window, over which it opens.
         [&] { w.working = std::make_unique<PrForm>(w.mainWindow.get()); },
     };
-    for (const auto& step : steps) {
-        try {
-            step();
-        } catch (...) {
-            reportCurrentException();
-        }
-    }
+    for (const auto& step : steps)
+        runReportingErrors(step);
     return w;
 }

@@ -15,7 +15,7 @@
 #include "sampleworld/sampleworld.h"
 #include "tests/support/tempdir.h"
 #include "patches/patchcommands.h"
-#include "tools/progressform.h"
+#include "ui/progressform.h"
 #include "bench/patchfixtures.h"
 #include "bench/quietdialogs.h"
 

@@ -28,7 +28,7 @@
 #include "sampleworld/sampleworld.h"
 #include "tests/support/tempdir.h"
 #include "patches/patchcommands.h"
-#include "tools/progressform.h"
+#include "ui/progressform.h"
 #include "ui/settings.h"
 
 #include <QAction>

@@ -173,44 +173,20 @@ int runCopy(const CommandLine& line)
     for (const fs::path& side : {request.source, request.destination})
         if (std::error_code error; fs::exists(side, error) && !fs::is_regular_file(side, error))
             throw GlebeError(msg::cannotOpenFile(shown(side), msg::NotARegularFile));
-    // The window's checks in its order: coordinates against the sides'
-    // largest values (0 for an unknown side), then unknown maps, then all zero.
+    // The window's checks in its order; a field outside its range is named
+    // with the range it has.
     const auto source = identifyCopyMap(request.source);
     const auto destination = identifyCopyMap(request.destination);
-    const int sx = source ? source->largestX : 0;
-    const int sy = source ? source->largestY : 0;
-    const int dx = destination ? destination->largestX : 0;
-    const int dy = destination ? destination->largestY : 0;
-    // The first field out of its range is named with the range it has.
-    const struct {
-        const char* name;
-        int value;
-        bool valid;
-        long long largest; // of the field's range, which starts at 0
-        const char* side;
-        bool known; // the side's map is recognised
-    } fields[] = {
-        {"X1", request.x1, sourceCoordinateValid(request.x1, sx), sx, "source", source.has_value()},
-        {"Y1", request.y1, sourceCoordinateValid(request.y1, sy), sy, "source", source.has_value()},
-        {"X2", request.x2, sourceCoordinateValid(request.x2, sx), sx, "source", source.has_value()},
-        {"Y2", request.y2, sourceCoordinateValid(request.y2, sy), sy, "source", source.has_value()},
-        {"X", request.x, destinationCoordinateValid(request.x, request.x1, request.x2, dx),
-         destinationCoordinateLargest(request.x1, request.x2, dx), "destination", destination.has_value()},
-        {"Y", request.y, destinationCoordinateValid(request.y, request.y1, request.y2, dy),
-         destinationCoordinateLargest(request.y1, request.y2, dy), "destination", destination.has_value()},
-    };
-    for (const auto& field : fields) {
-        if (field.valid)
-            continue;
-        throw GlebeError(field.known ? climsg::wrongCoordinate(field.name, field.value, field.largest)
-                                     : climsg::wrongCoordinateOfUnknownMap(field.name, field.value, field.side));
+    if (const auto fault = checkCopyRequest(request, source, destination)) {
+        if (fault->kind != CopyRequestFault::Kind::WrongCoordinate)
+            throw GlebeError(std::string(copyFaultText(*fault)));
+        throw GlebeError(fault->sideKnown
+                             ? climsg::wrongCoordinate(fault->field, fault->value, fault->largest)
+                             : climsg::wrongCoordinateOfUnknownMap(
+                                   fault->field, fault->value, fault->destinationSide ? "destination" : "source"));
     }
-    if (!source || !destination)
-        throw GlebeError(std::string(toolmsg::UnknownMap));
-    if (request.x1 == 0 && request.y1 == 0 && request.x2 == 0 && request.y2 == 0)
-        throw GlebeError(std::string(toolmsg::ZeroCoordinates));
-    request.sourceBlockHeight = copyMapBlockHeight(source->name);
-    request.destinationBlockHeight = copyMapBlockHeight(destination->name);
+    request.sourceBlockHeight = source->blockHeight;
+    request.destinationBlockHeight = destination->blockHeight;
 
     ProgressBar bar(line.quiet);
     const CellChangeCounts counts = copyMapRectangle(request, bar.percent(), [] {}, landing);

@@ -5,7 +5,7 @@
 #include "gamefiles/fileio.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/textfile.h"
-#include "tilesets/xmlscanner.h"
+#include "base/xmlscanner.h"
 
 std::filesystem::path bookmarkFilePath()
 {

@@ -3,7 +3,7 @@
 #include "document/mapdocument.h"
 #include "editing/custombrush.h"
 #include "editing/gccustombrush.h"
-#include "ui/glebeapplication.h"
+#include "ui/errorreport.h"
 #include "ui/mapwindow.h"
 #include "ui/modalrun.h"
 

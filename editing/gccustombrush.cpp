@@ -2,7 +2,7 @@
 
 #include "editing/editingmessages.h"
 #include "ui/dialogs.h"
-#include "ui/glebeapplication.h"
+#include "ui/errorreport.h"
 #include "ui/gridcontrol.h"
 #include "base/programdir.h"
 #include "ui/tilecell.h"

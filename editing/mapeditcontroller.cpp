@@ -4,7 +4,7 @@
 #include "editing/navigation.h"
 #include "document/mapdocument.h"
 #include "ui/dialogs.h"
-#include "ui/glebeapplication.h"
+#include "ui/errorreport.h"
 #include "ui/gridcontrol.h"
 #include "base/numbertext.h"
 #include "gamefiles/glebeerror.h"
@@ -32,11 +32,7 @@ const QColor kNavy(0, 0, 128);
 template <typename Step>
 void showingErrors(Step&& step)
 {
-    try {
-        step();
-    } catch (...) {
-        reportCurrentException();
-    }
+    runReportingErrors(step);
 }
 
 // The digit 0 ... 9 of the main keyboard's top row, or -1.

@@ -1,7 +1,7 @@
 #include "editing/toolmanager.h"
 
 #include "editing/maptool.h"
-#include "ui/glebeapplication.h"
+#include "ui/errorreport.h"
 #include "ui/gridcontrol.h"
 
 #include <QAbstractButton>

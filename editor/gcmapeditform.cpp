@@ -7,7 +7,7 @@
 #include "editing/recoverycommands.h"
 #include "tilesets/drawingmodelist.h"
 #include "ui/dialogs.h"
-#include "ui/glebeapplication.h"
+#include "ui/errorreport.h"
 #include "ui/gridcontrol.h"
 #include "ui/mapfilefilter.h"
 #include "ui/radiogroup.h"
@@ -68,7 +68,7 @@ GCMapEditForm::GCMapEditForm(QWidget* parent)
     createFileCommands();
 
     auto guarded = [this](void (GCMapEditForm::*handler)()) {
-        return [this, handler] { runHandler([this, handler] { (this->*handler)(); }); };
+        return reportingErrors(this, handler);
     };
     connect(MapEdit, &QLineEdit::textChanged, this, guarded(&GCMapEditForm::MapEditChange));
     connect(UOPathEdit, &QLineEdit::textChanged, this, guarded(&GCMapEditForm::UOPathEditChange));

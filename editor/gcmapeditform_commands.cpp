@@ -20,7 +20,7 @@
 #include "patches/patchcommands.h"
 #include "tilesets/tilepalette.h"
 #include "tools/toolcommands.h"
-#include "ui/glebeapplication.h"
+#include "ui/errorreport.h"
 #include "ui/radiogroup.h"
 
 #include <QAction>

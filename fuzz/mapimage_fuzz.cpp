@@ -16,7 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto bytes = in.rest();
 
     (void)isMapFileName(name);
-    (void)blockHeightForVariantName(name);
     const std::optional<MapVariant> found = findMapVariant(name, bytes.size());
     // The real variants are tens of megabytes; a small one of the same
     // layout reaches cell access with inputs of any length.

@@ -6,7 +6,7 @@
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/textfile.h"
 #include "tilesets/tilegroups.h"
-#include "tilesets/xmlscanner.h"
+#include "base/xmlscanner.h"
 
 #include "base/numbertext.h"
 

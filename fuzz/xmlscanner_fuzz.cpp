@@ -2,7 +2,7 @@
 // whatever the markup, references or declared encoding.
 
 #include "fuzz/fuzzinput.h"
-#include "tilesets/xmlscanner.h"
+#include "base/xmlscanner.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -34,14 +34,6 @@ bool hasBlockBeyondMap(const MapVariant& variant, std::uint64_t size)
     return wholeBlocks(variant) && size == variant.fileSize + kBlockBytes;
 }
 
-int blockHeightForVariantName(std::string_view variantName)
-{
-    for (const MapVariant& v : kMapVariants)
-        if (v.name == variantName)
-            return v.blockHeight;
-    return 0;
-}
-
 bool isMapFileName(std::string_view fileName)
 {
     return parseMapFileName(fileName).has_value();

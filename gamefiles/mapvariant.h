@@ -49,10 +49,6 @@ std::optional<MapVariant> findMapVariant(std::string_view fileName, std::uint64_
 // `variant` (the clients' extra block), which every writer keeps as it is.
 bool hasBlockBeyondMap(const MapVariant& variant, std::uint64_t size);
 
-// Block height for a variant name as shown in MapInfo; 0 for "None" or any
-// unknown text (such a map has no cell access).
-int blockHeightForVariantName(std::string_view variantName);
-
 // True when the name is one of a map file's forms in any case: "map0.mul" ...
 // "map5.mul", their containers "map0LegacyMUL.uop" ... and the x layers
 // "map0x.mul", "map0xLegacyMUL.uop" ...

@@ -67,8 +67,6 @@ std::string artContainerCompressed(std::string_view path);
 std::string containerNameWithoutNumber(std::string_view path);
 // A container whose map entries together differ in size from the map to be written.
 std::string containerMapSize(std::string_view path, std::uint64_t held, std::uint64_t written);
-// A container given to a tool that reads plain map files only.
-std::string containerNotReadHere(std::string_view path);
 // "The statics file "%s" is damaged: %s." with the first fault found.
 std::string staticsDamaged(std::string_view path, std::string_view fault);
 

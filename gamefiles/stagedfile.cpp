@@ -5,12 +5,15 @@
 #include "gamefiles/messages.h"
 #include "gamefiles/stagedsteps.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
-// What both systems' staged writers share; the platform parts are in
-// stagedfile_posix.cpp and stagedfile_windows.cpp.
+// What both systems' staged writers share: the order of every transaction.
+// The steps each system takes its own way are in stagedfile_posix.cpp and
+// stagedfile_windows.cpp.
 
 namespace fs = std::filesystem;
 
@@ -80,4 +83,78 @@ void writeFileAtomically(const fs::path& requested, const ContentProducer& produ
     staged.create(requested);
     produce([&staged](std::span<const std::uint8_t> bytes) { staged.write(bytes); });
     staged.commit();
+}
+
+void StagedFile::commit()
+{
+    prepareCommit();
+    replaceTarget();
+    staged::syncFolder(staged::folderOf(replaced_));
+}
+
+void commitTogether(std::span<StagedFile* const> files)
+{
+    for (StagedFile* file : files)
+        file->prepareCommit();
+
+    // The old contents keep a second name until every new one is in place,
+    // so that a failed rename can put back what was there.
+    std::vector<staged::OldContent> olds(files.size());
+    // Undoes the renames of files [0, renamed) and every move aside, and
+    // drops the second names.
+    auto rollBack = [&](std::size_t renamed) {
+        for (std::size_t i = 0; i < olds.size(); ++i) {
+            const fs::path& target = files[i]->replaced_;
+            if (i < renamed && olds[i].name.empty())
+                staged::removeFile(target); // it did not exist before
+            else if (i < renamed || olds[i].moved)
+                staged::putBack(olds[i].name, target);
+            else if (!olds[i].name.empty())
+                staged::removeFile(olds[i].name);
+        }
+    };
+
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!files[i]->existed_)
+            continue;
+        try {
+            staged::keepOldContent(files[i]->replaced_, files[i]->requested_, olds[i]);
+        } catch (...) {
+            rollBack(0);
+            throw;
+        }
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        try {
+            files[i]->replaceTarget();
+        } catch (...) {
+            rollBack(i);
+            throw;
+        }
+    }
+    std::vector<fs::path> folders;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!olds[i].name.empty())
+            staged::removeFile(olds[i].name);
+        const fs::path folder = staged::folderOf(files[i]->replaced_);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    for (const fs::path& folder : folders)
+        staged::syncFolder(folder);
+}
+
+void writeFileAtomically(const fs::path& requested, std::span<const std::uint8_t> bytes,
+                         InPlaceFallback fallback)
+{
+    StagedFile file;
+    if (!file.begin(requested)) {
+        const std::string reason = staged::creationFailure();
+        if (!file.targetExisted() || fallback == InPlaceFallback::Refuse)
+            staged::refuseTarget(requested, reason);
+        staged::writeInPlace(staged::resolvedTarget(requested), requested, bytes);
+        return;
+    }
+    file.write(bytes);
+    file.commit();
 }

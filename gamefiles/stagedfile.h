@@ -10,7 +10,8 @@
 // The one way the programs write a file: the new content goes to a temporary
 // file beside the target (a random name, created exclusively, no link
 // followed), is flushed to disk and renamed over the target, and the folder
-// is synced; on every error the temporary file is removed and the target keeps
+// is synced (on Windows, which cannot flush a folder, the rename is written
+// through instead); on every error the temporary file is removed and the target keeps
 // its old content. The target's write permission is checked first, and an
 // existing target that is not a regular file is refused.
 
@@ -66,12 +67,20 @@ public:
 
 private:
     friend void commitTogether(std::span<StagedFile* const> files);
+    // The steps of a commit that each system takes its own way
+    // (stagedfile_posix.cpp, stagedfile_windows.cpp); commit() and
+    // commitTogether() put them in order.
     // Flushes and closes the temporary file: all that can fail before the rename.
     void prepareCommit();
+    // Renames the flushed temporary file over replaced_. Throws "Unable to
+    // write to <target>. <reason>"; the target is untouched then.
+    void replaceTarget();
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::filesystem::path requested_;
+    // The file the rename replaces: the target, a link resolved.
+    std::filesystem::path replaced_;
     bool existed_ = false;
     std::uint64_t size_ = 0;
 };

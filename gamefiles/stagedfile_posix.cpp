@@ -90,7 +90,7 @@ std::string tempPrefix(const std::string& targetName)
     return tempStem(targetName, added) + kTempInfix;
 }
 
-// True when `name` is exactly a temporary file name that createBeside
+// True when `name` is exactly a temporary file name that createTempBeside
 // makes for a target named `targetName`.
 bool isTempNameOf(const std::string& name, const std::string& targetName)
 {
@@ -106,7 +106,7 @@ bool isTempNameOf(const std::string& name, const std::string& targetName)
 // later save would ever reuse it: each interrupted save of a 90 MB map would
 // leave another 90 MB beside it, until the disk is full. So a save first
 // removes the temporary files earlier saves of the same target left. Only
-// regular files whose whole name is one createBeside makes for this
+// regular files whose whole name is one createTempBeside makes for this
 // target are candidates, and only abandoned ones go: a running save (of this
 // or another process) holds a lock on its temporary file until its rename is
 // done, and the system drops that lock when the process ends, however it
@@ -179,16 +179,6 @@ int syncToDisk(int fd)
 #endif
 }
 
-// Makes the names in `folder` durable; the contents are already on disk.
-void syncFolder(const fs::path& folder)
-{
-    if (observe(StagedStep::SyncFolder, folder) != 0)
-        return;
-    PosixFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0)
-        ::fsync(fd.get());
-}
-
 // 0, or the errno of a rename that failed (also one a test asked for).
 int renameOver(const fs::path& from, const fs::path& to)
 {
@@ -197,43 +187,9 @@ int renameOver(const fs::path& from, const fs::path& to)
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-// Last resort when the folder takes no temporary file: the existing file is
-// overwritten in place and cut to the new length. Room for a longer content
-// is claimed first, so a full disk or a size limit leaves the old bytes.
-void writeInPlace(const fs::path& target, const fs::path& requested,
-                  std::span<const std::uint8_t> bytes)
-{
-    PosixFd fd(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0)
-        refuseTarget(requested, systemReason(errno));
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
-        failWrite(requested, errno);
-    if (!S_ISREG(st.st_mode))
-        refuseTarget(requested, msg::NotARegularFile);
-    const auto newSize = static_cast<off_t>(bytes.size());
-    if (newSize > st.st_size) {
-        const int error = ::posix_fallocate(fd.get(), 0, newSize);
-        // A file system without reservation is written all the same.
-        if (error != 0 && error != EOPNOTSUPP && error != EINVAL && error != ENOSYS)
-            failWrite(requested, error);
-    }
-    if (const int error = writeAll(fd.get(), bytes))
-        failWrite(requested, error);
-    if (::ftruncate(fd.get(), newSize) != 0)
-        failWrite(requested, errno);
-    if (const int error = observe(StagedStep::Flush, target))
-        failWrite(requested, error);
-    if (const int error = syncToDisk(fd.get()))
-        failWrite(requested, error);
-    if (const int error = fd.close())
-        failWrite(requested, error);
-}
-
 } // namespace
 
 struct StagedFile::Impl {
-    fs::path target; // the file replaced (a link resolved)
     fs::path temp;
     PosixFd fd;
     // A second descriptor of the temporary file: keeps its lock from the
@@ -257,9 +213,9 @@ bool StagedFile::begin(const fs::path& requested)
     requested_ = requested;
     auto impl = std::make_unique<Impl>();
     // Replace what a link points at, not the link.
-    impl->target = resolvedTarget(requested);
+    replaced_ = resolvedTarget(requested);
     struct stat old {};
-    const bool exists = ::stat(impl->target.c_str(), &old) == 0;
+    const bool exists = ::stat(replaced_.c_str(), &old) == 0;
     // A rename would put a regular file in place of a device, pipe or folder.
     if (exists && !S_ISREG(old.st_mode))
         refuseTarget(requested, msg::NotARegularFile);
@@ -267,11 +223,11 @@ bool StagedFile::begin(const fs::path& requested)
 
     // The rename would replace a file the user may not write (read-only, or
     // someone else's): ask as an in-place write would.
-    if (existed_ && ::faccessat(AT_FDCWD, impl->target.c_str(), W_OK, AT_EACCESS) != 0)
+    if (existed_ && ::faccessat(AT_FDCWD, replaced_.c_str(), W_OK, AT_EACCESS) != 0)
         refuseTarget(requested, systemReason(errno));
 
-    removeAbandonedTemps(impl->target);
-    const int fd = createTempBeside(impl->target, impl->temp);
+    removeAbandonedTemps(replaced_);
+    const int fd = createTempBeside(replaced_, impl->temp);
     if (fd < 0)
         return false;
     impl->fd.reset(fd);
@@ -363,125 +319,102 @@ void StagedFile::prepareCommit()
         failWrite(requested_, error);
 }
 
-void StagedFile::commit()
+void StagedFile::replaceTarget()
 {
-    prepareCommit();
-    if (const int error = renameOver(impl_->temp, impl_->target))
+    if (const int error = renameOver(impl_->temp, replaced_))
         failWrite(requested_, error);
     impl_->committed = true;
-    syncFolder(folderOf(impl_->target));
 }
 
-namespace
+namespace staged
 {
 
-// Gives the existing `target` a second, new name beside it: a link where the
-// file system has them, otherwise by moving the file itself (`moved`).
-// Answers 0 or the errno of the failure.
-int keepOldContent(const fs::path& target, fs::path& name, bool& moved)
+void keepOldContent(const fs::path& target, const fs::path& shown, OldContent& old)
 {
-    moved = false;
-    const int error = takeNameBeside(target, kOldInfix, name, [&target](const fs::path& to) {
+    old.moved = false;
+    int error = takeNameBeside(target, kOldInfix, old.name, [&target](const fs::path& to) {
         return ::link(target.c_str(), to.c_str()) == 0 ? 0 : errno;
     });
-    if (error == 0 || error == EEXIST)
-        return error;
-    moved = true;
-    return takeNameBeside(target, kOldInfix, name, [&target](const fs::path& to) {
+    if (error != 0 && error != EEXIST) {
+        old.moved = true;
+        error = takeNameBeside(target, kOldInfix, old.name, [&target](const fs::path& to) {
 #ifdef __linux__
-        return ::renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0
-                   ? 0
-                   : errno;
+            return ::renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0
+                       ? 0
+                       : errno;
 #else
-        struct stat taken {};
-        if (::lstat(to.c_str(), &taken) == 0)
-            return EEXIST;
-        return ::rename(target.c_str(), to.c_str()) == 0 ? 0 : errno;
+            struct stat taken {};
+            if (::lstat(to.c_str(), &taken) == 0)
+                return EEXIST;
+            return ::rename(target.c_str(), to.c_str()) == 0 ? 0 : errno;
 #endif
-    });
+        });
+    }
+    if (error != 0) {
+        old = OldContent{};
+        failWrite(shown, error);
+    }
 }
 
-} // namespace
-
-void commitTogether(std::span<StagedFile* const> files)
+void putBack(const fs::path& from, const fs::path& to)
 {
-    for (StagedFile* file : files)
-        file->prepareCommit();
-
-    // The old contents keep a second name until every new one is in place,
-    // so that a failed rename can put back what was there.
-    struct Old {
-        fs::path name; // empty: the target did not exist, or is dealt with
-        bool moved = false;
-    };
-    std::vector<Old> olds(files.size());
-    auto targetOf = [&files](std::size_t i) -> const fs::path& { return files[i]->impl_->target; };
-    // Undoes the renames of files [0, renamed) and every move aside, and
-    // drops the second names; then reports the failure.
-    auto rollBack = [&](std::size_t renamed, const fs::path& failed, int error) {
-        for (std::size_t i = 0; i < olds.size(); ++i) {
-            if (i < renamed && olds[i].name.empty())
-                ::unlink(targetOf(i).c_str()); // it did not exist before
-            else if (i < renamed || olds[i].moved)
-                ::rename(olds[i].name.c_str(), targetOf(i).c_str());
-            else if (!olds[i].name.empty())
-                ::unlink(olds[i].name.c_str());
-        }
-        failWrite(failed, error);
-    };
-
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!files[i]->existed_)
-            continue;
-        if (const int error = keepOldContent(targetOf(i), olds[i].name, olds[i].moved)) {
-            olds[i] = Old{};
-            rollBack(0, files[i]->requested_, error);
-        }
-    }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        StagedFile& file = *files[i];
-        if (const int error = renameOver(file.impl_->temp, targetOf(i)))
-            rollBack(i, file.requested_, error);
-        file.impl_->committed = true;
-    }
-    std::vector<fs::path> folders;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!olds[i].name.empty())
-            ::unlink(olds[i].name.c_str());
-        const fs::path folder = folderOf(targetOf(i));
-        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
-            folders.push_back(folder);
-    }
-    for (const fs::path& folder : folders)
-        syncFolder(folder);
+    ::rename(from.c_str(), to.c_str());
 }
 
-void writeFileAtomically(const fs::path& requested, std::span<const std::uint8_t> bytes,
-                         InPlaceFallback fallback)
+void removeFile(const fs::path& file)
 {
-    StagedFile staged;
-    if (!staged.begin(requested)) {
-        const int error = errno;
-        if (!staged.targetExisted() || fallback == InPlaceFallback::Refuse)
-            refuseTarget(requested, systemReason(error));
-        writeInPlace(resolvedTarget(requested), requested, bytes);
+    ::unlink(file.c_str());
+}
+
+void syncFolder(const fs::path& folder)
+{
+    if (observe(StagedStep::SyncFolder, folder) != 0)
         return;
-    }
-    staged.write(bytes);
-    staged.commit();
+    PosixFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() >= 0)
+        ::fsync(fd.get());
 }
+
+void writeInPlace(const fs::path& target, const fs::path& requested,
+                  std::span<const std::uint8_t> bytes)
+{
+    PosixFd fd(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0)
+        refuseTarget(requested, systemReason(errno));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        failWrite(requested, errno);
+    if (!S_ISREG(st.st_mode))
+        refuseTarget(requested, msg::NotARegularFile);
+    const auto newSize = static_cast<off_t>(bytes.size());
+    if (newSize > st.st_size) {
+        const int error = ::posix_fallocate(fd.get(), 0, newSize);
+        // A file system without reservation is written all the same.
+        if (error != 0 && error != EOPNOTSUPP && error != EINVAL && error != ENOSYS)
+            failWrite(requested, error);
+    }
+    if (const int error = writeAll(fd.get(), bytes))
+        failWrite(requested, error);
+    if (::ftruncate(fd.get(), newSize) != 0)
+        failWrite(requested, errno);
+    if (const int error = observe(StagedStep::Flush, target))
+        failWrite(requested, error);
+    if (const int error = syncToDisk(fd.get()))
+        failWrite(requested, error);
+    if (const int error = fd.close())
+        failWrite(requested, error);
+}
+
+std::string creationFailure()
+{
+    return systemReason(errno);
+}
+
+} // namespace staged
 
 void reportFileSizeLimitAsError()
 {
     std::signal(SIGXFSZ, SIG_IGN);
 }
-
-namespace staged
-{
-std::string creationFailure()
-{
-    return systemReason(errno);
-}
-} // namespace
 
 #endif

@@ -85,8 +85,8 @@ bool isTempNameOf(const std::wstring& name, const std::wstring& targetName)
                        [](wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9'); });
 }
 
-// Removes the temporary files that cut-short saves of `target` left (see the
-// POSIX version below for why). A running save holds its temporary file open
+// Removes the temporary files that cut-short saves of `target` left (see
+// stagedfile_posix.cpp for why). A running save holds its temporary file open
 // without letting others delete it, so only abandoned ones go.
 void removeAbandonedTemps(const fs::path& target)
 {
@@ -210,38 +210,9 @@ void checkReplaceable(const fs::path& target, const fs::path& requested)
         refuseTarget(requested, windowsReason(GetLastError()));
 }
 
-// Last resort when the folder takes no temporary file: the existing file is
-// overwritten in place and cut to the new length, room for a longer content
-// claimed first.
-void writeInPlace(const fs::path& target, const fs::path& requested,
-                  std::span<const std::uint8_t> bytes)
-{
-    WinHandle file(CreateFileW(windowsPath(target).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid())
-        refuseTarget(requested, windowsReason(GetLastError()));
-    LARGE_INTEGER oldSize{};
-    if (!GetFileSizeEx(file.h, &oldSize))
-        failWriteWindows(requested, GetLastError());
-    LARGE_INTEGER newSize{};
-    newSize.QuadPart = static_cast<LONGLONG>(bytes.size());
-    if (newSize.QuadPart > oldSize.QuadPart &&
-        (!SetFilePointerEx(file.h, newSize, nullptr, FILE_BEGIN) || !SetEndOfFile(file.h)))
-        failWriteWindows(requested, GetLastError());
-    if (const DWORD error = writeAll(file.h, bytes, 0))
-        failWriteWindows(requested, error);
-    if (!SetFilePointerEx(file.h, newSize, nullptr, FILE_BEGIN) || !SetEndOfFile(file.h))
-        failWriteWindows(requested, GetLastError());
-    if (const int error = observe(StagedStep::Flush, target))
-        failWrite(requested, error);
-    if (!FlushFileBuffers(file.h) || !file.close())
-        failWriteWindows(requested, GetLastError());
-}
-
 } // namespace
 
 struct StagedFile::Impl {
-    fs::path target; // the file replaced (a link resolved)
     fs::path temp;
     // Open without sharing deletion until the rename, which marks the file
     // as one of a running save.
@@ -264,20 +235,20 @@ bool StagedFile::begin(const fs::path& requested)
 {
     requested_ = requested;
     auto impl = std::make_unique<Impl>();
-    impl->target = resolvedTarget(requested);
+    replaced_ = resolvedTarget(requested);
     std::error_code ec;
-    const auto oldStatus = fs::status(windowsPath(impl->target), ec);
+    const auto oldStatus = fs::status(windowsPath(replaced_), ec);
     // A rename would put a file in place of a folder of the target's name.
     if (!ec && fs::exists(oldStatus) && !fs::is_regular_file(oldStatus))
         refuseTarget(requested, msg::NotARegularFile);
     existed_ = !ec && fs::is_regular_file(oldStatus);
     if (existed_) {
-        checkReplaceable(impl->target, requested);
-        impl->oldAttributes = GetFileAttributesW(windowsPath(impl->target).c_str());
+        checkReplaceable(replaced_, requested);
+        impl->oldAttributes = GetFileAttributesW(windowsPath(replaced_).c_str());
     }
 
-    removeAbandonedTemps(impl->target);
-    lastCreateError = takeNameBeside(impl->target, kTempInfix, impl->temp, [&](const fs::path& name) {
+    removeAbandonedTemps(replaced_);
+    lastCreateError = takeNameBeside(replaced_, kTempInfix, impl->temp, [&](const fs::path& name) {
         // CREATE_NEW takes no existing file and follows no link of that name.
         impl->file.h = CreateFileW(windowsPath(name).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
                                    FILE_SHARE_READ, nullptr, CREATE_NEW,
@@ -343,11 +314,10 @@ void StagedFile::prepareCommit()
         SetFileAttributesW(windowsPath(impl_->temp).c_str(), impl_->oldAttributes);
 }
 
-void StagedFile::commit()
+void StagedFile::replaceTarget()
 {
-    prepareCommit();
     int observed = 0;
-    if (const DWORD error = renameOver(impl_->temp, impl_->target, observed)) {
+    if (const DWORD error = renameOver(impl_->temp, replaced_, observed)) {
         if (observed != 0)
             failWrite(requested_, observed);
         failWriteWindows(requested_, error);
@@ -355,93 +325,83 @@ void StagedFile::commit()
     impl_->committed = true;
 }
 
-void commitTogether(std::span<StagedFile* const> files)
-{
-    for (StagedFile* file : files)
-        file->prepareCommit();
-
-    // The old contents keep a second name (a hard link, or the file moved
-    // aside) until every new one is in place, so that a failed rename can
-    // put back what was there.
-    struct Old {
-        fs::path name; // empty: the target did not exist, or is dealt with
-        bool moved = false;
-    };
-    std::vector<Old> olds(files.size());
-    auto targetOf = [&files](std::size_t i) -> const fs::path& { return files[i]->impl_->target; };
-    auto rollBack = [&](std::size_t renamed) {
-        for (std::size_t i = 0; i < olds.size(); ++i) {
-            const std::wstring target = windowsPath(targetOf(i));
-            if (i < renamed && olds[i].name.empty())
-                DeleteFileW(target.c_str()); // it did not exist before
-            else if (i < renamed || olds[i].moved)
-                MoveFileExW(windowsPath(olds[i].name).c_str(), target.c_str(),
-                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-            else if (!olds[i].name.empty())
-                DeleteFileW(windowsPath(olds[i].name).c_str());
-        }
-    };
-
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!files[i]->existed_)
-            continue;
-        const std::wstring target = windowsPath(targetOf(i));
-        DWORD error = takeNameBeside(targetOf(i), kOldInfix, olds[i].name, [&](const fs::path& to) {
-            return CreateHardLinkW(windowsPath(to).c_str(), target.c_str(), nullptr) ? ERROR_SUCCESS
-                                                                                    : GetLastError();
-        });
-        if (error != ERROR_SUCCESS && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
-            olds[i].moved = true;
-            error = takeNameBeside(targetOf(i), kOldInfix, olds[i].name, [&](const fs::path& to) {
-                return MoveFileExW(target.c_str(), windowsPath(to).c_str(), MOVEFILE_WRITE_THROUGH)
-                           ? ERROR_SUCCESS
-                           : GetLastError();
-            });
-        }
-        if (error != ERROR_SUCCESS) {
-            olds[i] = Old{};
-            rollBack(0);
-            failWriteWindows(files[i]->requested_, error);
-        }
-    }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        StagedFile& file = *files[i];
-        int observed = 0;
-        if (const DWORD error = renameOver(file.impl_->temp, targetOf(i), observed)) {
-            rollBack(i);
-            if (observed != 0)
-                failWrite(file.requested_, observed);
-            failWriteWindows(file.requested_, error);
-        }
-        file.impl_->committed = true;
-    }
-    for (const Old& old : olds)
-        if (!old.name.empty())
-            DeleteFileW(windowsPath(old.name).c_str());
-}
-
-void writeFileAtomically(const fs::path& requested, std::span<const std::uint8_t> bytes,
-                         InPlaceFallback fallback)
-{
-    StagedFile staged;
-    if (!staged.begin(requested)) {
-        if (!staged.targetExisted() || fallback == InPlaceFallback::Refuse)
-            refuseTarget(requested, windowsReason(lastCreateError));
-        writeInPlace(resolvedTarget(requested), requested, bytes);
-        return;
-    }
-    staged.write(bytes);
-    staged.commit();
-}
-
-void reportFileSizeLimitAsError() {}
-
 namespace staged
 {
+
+void keepOldContent(const fs::path& target, const fs::path& shown, OldContent& old)
+{
+    const std::wstring name = windowsPath(target);
+    old.moved = false;
+    DWORD error = takeNameBeside(target, kOldInfix, old.name, [&](const fs::path& to) {
+        return CreateHardLinkW(windowsPath(to).c_str(), name.c_str(), nullptr) ? ERROR_SUCCESS
+                                                                               : GetLastError();
+    });
+    if (error != ERROR_SUCCESS && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+        old.moved = true;
+        // Without MOVEFILE_REPLACE_EXISTING: a name that exists is skipped.
+        error = takeNameBeside(target, kOldInfix, old.name, [&](const fs::path& to) {
+            return MoveFileExW(name.c_str(), windowsPath(to).c_str(), MOVEFILE_WRITE_THROUGH)
+                       ? ERROR_SUCCESS
+                       : GetLastError();
+        });
+    }
+    if (error != ERROR_SUCCESS) {
+        old = OldContent{};
+        failWriteWindows(shown, error);
+    }
+}
+
+void putBack(const fs::path& from, const fs::path& to)
+{
+    MoveFileExW(windowsPath(from).c_str(), windowsPath(to).c_str(),
+                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+void removeFile(const fs::path& file)
+{
+    DeleteFileW(windowsPath(file).c_str());
+}
+
+void syncFolder(const fs::path&)
+{
+    // Windows flushes no folder (FlushFileBuffers takes no folder handle).
+    // What stands in: renameOver and putBack move with MOVEFILE_WRITE_THROUGH,
+    // which returns only once the new name is on disk. Only the rename over a
+    // target another program holds open (replaceOpenTarget) has no such flag.
+}
+
+void writeInPlace(const fs::path& target, const fs::path& requested,
+                  std::span<const std::uint8_t> bytes)
+{
+    WinHandle file(CreateFileW(windowsPath(target).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid())
+        refuseTarget(requested, windowsReason(GetLastError()));
+    LARGE_INTEGER oldSize{};
+    if (!GetFileSizeEx(file.h, &oldSize))
+        failWriteWindows(requested, GetLastError());
+    LARGE_INTEGER newSize{};
+    newSize.QuadPart = static_cast<LONGLONG>(bytes.size());
+    if (newSize.QuadPart > oldSize.QuadPart &&
+        (!SetFilePointerEx(file.h, newSize, nullptr, FILE_BEGIN) || !SetEndOfFile(file.h)))
+        failWriteWindows(requested, GetLastError());
+    if (const DWORD error = writeAll(file.h, bytes, 0))
+        failWriteWindows(requested, error);
+    if (!SetFilePointerEx(file.h, newSize, nullptr, FILE_BEGIN) || !SetEndOfFile(file.h))
+        failWriteWindows(requested, GetLastError());
+    if (const int error = observe(StagedStep::Flush, target))
+        failWrite(requested, error);
+    if (!FlushFileBuffers(file.h) || !file.close())
+        failWriteWindows(requested, GetLastError());
+}
+
 std::string creationFailure()
 {
     return windowsReason(lastCreateError);
 }
-} // namespace
+
+} // namespace staged
+
+void reportFileSizeLimitAsError() {}
 
 #endif

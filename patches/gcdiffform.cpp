@@ -2,15 +2,15 @@
 
 #include "ui/boxtitle.h"
 #include "ui/dialogs.h"
-#include "ui/glebeapplication.h"
+#include "ui/errorreport.h"
 #include "ui/settings.h"
 #include "ui/textconversions.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/mapname.h"
 #include "gamefiles/outputcheck.h"
 #include "patches/diffpatch.h"
-#include "tools/prform.h"
-#include "tools/toolwidgets.h"
+#include "ui/prform.h"
+#include "ui/eventpump.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -87,16 +87,8 @@ GCDiffForm::GCDiffForm(QWidget* parent)
     connect(MapCheckBox, &QCheckBox::toggled, this, &GCDiffForm::MapCheckBoxClick);
     connect(StaticsCheckBox, &QCheckBox::toggled, this, &GCDiffForm::StaticsCheckBoxClick);
     // Runs once the click has returned, as every command that opens a dialog.
-    connect(
-        GenerateButton, &QPushButton::clicked, this,
-        [this] {
-            try {
-                GenerateButtonClick();
-            } catch (...) {
-                reportCurrentException();
-            }
-        },
-        Qt::QueuedConnection);
+    connect(GenerateButton, &QPushButton::clicked, this,
+            reportingErrors(this, &GCDiffForm::GenerateButtonClick), Qt::QueuedConnection);
     connect(CloseBtn, &QToolButton::clicked, this, &QDialog::reject);
     if (!sharedInstance())
         sharedInstance() = this;

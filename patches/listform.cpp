@@ -1,7 +1,7 @@
 #include "patches/listform.h"
 
 #include "ui/dialogs.h"
-#include "ui/glebeapplication.h"
+#include "ui/errorreport.h"
 #include "base/programdir.h"
 #include "ui/textconversions.h"
 #include "patches/inifile.h"
@@ -81,7 +81,7 @@ ListForm::ListForm(QWidget* mainWindow) : QDialog(mainWindow), mainWindow_(mainW
         b->setAutoDefault(false);
         if (row)
             row->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, handler] { guarded(handler); }, type);
+        connect(b, &QPushButton::clicked, this, reportingErrors(this, handler), type);
         return b;
     };
     // Commands that may ask run once the click has returned.
@@ -115,11 +115,6 @@ ListForm::ListForm(QWidget* mainWindow) : QDialog(mainWindow), mainWindow_(mainW
 
     TempCoords->click();
     TempLoad->click();
-}
-
-void ListForm::guarded(void (ListForm::*handler)())
-{
-    runReportingErrors([this, handler] { (this->*handler)(); });
 }
 
 void ListForm::keyPressEvent(QKeyEvent* event)

@@ -41,8 +41,6 @@ private:
 
     void setEntries(const std::vector<CoordEntry>& list);
     void appendEntry(const CoordEntry& entry);
-    // Runs a handler; its error is shown and the window goes on.
-    void guarded(void (ListForm::*handler)());
 
     QWidget* mainWindow_;
     QTableWidget* Seznam = nullptr;

@@ -8,9 +8,9 @@
 #include "patches/patcheditform.h"
 #include "patches/patchmessages.h"
 #include "patches/pointpatch.h"
-#include "tools/progressform.h"
+#include "ui/progressform.h"
 #include "ui/dialogs.h"
-#include "ui/glebeapplication.h"
+#include "ui/errorreport.h"
 #include "ui/mapwindow.h"
 #include "ui/modalrun.h"
 #include "ui/textconversions.h"
@@ -44,7 +44,7 @@ PatchCommands::PatchCommands(MapDocument& document, MapWindow& window, const Pat
     : QObject(parent), document_(document), window_(window), controls_(controls)
 {
     const auto guarded = [this](void (PatchCommands::*command)()) {
-        return [this, command] { runReportingErrors([this, command] { (this->*command)(); }); };
+        return reportingErrors(this, command);
     };
     controls_.patchMap->setEnabled(true);
     controls_.patchEditor->setEnabled(true);

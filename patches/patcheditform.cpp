@@ -1,7 +1,7 @@
 #include "patches/patcheditform.h"
 
 #include "ui/dialogs.h"
-#include "ui/glebeapplication.h"
+#include "ui/errorreport.h"
 #include "base/programdir.h"
 #include "ui/textconversions.h"
 #include "base/numbertext.h"
@@ -10,7 +10,7 @@
 #include "patches/jumpfields.h"
 #include "patches/patchlistmodel.h"
 #include "patches/patchmessages.h"
-#include "tools/progressform.h"
+#include "ui/progressform.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -83,7 +83,7 @@ PatchEditForm::PatchEditForm(QWidget* mainWindow)
         b->setAutoDefault(false);
         buttons->addWidget(b);
         // Commands that may ask run once the click has returned.
-        connect(b, &QPushButton::clicked, this, [this, handler] { guarded(handler); },
+        connect(b, &QPushButton::clicked, this, reportingErrors(this, handler),
                 Qt::QueuedConnection);
         return b;
     };
@@ -98,9 +98,9 @@ PatchEditForm::PatchEditForm(QWidget* mainWindow)
     buttons->addWidget(TlClose);
     connect(TlClose, &QPushButton::clicked, this, &QWidget::hide);
 
-    connect(Seznam, &QTableView::clicked, this, [this] { guarded(&PatchEditForm::SeznamClick); });
+    connect(Seznam, &QTableView::clicked, this, reportingErrors(this, &PatchEditForm::SeznamClick));
     connect(Seznam, &QTableView::doubleClicked, this,
-            [this] { guarded(&PatchEditForm::SeznamDblClick); });
+            reportingErrors(this, &PatchEditForm::SeznamDblClick));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Seznam, 1);
@@ -120,11 +120,6 @@ PatchEditForm::~PatchEditForm()
 PatchEditForm* PatchEditForm::shared()
 {
     return sharedInstance;
-}
-
-void PatchEditForm::guarded(void (PatchEditForm::*handler)())
-{
-    runReportingErrors([this, handler] { (this->*handler)(); });
 }
 
 void PatchEditForm::showEvent(QShowEvent* event)

@@ -54,8 +54,6 @@ private:
     PatchEntry inputEntry() const;
     // Rows that are selected, in list order.
     std::vector<int> selectedRows() const;
-    // Runs a handler; its error is shown and the window goes on.
-    void guarded(void (PatchEditForm::*handler)());
 
     QWidget* mainWindow_;
     QTableView* Seznam = nullptr;

@@ -1,7 +1,7 @@
 #include "tilesets/dlgselectmode.h"
 
 #include "ui/dialogs.h"
-#include "ui/glebeapplication.h"
+#include "ui/errorreport.h"
 #include "ui/gridcontrol.h"
 #include "tilesets/tilepicker.h"
 #include "base/numbertext.h"
@@ -106,22 +106,17 @@ DlgSelectMode::DlgSelectMode(const TileArt* art, QWidget* parent) : QDialog(pare
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnAddID, &QToolButton::clicked, this,
-            [this] { runGuarded(&DlgSelectMode::btnAddIDClick); });
+            reportingErrors(this, &DlgSelectMode::btnAddIDClick));
     connect(grid, &GridControl::doubleClicked, this,
-            [this] { runGuarded(&DlgSelectMode::btnAddIDClick); });
+            reportingErrors(this, &DlgSelectMode::btnAddIDClick));
     connect(btnFind, &QPushButton::clicked, this,
-            [this] { runGuarded(&DlgSelectMode::btnFindClick); });
+            reportingErrors(this, &DlgSelectMode::btnFindClick));
     connect(cbShowID, &QCheckBox::clicked, this, &DlgSelectMode::cbShowIDClick);
 
-    runGuarded(&DlgSelectMode::FormCreate);
+    runReportingErrors([this] { FormCreate(); });
 }
 
 DlgSelectMode::~DlgSelectMode() = default;
-
-void DlgSelectMode::runGuarded(void (DlgSelectMode::*handler)())
-{
-    runReportingErrors([this, handler] { (this->*handler)(); });
-}
 
 void DlgSelectMode::setHelpText(const QString& text)
 {

@@ -46,7 +46,6 @@ private:
     void btnAddIDClick();
     void btnFindClick();
     void cbShowIDClick();
-    void runGuarded(void (DlgSelectMode::*handler)());
 
     const TileArt* art_;
     QLineEdit* edCaption = nullptr;

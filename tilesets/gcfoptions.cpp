@@ -6,7 +6,7 @@
 #include "ui/dialogs.h"
 #include "tilesets/dlgselectmode.h"
 #include "tilesets/gcfaddtile.h"
-#include "ui/glebeapplication.h"
+#include "ui/errorreport.h"
 #include "ui/modalrun.h"
 #include "base/programdir.h"
 #include "ui/tilecell.h"
@@ -83,15 +83,10 @@ int selectedRowOf(const QListWidget& box)
 GCFOptions::GCFOptions(const TileArt* art, QWidget* parent) : QDialog(parent), art_(art)
 {
     buildLayout();
-    runGuarded([this] { FormCreate(); });
+    runReportingErrors([this] { FormCreate(); });
 }
 
 GCFOptions::~GCFOptions() = default;
-
-void GCFOptions::runGuarded(const std::function<void()>& handler)
-{
-    runReportingErrors(handler);
-}
 
 void GCFOptions::FormCreate()
 {

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -85,9 +84,6 @@ private:
     void btnAddListClick();
     ListCopy* copyOf(const QString& name);
     const ListCopy* copyOf(const QString& name) const;
-
-    // Runs a handler started by the user; its error is shown, the dialog goes on.
-    void runGuarded(const std::function<void()>& handler);
 
     const TileArt* art_;
     std::vector<ListCopy> lists_;

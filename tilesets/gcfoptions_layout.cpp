@@ -5,6 +5,7 @@
 
 #include "base/programdir.h"
 #include "ui/accessibleinterfaces.h"
+#include "ui/errorreport.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -176,36 +177,33 @@ void GCFOptions::buildLayout()
     layout->addWidget(bottomPanel);
     resize(460, 340);
 
-    auto guarded = [this](void (GCFOptions::*handler)()) {
-        return [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); };
-    };
     connect(btnOK, &QPushButton::clicked, this, &GCFOptions::accept);
     connect(btnCancel, &QPushButton::clicked, this, &GCFOptions::reject);
     connect(lvSelectModes, &QTreeWidget::itemSelectionChanged, this,
             &GCFOptions::lvSelectModesSelectItem);
-    connect(btnAdd, &QPushButton::clicked, this, guarded(&GCFOptions::btnAddClick));
-    connect(btnEdit, &QPushButton::clicked, this, guarded(&GCFOptions::btnEditClick));
-    connect(btnDelete, &QPushButton::clicked, this, guarded(&GCFOptions::btnDeleteClick));
-    connect(btnUp, &QToolButton::clicked, this, guarded(&GCFOptions::btnUpClick));
-    connect(btnDown, &QToolButton::clicked, this, guarded(&GCFOptions::btnDownClick));
+    connect(btnAdd, &QPushButton::clicked, this, reportingErrors(this, &GCFOptions::btnAddClick));
+    connect(btnEdit, &QPushButton::clicked, this, reportingErrors(this, &GCFOptions::btnEditClick));
+    connect(btnDelete, &QPushButton::clicked, this, reportingErrors(this, &GCFOptions::btnDeleteClick));
+    connect(btnUp, &QToolButton::clicked, this, reportingErrors(this, &GCFOptions::btnUpClick));
+    connect(btnDown, &QToolButton::clicked, this, reportingErrors(this, &GCFOptions::btnDownClick));
     connect(lbTexture, &QListWidget::itemSelectionChanged, this,
-            guarded(&GCFOptions::lbTextureClick));
-    connect(btnAddTexture, &QPushButton::clicked, this, guarded(&GCFOptions::btnAddTextureClick));
+            reportingErrors(this, &GCFOptions::lbTextureClick));
+    connect(btnAddTexture, &QPushButton::clicked, this, reportingErrors(this, &GCFOptions::btnAddTextureClick));
     connect(btnEditTexture, &QPushButton::clicked, this,
-            guarded(&GCFOptions::btnEditTextureClick));
+            reportingErrors(this, &GCFOptions::btnEditTextureClick));
     connect(btnDeleteTexture, &QPushButton::clicked, this,
-            guarded(&GCFOptions::btnDeleteTextureClick));
-    connect(btnTextureUp, &QToolButton::clicked, this, guarded(&GCFOptions::btnTextureUpClick));
+            reportingErrors(this, &GCFOptions::btnDeleteTextureClick));
+    connect(btnTextureUp, &QToolButton::clicked, this, reportingErrors(this, &GCFOptions::btnTextureUpClick));
     connect(btnTextureDown, &QToolButton::clicked, this,
-            guarded(&GCFOptions::btnTextureDownClick));
-    connect(btnAddList, &QPushButton::clicked, this, guarded(&GCFOptions::btnAddListClick));
+            reportingErrors(this, &GCFOptions::btnTextureDownClick));
+    connect(btnAddList, &QPushButton::clicked, this, reportingErrors(this, &GCFOptions::btnAddListClick));
     // The list shown follows the drop-down's text: typed names quietly (a
     // name being typed rarely names a file yet), picked names loudly.
     connect(cbTextureLists->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
-        runGuarded([this, text] { showTextureList(text, NameSource::Typed); });
+        runReportingErrors([this, text] { showTextureList(text, NameSource::Typed); });
     });
     connect(cbTextureLists, &QComboBox::textActivated, this, [this](const QString& text) {
-        runGuarded([this, text] { showTextureList(text, NameSource::Picked); });
+        runReportingErrors([this, text] { showTextureList(text, NameSource::Picked); });
     });
 
     // Every change of a row (added, edited, moved) may need a wider column.

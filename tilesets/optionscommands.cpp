@@ -6,7 +6,7 @@
 #include "tilesets/optionsconfirmation.h"
 #include "tilesets/tilegroups.h"
 #include "tilesets/tilepalette.h"
-#include "ui/glebeapplication.h"
+#include "ui/errorreport.h"
 #include "ui/mapwindow.h"
 #include "ui/modalrun.h"
 

@@ -3,7 +3,7 @@
 #include "base/programdir.h"
 #include "gamefiles/fileio.h"
 #include "gamefiles/textfile.h"
-#include "tilesets/xmlscanner.h"
+#include "base/xmlscanner.h"
 
 namespace
 {

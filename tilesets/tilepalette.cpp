@@ -1,7 +1,7 @@
 #include "tilesets/tilepalette.h"
 
 #include "ui/dialogs.h"
-#include "ui/glebeapplication.h"
+#include "ui/errorreport.h"
 #include "ui/gridcontrol.h"
 #include "ui/tilecell.h"
 #include "base/numbertext.h"
@@ -130,15 +130,14 @@ TilePalette::TilePalette(QWidget* parent) : QWidget(parent)
             SortedTextureGridDrawCell(p, col, row, rect, state);
         });
     connect(TextureDrawGrid, &GridControl::clicked, this,
-            [this] { runGuarded([this] { TextureDrawGridClick(); }); });
+            reportingErrors(this, &TilePalette::TextureDrawGridClick));
     connect(SortedTextureGrid, &GridControl::clicked, this,
-            [this] { runGuarded([this] { SortedTextureGridClick(); }); });
+            reportingErrors(this, &TilePalette::SortedTextureGridClick));
     pickByKeyboard(TextureDrawGrid, &TilePalette::TextureDrawGridClick);
     pickByKeyboard(SortedTextureGrid, &TilePalette::SortedTextureGridClick);
-    connect(btnFind, &QPushButton::clicked, this,
-            [this] { runGuarded([this] { btnFindClick(); }); });
+    connect(btnFind, &QPushButton::clicked, this, reportingErrors(this, &TilePalette::btnFindClick));
     connect(edFindID, &QLineEdit::returnPressed, this,
-            [this] { runGuarded([this] { btnFindClick(); }); });
+            reportingErrors(this, &TilePalette::btnFindClick));
     connect(cbSortet, &QCheckBox::clicked, this, [this] { cbSortetClick(); });
     connect(btnCustomTextures, &QToolButton::clicked, this, [this] { btnCustomTexturesClick(); });
     for (GridControl* grid : {TextureDrawGrid, SortedTextureGrid})
@@ -157,11 +156,6 @@ bool TilePalette::eventFilter(QObject* watched, QEvent* event)
                     std::max(1, grid->viewport()->width() - grid->gridLineWidth()));
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void TilePalette::runGuarded(const std::function<void()>& handler)
-{
-    runReportingErrors(handler);
 }
 
 std::optional<int> TilePalette::rowIdOf(const QString& text)
@@ -251,7 +245,7 @@ void TilePalette::pickByKeyboard(GridControl* grid, void (TilePalette::*click)()
             return false;
         // An empty palette has no row to pick, as a click finds no cell.
         if (grid->rowCount() > 0)
-            runGuarded([this, click] { (this->*click)(); });
+            runReportingErrors([this, click] { (this->*click)(); });
         return true;
     });
 }
@@ -365,7 +359,7 @@ void TilePalette::FillTextureListMenu(const QString& nameInUse)
         // The check mark follows the list the palette holds: a list that
         // fails to load leaves it on the previous entry.
         connect(entry, &QAction::triggered, this, [this, name] {
-            runGuarded([this, name] { LoadTextureList(name); });
+            runReportingErrors([this, name] { LoadTextureList(name); });
             markListInUse();
         });
     }

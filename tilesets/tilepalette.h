@@ -114,8 +114,6 @@ private:
     GridControl* visibleGrid() const;
     // Checks the menu entry of the list in use (none when it has no entry).
     void markListInUse();
-    // Runs a handler started by the user; its error is shown and the palette goes on.
-    void runGuarded(const std::function<void()>& handler);
 
     QLineEdit* edFindID = nullptr;
     QPushButton* btnFind = nullptr;

@@ -11,6 +11,7 @@
 #include "gamefiles/littleendian.h"
 #include "gamefiles/mapvariant.h"
 #include "gamefiles/messages.h"
+#include "tools/toolmessages.h"
 
 #include <algorithm>
 #include <map>
@@ -44,12 +45,55 @@ std::optional<CopyMapVariant> identifyCopyMap(const fs::path& path)
     return std::nullopt;
 }
 
-int copyMapBlockHeight(std::string_view shownName)
+std::optional<CopyRequestFault> checkCopyRequest(const MapCopyRequest& request,
+                                                 const std::optional<CopyMapVariant>& source,
+                                                 const std::optional<CopyMapVariant>& destination)
 {
-    for (const CopyMapVariant& v : kCopyMapVariants)
-        if (v.name == shownName)
-            return v.blockHeight;
-    return 0;
+    const int sx = source ? source->largestX : 0;
+    const int sy = source ? source->largestY : 0;
+    const int dx = destination ? destination->largestX : 0;
+    const int dy = destination ? destination->largestY : 0;
+    const struct {
+        std::string_view name;
+        int value;
+        bool valid;
+        long long largest;
+        bool destinationSide;
+    } fields[] = {
+        {"X1", request.x1, sourceCoordinateValid(request.x1, sx), sx, false},
+        {"Y1", request.y1, sourceCoordinateValid(request.y1, sy), sy, false},
+        {"X2", request.x2, sourceCoordinateValid(request.x2, sx), sx, false},
+        {"Y2", request.y2, sourceCoordinateValid(request.y2, sy), sy, false},
+        {"X", request.x, destinationCoordinateValid(request.x, request.x1, request.x2, dx),
+         destinationCoordinateLargest(request.x1, request.x2, dx), true},
+        {"Y", request.y, destinationCoordinateValid(request.y, request.y1, request.y2, dy),
+         destinationCoordinateLargest(request.y1, request.y2, dy), true},
+    };
+    for (const auto& field : fields) {
+        if (field.valid)
+            continue;
+        const bool known = field.destinationSide ? destination.has_value() : source.has_value();
+        return CopyRequestFault{CopyRequestFault::Kind::WrongCoordinate, field.name, field.value,
+                                field.largest, field.destinationSide, known};
+    }
+    if (!source || !destination)
+        return CopyRequestFault{CopyRequestFault::Kind::UnknownMap};
+    if (request.x1 == 0 && request.y1 == 0 && request.x2 == 0 && request.y2 == 0)
+        return CopyRequestFault{CopyRequestFault::Kind::ZeroCoordinates};
+    return std::nullopt;
+}
+
+std::string_view copyFaultText(const CopyRequestFault& fault)
+{
+    switch (fault.kind) {
+    case CopyRequestFault::Kind::WrongCoordinate:
+        return toolmsg::WrongCoordinates;
+    case CopyRequestFault::Kind::UnknownMap:
+        return toolmsg::UnknownMap;
+    case CopyRequestFault::Kind::ZeroCoordinates:
+        break;
+    }
+    return toolmsg::ZeroCoordinates;
 }
 
 int mapCopyPercent(int x, int x2)

@@ -47,9 +47,6 @@ inline constexpr std::string_view kUnknownCopyMap = "Unknown";
 // fault.
 std::optional<CopyMapVariant> identifyCopyMap(const std::filesystem::path& path);
 
-// Block height for a map name as the copy window shows it; 0 for "Unknown".
-int copyMapBlockHeight(std::string_view shownName);
-
 // A source coordinate field is valid from 0 to the side's largest value.
 constexpr bool sourceCoordinateValid(long long value, int largest)
 {
@@ -83,6 +80,40 @@ struct MapCopyRequest {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     int x = 0, y = 0;
 };
+
+// Why a copy may not run, as checkCopyRequest finds it.
+struct CopyRequestFault {
+    enum class Kind {
+        WrongCoordinate, // a field lies outside its range
+        UnknownMap,      // a side's map is not recognised
+        ZeroCoordinates, // X1, Y1, X2 and Y2 are all 0
+    };
+    Kind kind;
+    // For WrongCoordinate: the first field outside its range ("X1", "Y1",
+    // "X2", "Y2", "X" or "Y"), its value and the largest value of its range,
+    // which starts at 0 (no value fits when it is negative). Its side is the
+    // destination for "X" and "Y", the source otherwise; `sideKnown` tells
+    // whether that side's map is recognised.
+    std::string_view field = {};
+    long long value = 0;
+    long long largest = 0;
+    bool destinationSide = false;
+    bool sideKnown = false;
+};
+
+// Checks the coordinates of `request` against the sides' maps as
+// identifyCopyMap recognised them (empty: not recognised, which gives the
+// side's largest values 0), in this order: the fields X1, Y1, X2, Y2 by
+// sourceCoordinateValid, X and Y by destinationCoordinateValid, then both
+// maps recognised, then not all of X1, Y1, X2, Y2 0. Answers the first fault,
+// or none when the copy may run. The paths and block heights are not looked at.
+std::optional<CopyRequestFault> checkCopyRequest(const MapCopyRequest& request,
+                                                 const std::optional<CopyMapVariant>& source,
+                                                 const std::optional<CopyMapVariant>& destination);
+
+// The copy window's text for a fault: one text for every field outside its
+// range, which glebe words for the field instead.
+std::string_view copyFaultText(const CopyRequestFault& fault);
 
 // How the copied cells land: changed by `recast` (not at all unless set), or
 // only counted, in a dry run that writes nothing.

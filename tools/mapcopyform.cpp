@@ -2,11 +2,11 @@
 
 #include "ui/boxtitle.h"
 #include "ui/dialogs.h"
-#include "ui/glebeapplication.h"
+#include "ui/errorreport.h"
 #include "ui/textconversions.h"
 #include "base/numbertext.h"
-#include "tools/toolmessages.h"
-#include "tools/toolwidgets.h"
+#include "ui/eventpump.h"
+#include "ui/fieldstate.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -55,21 +55,21 @@ MapCopyForm::MapCopyForm(QWidget* parent) : QDialog(parent)
     buildLayout();
 
     connect(EditSourceMap, &QLineEdit::textChanged, this,
-            [this] { guarded(&MapCopyForm::EditSourceMapChange); });
+            reportingErrors(this, &MapCopyForm::EditSourceMapChange));
     connect(EditDestinationMap, &QLineEdit::textChanged, this,
-            [this] { guarded(&MapCopyForm::EditDestinationMapChange); });
+            reportingErrors(this, &MapCopyForm::EditDestinationMapChange));
     const std::pair<QLineEdit*, void (MapCopyForm::*)()> coordinates[] = {
         {EditSX1, &MapCopyForm::EditSX1Change}, {EditSX2, &MapCopyForm::EditSX2Change},
         {EditSY1, &MapCopyForm::EditSY1Change}, {EditSY2, &MapCopyForm::EditSY2Change},
         {EditDX, &MapCopyForm::EditDXChange},   {EditDY, &MapCopyForm::EditDYChange}};
     for (const auto& [edit, handler] : coordinates)
-        connect(edit, &QLineEdit::textChanged, this, [this, h = handler] { guarded(h); });
+        connect(edit, &QLineEdit::textChanged, this, reportingErrors(this, handler));
     // Commands that open a dialog or a message run once the click has returned.
     connect(btnSourceFile, &QPushButton::clicked, this,
-            [this] { guarded(&MapCopyForm::btnSourceFileClick); }, Qt::QueuedConnection);
+            reportingErrors(this, &MapCopyForm::btnSourceFileClick), Qt::QueuedConnection);
     connect(btnDestinationFile, &QPushButton::clicked, this,
-            [this] { guarded(&MapCopyForm::btnDestinationFileClick); }, Qt::QueuedConnection);
-    connect(btnCopy, &QPushButton::clicked, this, [this] { guarded(&MapCopyForm::btnCopyClick); },
+            reportingErrors(this, &MapCopyForm::btnDestinationFileClick), Qt::QueuedConnection);
+    connect(btnCopy, &QPushButton::clicked, this, reportingErrors(this, &MapCopyForm::btnCopyClick),
             Qt::QueuedConnection);
 }
 
@@ -142,11 +142,6 @@ void MapCopyForm::buildLayout()
     column->addWidget(btnCopy, 0, Qt::AlignRight);
 }
 
-void MapCopyForm::guarded(void (MapCopyForm::*handler)())
-{
-    runReportingErrors([this, handler] { (this->*handler)(); });
-}
-
 // --- Files -----------------------------------------------------------------
 
 void MapCopyForm::btnSourceFileClick()
@@ -205,27 +200,19 @@ void MapCopyForm::IdentifyMapFile(Side side)
     QLineEdit* edit = source ? EditSourceMap : EditDestinationMap;
     QLabel* info = source ? TextSMapInfo : TextDMapInfo;
     QLabel* size = source ? TextSMapSize : TextDMapSize;
-    int& largestX = source ? sourceLargestX_ : destinationLargestX_;
-    int& largestY = source ? sourceLargestY_ : destinationLargestY_;
+    std::optional<CopyMapVariant>& map = source ? sourceMap_ : destinationMap_;
 
     info->setText(qtext(kUnknownCopyMap));
     size->setText(qtext(kUnknownCopyMap));
-    largestX = 0;
-    largestY = 0;
+    // A damaged container throws its fault: the side stays unknown.
+    map.reset();
     setFieldState(edit, FieldState::Invalid);
-    if (const auto variant = identifyCopyMap(toPath(edit->text()))) {
-        info->setText(qtext(variant->name));
-        size->setText(qtext(variant->sizeText));
-        largestX = variant->largestX;
-        largestY = variant->largestY;
+    map = identifyCopyMap(toPath(edit->text()));
+    if (map) {
+        info->setText(qtext(map->name));
+        size->setText(qtext(map->sizeText));
         setFieldState(edit, FieldState::Valid);
     }
-}
-
-int MapCopyForm::MapBlockHeight(Side side) const
-{
-    const QLabel* info = side == Side::Source ? TextSMapInfo : TextDMapInfo;
-    return copyMapBlockHeight(info->text().toStdString());
 }
 
 // --- Coordinates -----------------------------------------------------------
@@ -238,6 +225,18 @@ void MapCopyForm::CheckAllCoordinates()
     EditSY2Change();
     EditDXChange();
     EditDYChange();
+}
+
+int MapCopyForm::largestX(Side side) const
+{
+    const std::optional<CopyMapVariant>& map = side == Side::Source ? sourceMap_ : destinationMap_;
+    return map ? map->largestX : 0;
+}
+
+int MapCopyForm::largestY(Side side) const
+{
+    const std::optional<CopyMapVariant>& map = side == Side::Source ? sourceMap_ : destinationMap_;
+    return map ? map->largestY : 0;
 }
 
 void MapCopyForm::checkSource(QLineEdit* edit, int largest)
@@ -260,53 +259,44 @@ void MapCopyForm::checkDestination(QLineEdit* edit, QLineEdit* first, QLineEdit*
 
 void MapCopyForm::EditSX1Change()
 {
-    checkSource(EditSX1, sourceLargestX_);
+    checkSource(EditSX1, largestX(Side::Source));
     EditDXChange();
 }
 
 void MapCopyForm::EditSX2Change()
 {
-    checkSource(EditSX2, sourceLargestX_);
+    checkSource(EditSX2, largestX(Side::Source));
     EditDXChange();
 }
 
 void MapCopyForm::EditSY1Change()
 {
-    checkSource(EditSY1, sourceLargestY_);
+    checkSource(EditSY1, largestY(Side::Source));
     EditDYChange();
 }
 
 void MapCopyForm::EditSY2Change()
 {
-    checkSource(EditSY2, sourceLargestY_);
+    checkSource(EditSY2, largestY(Side::Source));
     EditDYChange();
 }
 
 void MapCopyForm::EditDXChange()
 {
-    checkDestination(EditDX, EditSX1, EditSX2, destinationLargestX_);
+    checkDestination(EditDX, EditSX1, EditSX2, largestX(Side::Destination));
 }
 
 void MapCopyForm::EditDYChange()
 {
-    checkDestination(EditDY, EditSY1, EditSY2, destinationLargestY_);
+    checkDestination(EditDY, EditSY1, EditSY2, largestY(Side::Destination));
 }
 
 // --- Copy ------------------------------------------------------------------
 
 void MapCopyForm::btnCopyClick()
 {
-    for (const QLineEdit* edit : {EditSX1, EditSY1, EditSX2, EditSY2, EditDX, EditDY}) {
-        if (fieldIsRed(edit)) {
-            Dialogs::instance().showMessage(this, qtext(toolmsg::WrongCoordinates));
-            return;
-        }
-    }
-    if (TextSMapSize->text() == qtext(kUnknownCopyMap) ||
-        TextDMapSize->text() == qtext(kUnknownCopyMap)) {
-        Dialogs::instance().showMessage(this, qtext(toolmsg::UnknownMap));
-        return;
-    }
+    // A field that holds no number is told by its own error, as glebe tells
+    // an argument that is none, before the checks.
     MapCopyRequest request;
     request.x1 = fieldValue(EditSX1);
     request.y1 = fieldValue(EditSY1);
@@ -314,12 +304,12 @@ void MapCopyForm::btnCopyClick()
     request.y2 = fieldValue(EditSY2);
     request.x = fieldValue(EditDX);
     request.y = fieldValue(EditDY);
-    request.sourceBlockHeight = MapBlockHeight(Side::Source);
-    request.destinationBlockHeight = MapBlockHeight(Side::Destination);
-    if (request.x1 == 0 && request.y1 == 0 && request.x2 == 0 && request.y2 == 0) {
-        Dialogs::instance().showMessage(this, qtext(toolmsg::ZeroCoordinates));
+    if (const auto fault = checkCopyRequest(request, sourceMap_, destinationMap_)) {
+        Dialogs::instance().showMessage(this, qtext(copyFaultText(*fault)));
         return;
     }
+    request.sourceBlockHeight = sourceMap_->blockHeight;
+    request.destinationBlockHeight = destinationMap_->blockHeight;
     request.source = toPath(EditSourceMap->text());
     request.destination = toPath(EditDestinationMap->text());
 

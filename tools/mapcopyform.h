@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -41,13 +42,13 @@ private:
     void EditSY2Change();
     void EditDXChange();
     void EditDYChange();
+    // The largest coordinates of a side's map; 0 when it is not recognised.
+    int largestX(Side side) const;
+    int largestY(Side side) const;
     // The source check of X1, X2 (horizontal) or Y1, Y2 (vertical).
     void checkSource(QLineEdit* edit, int largest);
     void checkDestination(QLineEdit* edit, QLineEdit* first, QLineEdit* second, int largest);
-    int MapBlockHeight(Side side) const;
     void btnCopyClick();
-    // Runs a handler; its error is shown and the window goes on.
-    void guarded(void (MapCopyForm::*handler)());
 
     QLineEdit* EditSourceMap = nullptr;
     QLineEdit* EditDestinationMap = nullptr;
@@ -66,9 +67,8 @@ private:
     QPushButton* btnCopy = nullptr;
     QProgressBar* ProgressBar = nullptr;
 
-    int sourceLargestX_ = 0;
-    int sourceLargestY_ = 0;
-    int destinationLargestX_ = 0;
-    int destinationLargestY_ = 0;
+    // The sides' maps as last recognised (empty: not recognised).
+    std::optional<CopyMapVariant> sourceMap_;
+    std::optional<CopyMapVariant> destinationMap_;
     std::vector<std::filesystem::path> written_;
 };

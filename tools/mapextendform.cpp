@@ -2,7 +2,7 @@
 
 #include "ui/boxtitle.h"
 #include "ui/dialogs.h"
-#include "ui/glebeapplication.h"
+#include "ui/errorreport.h"
 #include "ui/mapfilefilter.h"
 #include "ui/textconversions.h"
 #include "gamefiles/mapcontainer.h"
@@ -10,7 +10,7 @@
 #include "gamefiles/mapvariant.h"
 #include "tools/mapextend.h"
 #include "tools/toolmessages.h"
-#include "tools/toolwidgets.h"
+#include "ui/eventpump.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -37,12 +37,12 @@ MapExtendForm::MapExtendForm(QWidget* parent) : QDialog(parent)
     setWindowTitle("Orvane Glebecraft - Map Enlagement");
     buildLayout();
     connect(SourceMap, &QLineEdit::textChanged, this,
-            [this] { guarded(&MapExtendForm::SourceMapChange); });
+            reportingErrors(this, &MapExtendForm::SourceMapChange));
     // Commands that open a dialog or a message run once the click has returned.
     connect(TLMapLoad, &QToolButton::clicked, this,
-            [this] { guarded(&MapExtendForm::TLMapLoadClick); }, Qt::QueuedConnection);
+            reportingErrors(this, &MapExtendForm::TLMapLoadClick), Qt::QueuedConnection);
     connect(TLMapSave, &QPushButton::clicked, this,
-            [this] { guarded(&MapExtendForm::TLMapSaveClick); }, Qt::QueuedConnection);
+            reportingErrors(this, &MapExtendForm::TLMapSaveClick), Qt::QueuedConnection);
 }
 
 void MapExtendForm::buildLayout()
@@ -91,11 +91,6 @@ void MapExtendForm::buildLayout()
     TLMapSave->setObjectName("TLMapSave");
     TLMapSave->setAccessibleName(TLMapSave->text());
     column->addWidget(TLMapSave, 0, Qt::AlignRight);
-}
-
-void MapExtendForm::guarded(void (MapExtendForm::*handler)())
-{
-    runReportingErrors([this, handler] { (this->*handler)(); });
 }
 
 void MapExtendForm::TLMapLoadClick()

@@ -29,7 +29,6 @@ private:
     // Recognises the source and shows its name and size ("None" when unknown).
     void NazevMapy();
     void TLMapSaveClick();
-    void guarded(void (MapExtendForm::*handler)());
 
     QLineEdit* SourceMap = nullptr;
     QToolButton* TLMapLoad = nullptr;

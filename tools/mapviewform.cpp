@@ -1,6 +1,6 @@
 #include "tools/mapviewform.h"
 
-#include "ui/glebeapplication.h"
+#include "ui/errorreport.h"
 
 #include <QApplication>
 #include <QFont>
@@ -41,16 +41,8 @@ MapViewForm::MapViewForm(std::span<const std::uint8_t> mapBytes, OverviewSize si
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     // Built from the event queue, so the window is on screen first.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            try {
-                BuildOverview();
-            } catch (...) {
-                reportCurrentException();
-            }
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, reportingErrors(this, &MapViewForm::BuildOverview),
+                              Qt::QueuedConnection);
 }
 
 void MapViewForm::BuildOverview()

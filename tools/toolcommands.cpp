@@ -6,7 +6,7 @@
 #include "tools/mapextendform.h"
 #include "tools/mapviewform.h"
 #include "tools/toolmessages.h"
-#include "tools/toolwidgets.h"
+#include "ui/textconversions.h"
 #include "ui/dialogs.h"
 #include "ui/mapwindow.h"
 #include "ui/modalrun.h"

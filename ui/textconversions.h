@@ -22,6 +22,12 @@ inline QString toQString(std::string_view text)
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A core text, read as UTF-8, as a window text.
+inline QString qtext(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 // The 8-bit text of a list file, in the system's code page.
 inline QString fromFile(const std::string& text)
 {

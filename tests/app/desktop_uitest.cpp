@@ -18,8 +18,8 @@
 #include "tools/mapcopyform.h"
 #include "tools/mapextendform.h"
 #include "tools/mapviewform.h"
-#include "tools/prform.h"
-#include "tools/progressform.h"
+#include "ui/prform.h"
+#include "ui/progressform.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

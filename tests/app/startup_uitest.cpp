@@ -6,8 +6,8 @@
 #include "patches/gcdiffform.h"
 #include "patches/patcheditform.h"
 #include "tilesets/gcfoptions.h"
-#include "tools/prform.h"
-#include "tools/progressform.h"
+#include "ui/prform.h"
+#include "ui/progressform.h"
 
 #include "../support/tempdir.h"
 #include "ui/settings.h"

@@ -307,15 +307,20 @@ TEST(ClientContainer, MapsLaidOutAsClientsShipThemLoadAndSaveInPlace)
         const Bytes built = asBytes(sampleworld::buildClientMapContainer(map, number, c.layout));
         const fs::path path = dir.write(c.name, built);
 
-        BinaryFile file = BinaryFile::openRead(path);
-        const ContainerLayout layout = readContainerLayout(file, "c");
-        const auto pieces = mapPieces(layout, number, "c");
-        ASSERT_EQ(pieces.size(), c.entries) << c.name;
-        EXPECT_EQ(pieces.back().storedSize, c.lastEntry) << c.name;
-        EXPECT_EQ(layout.tables.front(), c.layout.tableAfterFirstEntry
-                                             ? c.layout.headerRoom + c.layout.headerLengths[0] + 0xC4000
-                                             : 40)
-            << c.name;
+        {
+            // Closed before the save below, as the editor holds no map open
+            // while it saves it.
+            BinaryFile file = BinaryFile::openRead(path);
+            const ContainerLayout layout = readContainerLayout(file, "c");
+            const auto pieces = mapPieces(layout, number, "c");
+            ASSERT_EQ(pieces.size(), c.entries) << c.name;
+            EXPECT_EQ(pieces.back().storedSize, c.lastEntry) << c.name;
+            EXPECT_EQ(layout.tables.front(),
+                      c.layout.tableAfterFirstEntry
+                          ? c.layout.headerRoom + c.layout.headerLengths[0] + 0xC4000
+                          : 40)
+                << c.name;
+        }
 
         MapImage image = MapImage::load(path);
         ASSERT_TRUE(image.variant()) << c.name;

@@ -556,8 +556,8 @@ TEST(DiffPatch, MissingFilesAndUnwritablePatch)
     EXPECT_EQ(errorOf([&] { generate(p, {false, true}); }).rfind("Cannot create file \"" + p.patch.string() + "\". ", 0), 0u);
 }
 
-// Mended: a patch file that is one of the inputs was written over it, and a
-// patch of no part was written as a bare header.
+// A patch file that is one of the inputs, and a patch of no part (which
+// would be a bare header), are refused before anything is written.
 TEST(DiffPatch, RefusedBeforeAnythingIsWritten)
 {
     TempDir dir;
@@ -611,8 +611,8 @@ TEST(DiffPatch, RefusedBeforeAnythingIsWritten)
     }
 }
 
-// Mended: a failed generation once left a half-written patch in place of the
-// file chosen, with an older patch of that name already overwritten.
+// A failed generation leaves no half-written patch in place of the file
+// chosen: an older patch of that name keeps its content.
 TEST(DiffPatch, FailureKeepsAnOlderPatchAndLeavesNoTemporaryFile)
 {
     TempDir dir;
@@ -635,7 +635,7 @@ TEST(DiffPatch, FailureKeepsAnOlderPatchAndLeavesNoTemporaryFile)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);
 }
 
-// Mended: a position past 32 bits once wrapped around and pointed into the
+// A position past 32 bits is refused instead of wrapping around into the
 // start of the patch. The limit is lowered here to reach it with small files.
 TEST(DiffPatch, PositionPastTheLimitIsARangeCheckError)
 {

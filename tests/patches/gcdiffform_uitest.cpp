@@ -8,7 +8,7 @@
 #include "gamefiles/statics.h"
 #include "patches/diffpatch.h"
 #include "patches/gcdiffform.h"
-#include "tools/prform.h"
+#include "ui/prform.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -13,7 +13,7 @@
 #include "sampleworld/sampleworld.h"
 #include "tests/support/mainwindowload.h"
 #include "tests/support/mapvariants.h"
-#include "tools/progressform.h"
+#include "ui/progressform.h"
 
 #include <QAction>
 #include <QApplication>

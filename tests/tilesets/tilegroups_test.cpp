@@ -1,7 +1,7 @@
 #include "tilesets/tilegroups.h"
 
 #include "tests/support/tempdir.h"
-#include "tilesets/xmlscanner.h"
+#include "base/xmlscanner.h"
 
 #include <gtest/gtest.h>
 

@@ -244,10 +244,9 @@ TEST(MapCopy, RecognisesFilesByNameAndSizeWithItsOwnNames)
         EXPECT_EQ(found->name, c.shown);
         EXPECT_EQ(found->largestX, c.largestX);
         EXPECT_EQ(found->largestY, c.largestY);
-        EXPECT_EQ(copyMapBlockHeight(found->name), c.blockHeight);
+        EXPECT_EQ(found->blockHeight, c.blockHeight);
     }
     EXPECT_FALSE(identifyCopyMap(dir / "map0.mul"));
-    EXPECT_EQ(copyMapBlockHeight(kUnknownCopyMap), 0);
 }
 
 // Small pieces and tables, so that block columns cross pieces and tables.
@@ -333,6 +332,44 @@ TEST(MapCopy, AContainerIsRecognisedByItsMapAndADamagedOneIsRefusedWithItsFault)
     } catch (const GlebeError& e) {
         EXPECT_NE(std::string(e.what()).find(fault), std::string::npos) << e.what();
     }
+}
+
+TEST(MapCopy, ARequestIsCheckedFieldByFieldThenForUnknownMapsThenForAllZero)
+{
+    const CopyMapVariant tokuno = *std::find_if(kCopyMapVariants.begin(), kCopyMapVariants.end(),
+                                                [](const CopyMapVariant& v) { return v.name == "Tokuno"; });
+    using Kind = CopyRequestFault::Kind;
+    const auto request = [](int x1, int y1, int x2, int y2, int x, int y) {
+        return MapCopyRequest{{}, {}, 0, 0, x1, y1, x2, y2, x, y};
+    };
+    const std::optional<CopyMapVariant> known = tokuno;
+    const std::optional<CopyMapVariant> unknown;
+    const struct {
+        MapCopyRequest request;
+        const std::optional<CopyMapVariant>& destination;
+        Kind kind;
+        std::string_view field;
+        long long largest;
+        bool sideKnown;
+    } faults[] = {
+        // Y1 before X2, though both are out of range; all zero is not yet looked at.
+        {request(0, -1, 1448, 0, 0, 0), known, Kind::WrongCoordinate, "Y1", 1447, true},
+        {request(0, 0, 10, 10, 1438, 0), known, Kind::WrongCoordinate, "X", 1437, true},
+        // An unknown side counts as 0 x 0 cells: six columns fit nowhere.
+        {request(0, 0, 5, 5, 1, 0), unknown, Kind::WrongCoordinate, "X", -5, false},
+        {request(0, 0, 0, 0, 0, 0), unknown, Kind::UnknownMap, "", 0, false},
+        {request(0, 0, 0, 0, 5, 5), known, Kind::ZeroCoordinates, "", 0, false},
+    };
+    for (const auto& c : faults) {
+        const auto fault = checkCopyRequest(c.request, known, c.destination);
+        ASSERT_TRUE(fault) << c.field;
+        EXPECT_EQ(fault->kind, c.kind) << c.field;
+        EXPECT_EQ(fault->field, c.field);
+        EXPECT_EQ(fault->largest, c.largest) << c.field;
+        EXPECT_EQ(fault->sideKnown, c.sideKnown) << c.field;
+        EXPECT_EQ(fault->destinationSide, c.field == "X") << c.field;
+    }
+    EXPECT_FALSE(checkCopyRequest(request(0, 0, 0, 1, 1447, 1446), known, known));
 }
 
 TEST(MapCopy, DestinationFieldsAreCheckedWithTheWidthOfTheRectangle)

@@ -536,8 +536,8 @@ TEST_F(MapTools, AboutBoxLinkOpensFromTheKeyboardAndItsTitleStaysHeavy)
     EXPECT_GE(QFontInfo(child<QLabel>(*about, "TextCopy")->font()).weight(), QFont::Bold);
 }
 
-// Mended: "Ok" of the About box pressed (by an assistive tool) while the box's
-// message about the user guide was open freed that message twice.
+// "Ok" of the About box pressed (by an assistive tool) while the box's
+// message about the user guide is open closes both, freeing the message once.
 TEST_F(MapTools, AboutBoxClosedUnderItsOwnMessage)
 {
     trigger("About1");

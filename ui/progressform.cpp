@@ -1,4 +1,4 @@
-#include "tools/progressform.h"
+#include "ui/progressform.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "tools/toolwidgets.h"
+#include "ui/fieldstate.h"
 
-#include <QCoreApplication>
+#include <QColor>
 #include <QLineEdit>
 #include <QPalette>
 
@@ -35,12 +35,4 @@ void setFieldState(QLineEdit* edit, FieldState state)
 bool fieldIsRed(const QLineEdit* edit)
 {
     return edit->palette().color(QPalette::Base) == kInvalidColour;
-}
-
-void EventPump::operator()()
-{
-    if (!pace_.due())
-        return;
-    QCoreApplication::processEvents();
-    pace_.shown();
 }

@@ -1,4 +1,4 @@
-#include "tools/prform.h"
+#include "ui/prform.h"
 
 #include "ui/windowplacement.h"
 

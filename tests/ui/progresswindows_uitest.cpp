@@ -1,5 +1,5 @@
-#include "tools/prform.h"
-#include "tools/progressform.h"
+#include "ui/prform.h"
+#include "ui/progressform.h"
 
 #include <QLabel>
 #include <QProgressBar>

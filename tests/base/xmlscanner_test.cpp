@@ -1,4 +1,4 @@
-#include "tilesets/xmlscanner.h"
+#include "base/xmlscanner.h"
 
 #include "tests/support/tempdir.h"
 
