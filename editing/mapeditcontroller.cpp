@@ -28,13 +28,6 @@ namespace {
 
 const QColor kNavy(0, 0, 128);
 
-// Runs a handler step; an error is shown and the window goes on.
-template <typename Step>
-void showingErrors(Step&& step)
-{
-    runReportingErrors(step);
-}
-
 // The digit 0 ... 9 of the main keyboard's top row, or -1.
 int mainKeyboardDigit(const QKeyEvent* event)
 {
@@ -119,7 +112,7 @@ void MapEditController::JumpToCell()
 {
     GridControl* grid = controls_.grid;
     const GridControl::SelectEventBlocker quiet(*grid);
-    showingErrors([&] {
+    runReportingErrors([&] {
         const int x = StrToInt(controls_.xJumpEdit->text().toStdString());
         const int y = StrToInt(controls_.yJumpEdit->text().toStdString());
         const GridCoord target = clampJumpTarget(x, y, grid->columnCount(), grid->rowCount());
@@ -155,7 +148,7 @@ bool MapEditController::MainDrawGridKeyDown(QKeyEvent* event)
         updateStatusLine();
     }
     if (key == Qt::Key_Insert && hooks_.insertKey)
-        showingErrors([&] { hooks_.insertKey(); });
+        runReportingErrors([&] { hooks_.insertKey(); });
 
     const auto modifiers = event->modifiers();
     const bool ctrl = modifiers & Qt::ControlModifier;
@@ -278,7 +271,7 @@ void MapEditController::drawBookmarkMarks(QPainter& painter, int x, int y, const
 
 void MapEditController::readBookmarks()
 {
-    showingErrors([&] {
+    runReportingErrors([&] {
         const BookmarkReadResult result = ReadBookmarks(bookmarks_, bookmarkFilePath());
         bookmarksRead_ = result.readable;
         // One report for the file, however many entries were bad.
@@ -294,5 +287,5 @@ void MapEditController::writeBookmarks() const
     // set bookmarks of their own in this run.
     if (!bookmarksRead_ && !bookmarksSetInRun_)
         return;
-    showingErrors([&] { WriteBookmarks(bookmarks_, bookmarkFilePath()); });
+    runReportingErrors([&] { WriteBookmarks(bookmarks_, bookmarkFilePath()); });
 }

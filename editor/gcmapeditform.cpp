@@ -122,11 +122,6 @@ GCMapEditForm::GCMapEditForm(QWidget* parent)
 
 GCMapEditForm::~GCMapEditForm() = default;
 
-void GCMapEditForm::runHandler(const std::function<void()>& handler)
-{
-    runReportingErrors(handler);
-}
-
 // --- Creation, first show, closing -----------------------------------------
 
 void GCMapEditForm::FormCreate()
@@ -135,15 +130,15 @@ void GCMapEditForm::FormCreate()
     // next still runs, so a bad setting or a missing list does not leave the
     // window without its groups, bookmarks or brushes.
     setWindowTitle(windowTitle() + " (x64)");
-    runHandler([this] { ReadViewSettings(); });
-    runHandler([this] { createBrushLineList(); });
+    runReportingErrors([this] { ReadViewSettings(); });
+    runReportingErrors([this] { createBrushLineList(); });
     // The program directory is set by the program's entry before the window exists.
-    runHandler([this] { loadTileGroups(); });
-    runHandler([this] { fillTextureListMenu(); });
-    runHandler([this] { loadTextureList(); });
-    runHandler([this] { readBookmarks(); });
-    runHandler([this] { fillCustomBrushes(); });
-    runHandler([this] { LoadRadarColors(); });
+    runReportingErrors([this] { loadTileGroups(); });
+    runReportingErrors([this] { fillTextureListMenu(); });
+    runReportingErrors([this] { loadTextureList(); });
+    runReportingErrors([this] { readBookmarks(); });
+    runReportingErrors([this] { fillCustomBrushes(); });
+    runReportingErrors([this] { LoadRadarColors(); });
     resetFillState();
 }
 
@@ -163,14 +158,14 @@ void GCMapEditForm::showEvent(QShowEvent* event)
 void GCMapEditForm::FormShow()
 {
     seedRandom();
-    runHandler([this] { ReadPathSettings(); });
-    runHandler([this] { DetectMapVariant(); });
-    runHandler([this] { selectFirstDrawingMode(); });
-    runHandler([this] { ReadViewSettings(); });
-    runHandler([this] { UpdateStatusLine(); });
+    runReportingErrors([this] { ReadPathSettings(); });
+    runReportingErrors([this] { DetectMapVariant(); });
+    runReportingErrors([this] { selectFirstDrawingMode(); });
+    runReportingErrors([this] { ReadViewSettings(); });
+    runReportingErrors([this] { UpdateStatusLine(); });
     // Asked once the window is on screen, not while it is being shown.
     QMetaObject::invokeMethod(
-        this, [this] { runHandler([this] { recovery_->offerRecovery(); }); }, Qt::QueuedConnection);
+        this, [this] { runReportingErrors([this] { recovery_->offerRecovery(); }); }, Qt::QueuedConnection);
 }
 
 void GCMapEditForm::closeEvent(QCloseEvent* event)
@@ -203,8 +198,8 @@ void GCMapEditForm::FormClose()
     recovery_->discard();
     document_->releaseFiles();
     pictures_->clear();
-    runHandler([this] { WriteViewSettings(); });
-    runHandler([this] { writeBookmarks(); });
+    runReportingErrors([this] { WriteViewSettings(); });
+    runReportingErrors([this] { writeBookmarks(); });
     freeBrushAndUndo();
 }
 
@@ -237,7 +232,7 @@ void GCMapEditForm::ReadViewSettings()
     // Each value is read on its own: a bad one is reported and keeps the
     // control as it is, the others still apply.
     const auto read = [this](const SettingName& name, auto apply) {
-        runHandler([&] { applyStored(name, apply); });
+        runReportingErrors([&] { applyStored(name, apply); });
     };
     read(setting::CoordX, [this](const QString& t) { XJumpEdit->setText(t); });
     read(setting::CoordY, [this](const QString& t) { YJumpEdit->setText(t); });

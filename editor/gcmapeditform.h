@@ -202,8 +202,6 @@ private:
     // Asks for a map file in the map field's folder; empty when cancelled.
     QString chooseMapFile();
     // Runs a handler that was started by the user; its error is shown and
-    // the window goes on.
-    void runHandler(const std::function<void()>& handler);
 
     // The "File" menu's commands and recent maps, dropped files and the
     // window's Ctrl+Z (gcmapeditform_file.cpp).

@@ -195,7 +195,7 @@ void GCMapEditForm::createToolCommands()
     // -fsanitize=undefined) reads tools_ only on the virtual branch of such a
     // call, so the checking build called the command on a stray pointer.
     auto guarded = [this](auto command) {
-        return [this, command] { runHandler(command); };
+        return [this, command] { runReportingErrors(command); };
     };
     // Each opens a window: it runs once the click or menu command has returned.
     connect(MapCopy, &QAction::triggered, this, guarded([this] { tools_->MapCopyClick(); }),

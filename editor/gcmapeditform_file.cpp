@@ -3,6 +3,7 @@
 // list of the game folder's maps is in gcmapeditform_gamefolder.cpp.
 
 #include "editor/gcmapeditform.h"
+#include "ui/errorreport.h"
 
 #include "ui/dialogs.h"
 #include "editor/recentmaps.h"
@@ -149,7 +150,7 @@ void GCMapEditForm::fillRecentMaps()
         auto* entry = new QAction(QString("&%1 %2").arg(i + 1).arg(shown), this);
         entry->setObjectName(QString("RecentMap%1").arg(i + 1));
         connect(entry, &QAction::triggered, this,
-                [this, path] { runHandler([this, path] { openRecentMap(path); }); },
+                [this, path] { runReportingErrors([this, path] { openRecentMap(path); }); },
                 Qt::QueuedConnection);
         File1->insertAction(recentSeparator_, entry);
         recentMaps_ << entry;

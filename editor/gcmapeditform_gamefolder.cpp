@@ -3,6 +3,7 @@
 // loaded map.
 
 #include "editor/gcmapeditform.h"
+#include "ui/errorreport.h"
 
 #include "ui/dialogs.h"
 #include "ui/textconversions.h"
@@ -42,7 +43,7 @@ void GCMapEditForm::createGameFolderMaps()
     File1->insertMenu(eXit1, GameFolderMaps1);
     // Maps put into the folder since the path was checked show up too.
     connect(File1, &QMenu::aboutToShow, this,
-            [this] { runHandler([this] { fillGameFolderMaps(); }); });
+            [this] { runReportingErrors([this] { fillGameFolderMaps(); }); });
 
     mapCompletions_ = new QStringListModel(this);
     mapCompleter_ = new QCompleter(mapCompletions_, this);
@@ -69,7 +70,7 @@ void GCMapEditForm::fillGameFolderMaps()
         auto* entry = GameFolderMaps1->addAction(caption);
         entry->setObjectName(QString("GameFolderMap%1").arg(gameFolderMaps_.size() + 1));
         connect(entry, &QAction::triggered, this,
-                [this, path] { runHandler([this, path] { openMap(path); }); },
+                [this, path] { runReportingErrors([this, path] { openMap(path); }); },
                 Qt::QueuedConnection);
         gameFolderMaps_ << entry;
         paths << path;
