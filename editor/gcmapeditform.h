@@ -201,7 +201,6 @@ private:
     void setPathColour(QLineEdit* edit, bool valid);
     // Asks for a map file in the map field's folder; empty when cancelled.
     QString chooseMapFile();
-    // Runs a handler that was started by the user; its error is shown and
 
     // The "File" menu's commands and recent maps, dropped files and the
     // window's Ctrl+Z (gcmapeditform_file.cpp).
