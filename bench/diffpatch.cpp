@@ -10,6 +10,7 @@
 #include "patches/diffpatch.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/tempdir.h"
+#include "bench/plainbuffer.h"
 #include "bench/timing.h"
 
 #include <benchmark/benchmark.h>
@@ -68,19 +69,17 @@ void generate(const DiffFolder& f, const fs::path& patch)
                       DiffHooks{{}, [] {}});
 }
 
-// The plain read of every benchmark here: each file whole into a buffer of
-// its own (as bench_mapio reads a map).
+// The plain read of every benchmark here: each file whole into a fresh,
+// uninitialised buffer of its own, of the page kind the program's buffers
+// for such files have (as bench_mapio reads a map).
 std::uint64_t readAllSix(const DiffFolder& f)
 {
     std::uint64_t total = 0;
     for (const char* set : kSets)
         for (const char* name : kFiles) {
             const fs::path path = f.file(set, name);
-            std::vector<std::uint8_t> bytes(static_cast<std::size_t>(fs::file_size(path)));
-            std::FILE* file = std::fopen(path.string().c_str(), "rb");
-            if (!file || std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
-                std::abort();
-            std::fclose(file);
+            const PlainBuffer bytes(static_cast<std::size_t>(fs::file_size(path)));
+            readPlainly(path, bytes);
             benchmark::DoNotOptimize(bytes.data());
             total += bytes.size();
         }

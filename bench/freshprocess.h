@@ -6,6 +6,7 @@
 
 #ifdef __linux__
 
+#include "bench/plainbuffer.h"
 #include "bench/timing.h"
 #include "gamefiles/gamepaths.h"
 #include "gamefiles/mapstatics.h"
@@ -55,12 +56,14 @@ inline double residentMiB()
 }
 
 // The floor of a load at the editor's start: each file read with read() into
-// memory fresh from the system, as the smallest program would.
+// memory fresh from the system, as the smallest program would, of the page
+// kind the program's own buffers ask for (bench/plainbuffer.h).
 inline void readIntoFreshMemory(const std::vector<std::filesystem::path>& files)
 {
     for (const auto& path : files) {
         const auto size = static_cast<std::size_t>(std::filesystem::file_size(path));
-        auto* bytes = static_cast<char*>(std::malloc(size));
+        const PlainBuffer buffer(size);
+        auto* bytes = reinterpret_cast<char*>(buffer.data());
         const int fd = ::open(path.c_str(), O_RDONLY);
         std::size_t done = 0;
         while (fd >= 0 && done < size) {
@@ -69,11 +72,10 @@ inline void readIntoFreshMemory(const std::vector<std::filesystem::path>& files)
                 break;
             done += static_cast<std::size_t>(n);
         }
-        if (!bytes || fd < 0 || done != size)
+        if (fd < 0 || done != size)
             std::abort();
         benchmark::DoNotOptimize(bytes[size - 1]);
         ::close(fd);
-        std::free(bytes);
     }
 }
 

@@ -4,6 +4,7 @@
 // both sides in the same iteration and report map time / plain time.
 
 #include "document/mapdocument.h"
+#include "gamefiles/bigbuffer.h"
 #include "gamefiles/mapimage.h"
 #include "gamefiles/mapstatics.h"
 #include "gamefiles/mapvariant.h"
@@ -12,10 +13,12 @@
 #include "sampleworld/sampleworld.h"
 #include "tests/support/tempdir.h"
 #include "bench/freshprocess.h"
+#include "bench/plainbuffer.h"
 #include "bench/timing.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -63,14 +66,13 @@ const MapFolder& folder()
     return f;
 }
 
-std::vector<std::uint8_t> plainRead(const fs::path& path)
+// The map read as a plain program reads it: one fread into a buffer of the
+// page kind the map's own buffer has, left uninitialised (bench/plainbuffer.h).
+void plainRead(const fs::path& path)
 {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(fs::file_size(path)));
-    std::FILE* f = std::fopen(path.string().c_str(), "rb");
-    if (!f || std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
-        std::abort();
-    std::fclose(f);
-    return bytes;
+    const PlainBuffer bytes(static_cast<std::size_t>(fs::file_size(path)));
+    readPlainly(path, bytes);
+    benchmark::DoNotOptimize(bytes.data());
 }
 
 void plainCopy(const fs::path& from, const fs::path& to)
@@ -90,7 +92,7 @@ void BM_PlainRead(benchmark::State& state)
 {
     const auto& f = folder();
     for (auto _ : state)
-        benchmark::DoNotOptimize(plainRead(f.map()));
+        plainRead(f.map());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kMapBytes));
 }
 
@@ -125,7 +127,7 @@ void BM_LoadRatio(benchmark::State& state)
     double load = 0, plain = 0;
     for (auto _ : state) {
         load += secondsOf([&] { benchmark::DoNotOptimize(MapImage::load(f.map())); });
-        plain += secondsOf([&] { benchmark::DoNotOptimize(plainRead(f.map())); });
+        plain += secondsOf([&] { plainRead(f.map()); });
     }
     state.counters["load_over_fread"] = load / plain;
 }
@@ -228,6 +230,24 @@ int runFreshChild(char** argv)
         std::printf("%f %f\n", ms, residentMiB() - before);
         return 0;
     }
+    if (std::strcmp(argv[2], "bigbuffer") == 0) {
+        std::printf("%f\n", 1000 * secondsOf([&] { benchmark::DoNotOptimize(readWholeGameFile(files.map).data()); }));
+        return 0;
+    }
+    if (std::strcmp(argv[2], "plainbuffer") == 0) {
+        // What any program gets from malloc: 4 KiB pages, no request.
+        std::printf("%f\n", 1000 * secondsOf([&] {
+                        const auto size = static_cast<std::size_t>(fs::file_size(files.map));
+                        auto* bytes = static_cast<std::uint8_t*>(std::malloc(size));
+                        std::FILE* f = std::fopen(files.map.c_str(), "rb");
+                        if (!bytes || !f || std::fread(bytes, 1, size, f) != size)
+                            std::abort();
+                        std::fclose(f);
+                        benchmark::DoNotOptimize(bytes[size - 1]);
+                        std::free(bytes);
+                    }));
+        return 0;
+    }
     const int loads = std::atoi(argv[4]);
     MapDocument document;
     for (int i = 0; i < loads; ++i)
@@ -248,6 +268,34 @@ void BM_FreshLoadRatio(benchmark::State& state)
 #endif
 
 #ifdef __linux__
+// A whole map read into the program's buffer for game files in a fresh
+// process, against the same read into a plain malloc buffer: 30 runs of each,
+// taking turns, so that what the system's memory looks like changes under
+// both alike. The median and the slowest run of each side.
+void BM_FreshBufferTail(benchmark::State& state)
+{
+    const fs::path dir = folder().map().parent_path();
+    const auto medianAndMax = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return std::pair(v[v.size() / 2], v.back());
+    };
+    for (auto _ : state) {
+        std::vector<double> big, plain;
+        for (int run = 0; run < 30; ++run) {
+            big.push_back(freshRun("bigbuffer", dir).front());
+            plain.push_back(freshRun("plainbuffer", dir).front());
+        }
+        const auto [bigMedian, bigMax] = medianAndMax(big);
+        const auto [plainMedian, plainMax] = medianAndMax(plain);
+        state.counters["big_median_ms"] = bigMedian;
+        state.counters["big_max_ms"] = bigMax;
+        state.counters["plain_median_ms"] = plainMedian;
+        state.counters["plain_max_ms"] = plainMax;
+        state.counters["median_over_plain"] = bigMedian / plainMedian;
+        state.counters["max_over_plain"] = bigMax / plainMax;
+    }
+}
+
 // Reading the statics of the biggest map in a fresh process against reading
 // their two files into fresh memory, and what the read statics hold against
 // the files' size.
@@ -301,6 +349,7 @@ BENCHMARK(BM_SaveRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
 #ifdef __linux__
 BENCHMARK(BM_FreshLoadRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FreshStaticsRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FreshBufferTail)->Unit(benchmark::kMillisecond)->Iterations(1);
 #endif
 
 int main(int argc, char** argv)

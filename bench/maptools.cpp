@@ -3,8 +3,9 @@
 // same iteration: the enlargement of a 6144 x 4096 map and a full-map copy of
 // 6144 x 4096 cells into a 7168 x 4096 map against a flushed copy of the
 // file; the overview of the biggest map against a `cat` of it; the height
-// picture against a plain libpng encoder of the same picture at zlib level 6
-// (flushed as well); the import of a height picture against a PNG decode
+// picture against a plain libpng encoder of the same picture at the same zlib
+// level and filter (flushed as well); a dry run of the copy against a plain
+// count loop over both maps; the import of a height picture against a PNG decode
 // plus a flushed save of the map. The *_over_* counters are command time /
 // baseline time, the *_peak_MiB counters the children's peak resident memory.
 // The overview's own work is also timed in this process against a plain read.
@@ -116,6 +117,43 @@ void BM_MapCopyCommand(benchmark::State& state)
     sides.report(state, "copy", "flushed_copy");
 }
 
+// The count a dry run of the copy above makes, as a plain program makes it:
+// both maps read a block column at a time into two reused buffers, each
+// source cell compared with the cell it would land on.
+std::uint64_t plainCountLoop(const fs::path& source, const fs::path& destination, int columnShift)
+{
+    constexpr std::size_t kColumnBytes = 512 * 196;
+    std::vector<std::uint8_t> from(kColumnBytes), to(kColumnBytes);
+    const CFile in = openRegularFile(source);
+    const CFile out = openRegularFile(destination);
+    if (std::fseek(out.get(), static_cast<long>(columnShift * kColumnBytes), SEEK_SET) != 0)
+        std::abort();
+    std::uint64_t changed = 0;
+    while (std::fread(from.data(), 1, kColumnBytes, in.get()) == kColumnBytes) {
+        if (std::fread(to.data(), 1, kColumnBytes, out.get()) != kColumnBytes)
+            std::abort();
+        for (std::size_t block = 0; block < kColumnBytes; block += 196)
+            for (std::size_t cell = block + 4; cell < block + 196; cell += 3)
+                changed += (from[cell] != to[cell] || from[cell + 1] != to[cell + 1] ||
+                            from[cell + 2] != to[cell + 2])
+                               ? 1
+                               : 0;
+    }
+    return changed;
+}
+
+void BM_MapCopyDryRunCommand(benchmark::State& state)
+{
+    const auto& f = folder();
+    Sides sides;
+    for (auto _ : state) {
+        const ChildRun run = runChild(glebeProgram(), {"copy", "-q", "--dry-run", f.felucca(), f.largest(), "0",
+                                                       "0", "6143", "4095", "1024", "0"});
+        sides.add(run, secondsOf([&] { benchmark::DoNotOptimize(plainCountLoop(f.felucca(), f.largest(), 128)); }));
+    }
+    sides.report(state, "dry_run", "count_loop");
+}
+
 void BM_OverviewCommand(benchmark::State& state)
 {
     const auto& f = folder();
@@ -148,8 +186,9 @@ const std::vector<std::vector<std::uint8_t>>& heightRows()
     return rows;
 }
 
-// libpng as a program would use it without thought: its own settings (zlib
-// level 6, every filter tried), a stdio file, flushed to disk at the end.
+// libpng with the settings the command uses (zlib level 1, each row as its
+// difference to the row above, 64 KiB pieces of deflated data) in one
+// thread, a stdio file, flushed to disk at the end.
 void plainPngEncode(const fs::path& path)
 {
     const auto& rows = heightRows();
@@ -159,7 +198,9 @@ void plainPngEncode(const fs::path& path)
     if (file == nullptr || info == nullptr || setjmp(png_jmpbuf(png)))
         std::abort();
     png_init_io(png, file);
-    png_set_compression_level(png, 6);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_buffer_size(png, 1 << 16);
     png_set_IHDR(png, info, static_cast<png_uint_32>(rows.front().size() / 2), static_cast<png_uint_32>(rows.size()),
                  16, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -181,9 +222,9 @@ void BM_HeightmapExportCommand(benchmark::State& state)
         const ChildRun run = runChild(glebeProgram(), {"heightmap", "export", "-q", f.sample(), f.out("heights.png")});
         sides.add(run, secondsOf([&] { plainPngEncode(f.out("plain.png")); }));
     }
-    sides.report(state, "export", "plain_zlib6");
+    sides.report(state, "export", "plain_zlib1");
     state.counters["export_MiB"] = static_cast<double>(fs::file_size(f.out("heights.png"))) / 1048576.0;
-    state.counters["plain_zlib6_MiB"] = static_cast<double>(fs::file_size(f.out("plain.png"))) / 1048576.0;
+    state.counters["plain_zlib1_MiB"] = static_cast<double>(fs::file_size(f.out("plain.png"))) / 1048576.0;
 }
 
 // Decodes the picture with libpng into one buffer, as a program that only
@@ -273,6 +314,7 @@ void BM_OverviewMemoryFloor(benchmark::State& state)
 
 BENCHMARK(BM_EnlargeCommand)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_MapCopyCommand)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MapCopyDryRunCommand)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OverviewCommand)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_HeightmapExportCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HeightmapImportCommand)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -6,17 +6,24 @@
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/mapcontainer.h"
 #include "gamefiles/mapname.h"
+#include "gamefiles/mapsource.h"
 #include "gamefiles/mapvariant.h"
 #include "gamefiles/messages.h"
 #include "gamefiles/stagedfile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace
 {
+
+// The map bytes read and written at a time.
+constexpr std::uint64_t kConvertPieceBytes = std::uint64_t{1} << 20;
 
 // A file whose name gives a map number, and the number.
 struct NamedNumber {
@@ -53,15 +60,32 @@ int runConvert(const CommandLine& line)
     const std::optional<int> number = named ? std::optional(named->number) : option;
     if (!number && (fromContainer || toContainer))
         throw GlebeError(climsg::convertNeedsMapNumber(shown(input), shown(output)));
-    const ByteBuffer map = fromContainer ? readMapFromContainer(input, number) : readWholeGameFile(input);
-    if (toContainer)
-        writeFileAtomically(output, buildMapContainer(map, *number));
-    else
-        writeFileAtomically(output, map);
+    // The map passes through a piece at a time, so neither it nor the new
+    // file is ever held whole; a container's tables are read (and checked)
+    // before anything is written.
+    MapSource map = MapSource::open(input, fromContainer ? number : std::nullopt);
+    const std::uint64_t size = map.size();
+    writeFileAtomically(output, [&](const ChunkSink& fileSink) {
+        std::optional<MapContainerWriter> container;
+        if (toContainer)
+            container.emplace(size, *number, fileSink);
+        std::vector<std::uint8_t> piece(static_cast<std::size_t>(std::min<std::uint64_t>(size, kConvertPieceBytes)));
+        for (std::uint64_t at = 0; at < size; at += piece.size()) {
+            const auto bytes = std::span(piece).first(
+                static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), size - at)));
+            map.read(at, bytes);
+            if (container)
+                container->write(bytes);
+            else
+                fileSink(bytes);
+        }
+        if (container && size == 0)
+            container->write({});
+    });
     // Every other command refuses such a map, so the user hears of it here.
     const std::string recognisedAs = number ? plainMapFileName(*number) : utf8Name(input.filename());
-    if (!findMapVariant(recognisedAs, map.size()))
-        tellUser(climsg::unrecognisedMapWritten(map.size()));
+    if (!findMapVariant(recognisedAs, size))
+        tellUser(climsg::unrecognisedMapWritten(size));
     return kExitSuccess;
 }
 

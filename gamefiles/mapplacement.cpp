@@ -31,12 +31,13 @@ MapPlacement MapPlacement::ofPieces(std::span<const ContainerEntry> pieces)
     return placement;
 }
 
-MapPlacement MapPlacement::read(BinaryFile& file, const std::filesystem::path& path)
+MapPlacement MapPlacement::read(BinaryFile& file, const std::filesystem::path& path,
+                                std::optional<int> mapNumber)
 {
     const std::string name = utf8Name(path.filename());
     if (!isContainerName(name))
         return plain(file.size());
-    const auto number = containerMapNumber(name);
+    const auto number = mapNumber ? mapNumber : containerMapNumber(name);
     const std::string shown = displayPath(path);
     if (!number)
         throw GlebeError(msg::containerNameWithoutNumber(shown));

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -27,7 +28,9 @@ public:
     // container's map when the name ends in ".uop" (its number from the name),
     // otherwise the whole file. Throws GlebeError for a container that is
     // damaged or whose name gives no map number; only its tables are read.
-    static MapPlacement read(BinaryFile& file, const std::filesystem::path& path);
+    // `mapNumber`, when given, is the container's map in place of the name's.
+    static MapPlacement read(BinaryFile& file, const std::filesystem::path& path,
+                             std::optional<int> mapNumber = std::nullopt);
 
     // True for a container's map.
     bool inContainer() const { return container_; }

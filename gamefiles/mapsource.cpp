@@ -5,8 +5,13 @@
 
 MapSource MapSource::open(const std::filesystem::path& path)
 {
+    return open(path, std::nullopt);
+}
+
+MapSource MapSource::open(const std::filesystem::path& path, std::optional<int> mapNumber)
+{
     BinaryFile file = BinaryFile::openRead(path);
-    MapPlacement placement = MapPlacement::read(file, path);
+    MapPlacement placement = MapPlacement::read(file, path, mapNumber);
     MapSource source(std::move(file), std::move(placement));
     // A container's map is recognised by the size of its map bytes.
     source.variant_ = findMapVariant(utf8Name(path.filename()), source.size());

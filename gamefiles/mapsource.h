@@ -20,6 +20,10 @@ public:
     // name and size, a container's map as the plain file of its number.
     // Throws GlebeError as MapImage::load does for a file it cannot read.
     static MapSource open(const std::filesystem::path& path);
+    // The same with the map `mapNumber` of a container, whatever its name
+    // says (as readMapFromContainer takes it); the variant is still the
+    // name's.
+    static MapSource open(const std::filesystem::path& path, std::optional<int> mapNumber);
 
     // The recognised variant; empty for a file of no known name and size.
     const std::optional<MapVariant>& variant() const { return variant_; }

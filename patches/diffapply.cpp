@@ -1,11 +1,13 @@
 #include "patches/diffapply.h"
 
+#include "gamefiles/binaryfile.h"
 #include "gamefiles/fileio.h"
 #include "gamefiles/stagedfile.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/littleendian.h"
 #include "gamefiles/messages.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -71,6 +73,18 @@ TStaticIndexRec indexRec(const std::vector<std::uint8_t>& index, std::size_t n)
     return TStaticIndexRec{readLe32(p), readLe32(p + 4), readLe32(p + 8)};
 }
 
+// The unchanged records of `rec` in the original data file `data`, checked
+// as GetStaticBlock checks them.
+std::span<const std::uint8_t> originalRecords(std::span<const std::uint8_t> data,
+                                              const TStaticIndexRec& rec)
+{
+    if (rec.Length % kStaticRecBytes != 0)
+        fail(msg::StaticLengthNotMultiple);
+    if (!inside(rec.Offset, rec.Length, data.size()))
+        fail(msg::ReadBeyondEndOfFile);
+    return data.subspan(rec.Offset, rec.Length);
+}
+
 // The new statics pair. Records past the patch's 768 x 512 blocks (a larger
 // index) are kept as unchanged blocks.
 void applyStatics(std::span<const std::uint8_t> patch, const TGCDInfo& info,
@@ -81,17 +95,20 @@ void applyStatics(std::span<const std::uint8_t> patch, const TGCDInfo& info,
     const std::uint32_t crc = StaticIndexCrc(index);
     if (crc != info.OrigStaIdxCrc)
         fail(diffapplymsg::staticsIndexMismatch(crc, info.OrigStaIdxCrc));
-    BinaryFile data = BinaryFile::openRead(original.statics);
-    const std::uint64_t dataSize = data.size();
-    if (dataSize != info.OrigStaticsSize)
-        fail(diffapplymsg::staticsSizeMismatch(dataSize, info.OrigStaticsSize));
+    // The original data file is read whole in one go: its blocks are taken
+    // in index order, which need not be the file's, and a read per block
+    // would cost several system calls each.
+    const std::vector<std::uint8_t> data = readWholeFile(original.statics);
+    if (data.size() != info.OrigStaticsSize)
+        fail(diffapplymsg::staticsSizeMismatch(data.size(), info.OrigStaticsSize));
     report(progress, 10);
 
     out.staIdx = readWholeFile(original.staIdx);
     out.staIdx.resize(out.staIdx.size() / kStaticIndexRecBytes * kStaticIndexRecBytes);
+    // The modified data file's size, as the patch tells it, saves regrowing.
+    out.statics.reserve(info.ModStaticsSize);
     const std::size_t records = out.staIdx.size() / kStaticIndexRecBytes;
     const std::uint8_t* table = patch.data() + info.StaticsIndexPos;
-    TStaticBlock block;
     for (std::size_t n = 0; n < records; ++n) {
         TStaticIndexRec rec = indexRec(out.staIdx, n);
         const std::uint32_t position = n < kStaticIndexRecords ? readLe32(table + n * kStaticsEntryBytes) : kNone;
@@ -107,12 +124,8 @@ void applyStatics(std::span<const std::uint8_t> patch, const TGCDInfo& info,
             rec.Length = 0;
         } else if (length == kNone) {
             // Unchanged: the original's records, moved into the new data file.
-            if (rec.Offset != kNoStatics) {
-                GetStaticBlock(data, rec, block);
-                appendBlock(out.statics, rec,
-                            std::span(reinterpret_cast<const std::uint8_t*>(block.Records.data()),
-                                      static_cast<std::size_t>(block.Count) * kStaticRecBytes));
-            }
+            if (rec.Offset != kNoStatics)
+                appendBlock(out.statics, rec, originalRecords(data, rec));
         } else {
             fail(diffapplymsg::DamagedPatch);
         }
@@ -122,7 +135,16 @@ void applyStatics(std::span<const std::uint8_t> patch, const TGCDInfo& info,
     }
 }
 
-void applyMap(std::span<const std::uint8_t> patch, const TGCDInfo& info, DiffSetBytes& out)
+// Where block `n` of the patch's map table lies in the map.
+std::uint64_t mapBlockAt(std::size_t n)
+{
+    return (n / kStaticBlocksPerColumn) * kMapColumnBytes + (n % kStaticBlocksPerColumn) * kMapBlockBytes;
+}
+
+// Checks every map block of the patch against the patch's length and the
+// original map's `mapSize`, in table order, and that the map covers the
+// columns of the check value.
+void checkMapBlocks(std::span<const std::uint8_t> patch, const TGCDInfo& info, std::uint64_t mapSize)
 {
     const std::uint8_t* table = patch.data() + info.MapIndexPos;
     for (std::size_t n = 0; n < kStaticIndexRecords; ++n) {
@@ -131,15 +153,52 @@ void applyMap(std::span<const std::uint8_t> patch, const TGCDInfo& info, DiffSet
             continue;
         if (!inside(position, kMapBlockBytes, patch.size()))
             fail(diffapplymsg::DamagedPatch);
-        const std::uint64_t at = (n / kStaticBlocksPerColumn) * kMapColumnBytes +
-                                 (n % kStaticBlocksPerColumn) * kMapBlockBytes;
-        if (!inside(at, kMapBlockBytes, out.map.size()))
+        if (!inside(mapBlockAt(n), kMapBlockBytes, mapSize))
             fail(diffapplymsg::MapTooSmall);
-        std::memcpy(out.map.data() + at, patch.data() + position, kMapBlockBytes);
     }
-    const std::uint32_t crc = MapBytesCrc(out.map);
+    if (mapSize < std::uint64_t{kMapCrcColumns} * kMapColumnBytes)
+        fail(msg::ReadBeyondEndOfFile);
+}
+
+// Puts the patch's blocks into `bytes`, the map from block column
+// `firstColumn` on, and answers their share of the check value. The blocks
+// are checked (checkMapBlocks) and `bytes` ends at a column's end or the
+// map's, so every block lies wholly in one run.
+std::uint32_t patchMapColumns(std::span<const std::uint8_t> patch, const TGCDInfo& info,
+                              std::size_t firstColumn, std::span<std::uint8_t> bytes)
+{
+    const std::uint8_t* table = patch.data() + info.MapIndexPos;
+    const std::uint64_t start = firstColumn * kMapColumnBytes;
+    const std::size_t columns = (bytes.size() + kMapColumnBytes - 1) / kMapColumnBytes;
+    const std::size_t first = firstColumn * kStaticBlocksPerColumn;
+    const std::size_t end = std::min(kStaticIndexRecords, first + columns * kStaticBlocksPerColumn);
+    for (std::size_t n = first; n < end; ++n) {
+        const std::uint32_t position = readLe32(table + n * kMapEntryBytes);
+        if (position != kNone)
+            std::memcpy(bytes.data() + (mapBlockAt(n) - start), patch.data() + position, kMapBlockBytes);
+    }
+    return MapColumnsCrc(bytes, firstColumn);
+}
+
+void applyMap(std::span<const std::uint8_t> patch, const TGCDInfo& info, DiffSetBytes& out)
+{
+    checkMapBlocks(patch, info, out.map.size());
+    const std::uint32_t crc = patchMapColumns(patch, info, 0, out.map);
     if (crc != info.ModMapCrc)
         fail(diffapplymsg::mapMismatch(crc, info.ModMapCrc));
+}
+
+// The statics pair of the modified set: patched, or the original's when the
+// patch holds no statics.
+void modifiedStatics(std::span<const std::uint8_t> patch, const TGCDInfo& info,
+                     const DiffFileSet& original, DiffSetBytes& out, const ProgressFn& progress)
+{
+    if (info.StaticsIndexPos != kNone) {
+        applyStatics(patch, info, original, out, progress);
+    } else {
+        out.staIdx = readWholeFile(original.staIdx);
+        out.statics = readWholeFile(original.statics);
+    }
 }
 
 } // namespace
@@ -221,12 +280,7 @@ DiffSetBytes applyDiffPatch(std::span<const std::uint8_t> patch, const DiffFileS
     report(progress, 0);
     const TGCDInfo info = readDiffPatchHeader(patch);
     DiffSetBytes out;
-    if (info.StaticsIndexPos != kNone) {
-        applyStatics(patch, info, original, out, progress);
-    } else {
-        out.staIdx = readWholeFile(original.staIdx);
-        out.statics = readWholeFile(original.statics);
-    }
+    modifiedStatics(patch, info, original, out, progress);
     report(progress, 60);
     out.map = readWholeFile(original.map);
     report(progress, 80);
@@ -240,22 +294,49 @@ void applyDiffPatchFile(const fs::path& patchFile, const DiffFileSet& original,
                         const DiffFileSet& output, const ProgressFn& progress)
 {
     const std::vector<std::uint8_t> patch = readWholeFile(patchFile);
-    const DiffSetBytes result = applyDiffPatch(patch, original, progress);
-    // The output folders are made only once every check has passed, and go
-    // again when the files cannot be written into them.
+    report(progress, 0);
+    const TGCDInfo info = readDiffPatchHeader(patch);
+    DiffSetBytes result;
+    modifiedStatics(patch, info, original, result, progress);
+    report(progress, 60);
+    // The map passes through a piece at a time, patched and folded into its
+    // check value on the way, so it is never held whole. Its blocks are
+    // checked first; its check value is known only at its end, before the
+    // three files are put in place.
+    BinaryFile map = BinaryFile::openRead(original.map);
+    const std::uint64_t mapSize = map.size();
+    const bool patchesMap = info.MapIndexPos != kNone;
+    if (patchesMap)
+        checkMapBlocks(patch, info, mapSize);
+    // The output folders are made only once the checks before the map's
+    // check value have passed, and go again when anything after fails.
     std::vector<fs::path> madeFolders;
     try {
         for (const fs::path& file : {output.staIdx, output.statics, output.map})
             makeFolders(file.parent_path(), madeFolders);
-        StagedFile staIdx, statics, map;
+        StagedFile staIdx, statics, mapOut;
         staIdx.create(output.staIdx);
         statics.create(output.statics);
-        map.create(output.map);
+        mapOut.create(output.map);
         staIdx.write(result.staIdx);
         statics.write(result.statics);
-        map.write(result.map);
+        constexpr std::size_t kColumnsPerPiece = 8;
+        std::vector<std::uint8_t> piece(kColumnsPerPiece * kMapColumnBytes);
+        std::uint32_t crc = 0;
+        for (std::uint64_t at = 0; at < mapSize; at += piece.size()) {
+            const auto bytes = std::span(piece).first(
+                static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), mapSize - at)));
+            map.read(bytes);
+            if (patchesMap)
+                crc ^= patchMapColumns(patch, info, static_cast<std::size_t>(at / kMapColumnBytes), bytes);
+            mapOut.write(bytes);
+            report(progress, 60 + static_cast<int>(at * 40 / mapSize));
+        }
+        if (patchesMap && crc != info.ModMapCrc)
+            fail(diffapplymsg::mapMismatch(crc, info.ModMapCrc));
+        report(progress, 100);
         // The set is one change: all three new files or all three old ones.
-        StagedFile* const set[] = {&staIdx, &statics, &map};
+        StagedFile* const set[] = {&staIdx, &statics, &mapOut};
         commitTogether(set);
     } catch (...) {
         std::error_code ignored;

@@ -361,9 +361,16 @@ std::uint32_t MapBytesCrc(std::span<const std::uint8_t> map)
 {
     if (map.size() < std::size_t{kMapCrcColumns} * kMapColumnBytes)
         throw GlebeError(std::string(msg::ReadBeyondEndOfFile));
+    return MapColumnsCrc(map, 0);
+}
+
+std::uint32_t MapColumnsCrc(std::span<const std::uint8_t> columns, std::size_t firstColumn)
+{
     std::uint32_t crc = 0;
-    for (int bx = 0; bx < kMapCrcColumns; ++bx)
-        crc ^= foldColumn(map.subspan(static_cast<std::size_t>(bx) * kMapColumnBytes, kMapColumnBytes));
+    for (std::size_t bx = firstColumn, at = 0;
+         bx < std::size_t{kMapCrcColumns} && at + kMapColumnBytes <= columns.size();
+         ++bx, at += kMapColumnBytes)
+        crc ^= foldColumn(columns.subspan(at, kMapColumnBytes));
     return crc;
 }
 

@@ -121,6 +121,12 @@ std::uint32_t MapFileCrc(const std::filesystem::path& mapFile, const ProgressFn&
 // end of file" when `map` is shorter than the 767 block columns it covers.
 std::uint32_t MapBytesCrc(std::span<const std::uint8_t> map);
 
+// The share of MapBytesCrc of a run of map bytes that starts at block column
+// `firstColumn`, for a map passed over a piece at a time: the exclusive-or of
+// the pieces' shares is MapBytesCrc of the whole. Only whole columns below
+// the 767th count; a run that ends inside a column leaves that column out.
+std::uint32_t MapColumnsCrc(std::span<const std::uint8_t> columns, std::size_t firstColumn);
+
 // Block (bx, by) of a map file of 768 x 512 blocks: zero for bx >= 768 or
 // by >= 512 (or below 0), otherwise the 196 bytes at bx * 100352 + by * 196.
 // Throws "Cannot open file ..." or "Read beyond end of file".

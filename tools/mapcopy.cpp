@@ -14,8 +14,9 @@
 #include "tools/toolmessages.h"
 
 #include <algorithm>
-#include <map>
+#include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -145,18 +146,60 @@ bool inside(std::uint64_t fileSize, int blockHeight, int x0, int x1, int y0, int
     return static_cast<std::uint64_t>(x1) < columns && y1 < blockHeight * 8;
 }
 
-// Lands the source cell `from` on the destination cell `to`, recast, and
-// counts what that changes.
-void landCell(const std::uint8_t* from, std::uint8_t* to, const CellRecast& recast, CellChangeCounts& counts)
+// A recast as tables, so that landing a cell costs a few loads: a copy lands
+// millions of cells. The tables are filled by CellRecast::apply, which
+// changes a tile and an altitude each on its own.
+class RecastTables
 {
-    const MapCell source{readLe16(from), static_cast<std::int8_t>(from[2])};
-    bool clamped = false;
-    const MapCell landed = recast.apply(source, clamped);
-    const MapCell before{readLe16(to), static_cast<std::int8_t>(to[2])};
-    counts.clampedAltitudes += clamped ? 1 : 0;
-    counts.changedCells += landed == before ? 0 : 1;
-    putLe16(to, landed.tileId);
-    to[2] = static_cast<std::uint8_t>(landed.altitude);
+public:
+    explicit RecastTables(const CellRecast& recast)
+    {
+        for (int a = 0; a < 256; ++a) {
+            bool clamped = false;
+            const MapCell landed = recast.apply(MapCell{0, static_cast<std::int8_t>(a)}, clamped);
+            altitudes_[static_cast<std::size_t>(a)] = static_cast<std::uint8_t>(landed.altitude);
+            clamped_[static_cast<std::size_t>(a)] = clamped ? 1 : 0;
+        }
+        if (!recast.remap.empty()) {
+            tiles_.resize(std::size_t{1} << 16);
+            for (std::size_t t = 0; t < tiles_.size(); ++t)
+                tiles_[t] = recast.remap.apply(static_cast<std::uint16_t>(t));
+        }
+    }
+
+    std::uint16_t tile(std::uint16_t t) const { return tiles_.empty() ? t : tiles_[t]; }
+    std::uint8_t altitude(std::uint8_t a) const { return altitudes_[a]; }
+    unsigned clamped(std::uint8_t a) const { return clamped_[a]; }
+
+private:
+    std::array<std::uint8_t, 256> altitudes_{};
+    std::array<std::uint8_t, 256> clamped_{};
+    std::vector<std::uint16_t> tiles_;
+};
+
+// Lands a run of source cells on destination cells, recast, and counts what
+// that changes: cell i of the run is at from + fromRow[i] and to + toRow[i].
+// A dry run leaves the destination as it is.
+void landCells(const std::uint8_t* from, std::uint8_t* to, std::span<const std::size_t> fromRow,
+               std::span<const std::size_t> toRow, const RecastTables& recast, bool dryRun,
+               CellChangeCounts& counts)
+{
+    std::uint64_t changed = 0;
+    std::uint64_t clamped = 0;
+    for (std::size_t i = 0; i < fromRow.size(); ++i) {
+        const std::uint8_t* source = from + fromRow[i];
+        std::uint8_t* target = to + toRow[i];
+        const std::uint16_t tile = recast.tile(readLe16(source));
+        const std::uint8_t altitude = recast.altitude(source[2]);
+        clamped += recast.clamped(source[2]);
+        changed += (tile != readLe16(target) || altitude != target[2]) ? 1 : 0;
+        if (!dryRun) {
+            putLe16(target, tile);
+            target[2] = altitude;
+        }
+    }
+    counts.changedCells += changed;
+    counts.clampedAltitudes += clamped;
 }
 
 // Where the destination's map lies in its staged content of `size` bytes:
@@ -227,18 +270,25 @@ CellChangeCounts copyMapRectangle(const MapCopyRequest& r, const std::function<v
     }
 
     // The copy runs left to right, so a source block column is needed for at
-    // most two destination block columns in a row.
-    std::map<int, std::vector<std::uint8_t>> sourceColumns;
-    auto sourceColumn = [&](int bx) -> const std::vector<std::uint8_t>& {
-        auto it = sourceColumns.find(bx);
-        if (it != sourceColumns.end())
-            return it->second;
-        sourceColumns.erase(sourceColumns.begin(), sourceColumns.lower_bound(bx - 1));
-        std::vector<std::uint8_t>& bytes = sourceColumns[bx];
-        bytes.resize(from.bytes());
-        source.read(from.offset(bx), bytes);
-        return bytes;
+    // most two destination block columns in a row: two buffers take turns.
+    struct SourceColumn {
+        int bx = -1;
+        std::vector<std::uint8_t> bytes;
     };
+    std::array<SourceColumn, 2> sourceColumns;
+    auto sourceColumn = [&](int bx) -> const std::vector<std::uint8_t>& {
+        for (const SourceColumn& c : sourceColumns)
+            if (c.bx == bx)
+                return c.bytes;
+        // The one further left is no longer needed.
+        SourceColumn& c = sourceColumns[0].bx < sourceColumns[1].bx ? sourceColumns[0] : sourceColumns[1];
+        c.bx = -1;
+        c.bytes.resize(from.bytes());
+        source.read(from.offset(bx), c.bytes);
+        c.bx = bx;
+        return c.bytes;
+    };
+    const RecastTables recast(landing.recast);
 
     std::vector<std::uint8_t> target(into.bytes());
     const int lastColumn = r.x + width - 1;
@@ -259,8 +309,7 @@ CellChangeCounts copyMapRectangle(const MapCopyRequest& r, const std::function<v
             const int sx = dx - r.x + r.x1;
             const std::uint8_t* column = sourceColumn(sx / 8).data() + (sx % 8) * kCellBytes;
             std::uint8_t* out = target.data() + (dx % 8) * kCellBytes;
-            for (std::size_t i = 0; i < fromRow.size(); ++i)
-                landCell(column + fromRow[i], out + toRow[i], landing.recast, counts);
+            landCells(column, out, fromRow, toRow, recast, landing.dryRun, counts);
         }
         if (!asItIs)
             to.forEachRun(into.offset(bx), target.size(),
