@@ -6,6 +6,7 @@
 #include "gamefiles/littleendian.h"
 #include "gamefiles/messages.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -71,14 +72,52 @@ TStaticIndexRec indexRec(const std::vector<std::uint8_t>& index, std::size_t n)
     return TStaticIndexRec{readLe32(p), readLe32(p + 4), readLe32(p + 8)};
 }
 
+// Records a patch leaves alone, told apart a stretch at a time: most of a
+// patch's table is "unchanged", and blocks without statics are common.
+constexpr std::size_t kStretch = 64;
+static_assert(kNoStatics == kNone && kStaticIndexRecords % kStretch == 0 && kStaticBlocksPerColumn % kStretch == 0);
+
+// Whether `bytes` are all 0xFF: table entries that are all "unchanged".
+bool allUnchanged(const std::uint8_t* bytes, std::size_t count)
+{
+    static const std::array<std::uint8_t, kStretch * kStaticsEntryBytes> unchanged = [] {
+        std::array<std::uint8_t, kStretch * kStaticsEntryBytes> all{};
+        all.fill(0xFF);
+        return all;
+    }();
+    return std::memcmp(bytes, unchanged.data(), count) == 0;
+}
+
+std::uint32_t offsetBits(const std::uint8_t* record)
+{
+    std::uint32_t offset;
+    std::memcpy(&offset, record, sizeof offset);
+    return offset;
+}
+
+// Whether none of the stretch of index records from `index` holds statics:
+// their offsets are all 0xFFFFFFFF exactly when they are so in any byte
+// order. Eight records a step.
+bool noStatics(const std::uint8_t* index)
+{
+    constexpr std::size_t r = kStaticIndexRecBytes;
+    std::uint32_t all = kNoStatics;
+    for (const std::uint8_t* p = index; p < index + kStretch * r; p += 8 * r)
+        all &= offsetBits(p) & offsetBits(p + r) & offsetBits(p + 2 * r) & offsetBits(p + 3 * r) &
+               offsetBits(p + 4 * r) & offsetBits(p + 5 * r) & offsetBits(p + 6 * r) & offsetBits(p + 7 * r);
+    return all == kNoStatics;
+}
+
 // The new statics pair. Records past the patch's 768 x 512 blocks (a larger
-// index) are kept as unchanged blocks.
+// index) are kept as unchanged blocks. The original index is read once: its
+// bytes give the CRC and are the new index but for the records that change.
 void applyStatics(std::span<const std::uint8_t> patch, const TGCDInfo& info,
                   const DiffFileSet& original, DiffSetBytes& out, const ProgressFn& progress)
 {
-    TStaticIndex index;
-    ReadStaticIndex(original.staIdx, index);
-    const std::uint32_t crc = StaticIndexCrc(index);
+    readWholeFile(original.staIdx, out.staIdx);
+    if (out.staIdx.size() < kStaticIndexBytes)
+        fail(msg::ReadBeyondEndOfFile);
+    const std::uint32_t crc = StaticIndexCrc(out.staIdx);
     if (crc != info.OrigStaIdxCrc)
         fail(diffapplymsg::staticsIndexMismatch(crc, info.OrigStaIdxCrc));
     BinaryFile data = BinaryFile::openRead(original.statics);
@@ -87,12 +126,19 @@ void applyStatics(std::span<const std::uint8_t> patch, const TGCDInfo& info,
         fail(diffapplymsg::staticsSizeMismatch(dataSize, info.OrigStaticsSize));
     report(progress, 10);
 
-    out.staIdx = readWholeFile(original.staIdx);
     out.staIdx.resize(out.staIdx.size() / kStaticIndexRecBytes * kStaticIndexRecBytes);
     const std::size_t records = out.staIdx.size() / kStaticIndexRecBytes;
     const std::uint8_t* table = patch.data() + info.StaticsIndexPos;
     TStaticBlock block;
     for (std::size_t n = 0; n < records; ++n) {
+        if (n % kStretch == 0 && n + kStretch <= kStaticIndexRecords &&
+            allUnchanged(table + n * kStaticsEntryBytes, kStretch * kStaticsEntryBytes) &&
+            noStatics(out.staIdx.data() + n * kStaticIndexRecBytes)) {
+            if (n % kStaticBlocksPerColumn == 0)
+                report(progress, 10 + static_cast<int>(n * 50 / records));
+            n += kStretch - 1;
+            continue;
+        }
         TStaticIndexRec rec = indexRec(out.staIdx, n);
         const std::uint32_t position = n < kStaticIndexRecords ? readLe32(table + n * kStaticsEntryBytes) : kNone;
         const std::uint32_t length = n < kStaticIndexRecords ? readLe32(table + n * kStaticsEntryBytes + 4) : kNone;
@@ -126,6 +172,10 @@ void applyMap(std::span<const std::uint8_t> patch, const TGCDInfo& info, DiffSet
 {
     const std::uint8_t* table = patch.data() + info.MapIndexPos;
     for (std::size_t n = 0; n < kStaticIndexRecords; ++n) {
+        if (n % kStretch == 0 && allUnchanged(table + n * kMapEntryBytes, kStretch * kMapEntryBytes)) {
+            n += kStretch - 1;
+            continue;
+        }
         const std::uint32_t position = readLe32(table + n * kMapEntryBytes);
         if (position == kNone)
             continue;
@@ -218,22 +268,29 @@ TGCDInfo readDiffPatchHeader(std::span<const std::uint8_t> patch)
 DiffSetBytes applyDiffPatch(std::span<const std::uint8_t> patch, const DiffFileSet& original,
                             const ProgressFn& progress)
 {
+    DiffSetBytes out;
+    applyDiffPatch(patch, original, out, progress);
+    return out;
+}
+
+void applyDiffPatch(std::span<const std::uint8_t> patch, const DiffFileSet& original, DiffSetBytes& out,
+                    const ProgressFn& progress)
+{
     report(progress, 0);
     const TGCDInfo info = readDiffPatchHeader(patch);
-    DiffSetBytes out;
     if (info.StaticsIndexPos != kNone) {
+        out.statics.clear();
         applyStatics(patch, info, original, out, progress);
     } else {
-        out.staIdx = readWholeFile(original.staIdx);
-        out.statics = readWholeFile(original.statics);
+        readWholeFile(original.staIdx, out.staIdx);
+        readWholeFile(original.statics, out.statics);
     }
     report(progress, 60);
-    out.map = readWholeFile(original.map);
+    readWholeFile(original.map, out.map);
     report(progress, 80);
     if (info.MapIndexPos != kNone)
         applyMap(patch, info, out);
     report(progress, 100);
-    return out;
 }
 
 void applyDiffPatchFile(const fs::path& patchFile, const DiffFileSet& original,
