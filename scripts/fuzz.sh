@@ -64,6 +64,10 @@ for target in "${targets[@]}"; do
         strtoint | spacedhex) options+=(-max_len=64) ;;
         *) options+=(-max_len=1024) ;;
     esac
+    # libpng tells every fault it meets on standard error, an input at a
+    # time: the target's standard error is closed (libFuzzer's own report
+    # and the sanitizers' still come).
+    [ "$target" = pngreader ] && options+=(-close_fd_mask=2)
     dict="$GLEBE_ROOT/fuzz/$target.dict"
     [ -f "$dict" ] && options+=(-dict="$dict")
     dirs=("$corpus")
