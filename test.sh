@@ -8,3 +8,5 @@ cd "$GLEBE_BUILD"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"
 # Folders include each other in one direction only.
 "$GLEBE_ROOT/scripts/check-layers.sh"
+# Every source is laid out as .clang-format says.
+"$GLEBE_ROOT/scripts/check-format.sh"

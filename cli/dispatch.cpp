@@ -197,13 +197,22 @@ std::vector<std::string> parserArguments(const Command& command, const std::vect
     return options;
 }
 
-int usageError(const std::string& message)
+// An answer without a command to run.
+CommandRequest answer(int exitCode, std::string output, std::string message)
 {
-    tellUser(message);
-    return kExitUsage;
+    CommandRequest request;
+    request.exitCode = exitCode;
+    request.output = std::move(output);
+    request.message = std::move(message);
+    return request;
 }
 
-int runCommand(const Command& command, const std::vector<std::string>& arguments)
+CommandRequest usageError(std::string message)
+{
+    return answer(kExitUsage, {}, std::move(message));
+}
+
+CommandRequest readCommand(const Command& command, const std::vector<std::string>& arguments)
 {
     OptionParser parser(command.summary);
     parser.addOption({{"h", "help"}, "Shows this help.", ""});
@@ -218,10 +227,11 @@ int runCommand(const Command& command, const std::vector<std::string>& arguments
         return usageError(climsg::withHelpHint(parser.errorText(), command.name));
     if (parser.isSet("help")) {
         // The program as it was called, then the command's words.
-        print(stdout, parser.helpText(arguments.at(0) + ' ' + command.name));
-        return kExitSuccess;
+        return answer(kExitSuccess, parser.helpText(arguments.at(0) + ' ' + command.name), {});
     }
-    CommandLine line;
+    CommandRequest request;
+    request.command = &command;
+    CommandLine& line = request.line;
     line.positional = parser.positional();
     line.quiet = parser.isSet("quiet");
     for (const auto& [name, description] : command.flags)
@@ -235,15 +245,7 @@ int runCommand(const Command& command, const std::vector<std::string>& arguments
     const bool countOk = variadic ? !line.positional.empty() : line.positional.size() == command.arguments.size();
     if (!countOk)
         return usageError(climsg::wrongArgumentCount(command.name));
-    try {
-        return command.run(line);
-    } catch (const UsageError& error) {
-        return usageError(climsg::withHelpHint(error.what(), command.name));
-    } catch (const std::exception& error) {
-        // GlebeError holds the user's text; any other error is reported the same way.
-        tellUser(error.what());
-        return kExitFailed;
-    }
+    return request;
 }
 
 } // namespace
@@ -253,25 +255,21 @@ std::span<const Command> allCommands()
     return kCommands;
 }
 
-int runGlebe(const std::vector<std::string>& arguments)
+CommandRequest readCommandLine(const std::vector<std::string>& arguments)
 {
     if (arguments.size() < 2)
         return usageError(climsg::withHelpHint(climsg::NoCommand, ""));
     const std::string& first = arguments.at(1);
-    if (isHelpRequest(first) || first == "help") {
-        print(stdout, programHelp());
-        return kExitSuccess;
-    }
-    if (first == "--version") {
-        print(stdout, "glebe " GLEBE_VERSION "\n");
-        return kExitSuccess;
-    }
+    if (isHelpRequest(first) || first == "help")
+        return answer(kExitSuccess, programHelp(), {});
+    if (first == "--version")
+        return answer(kExitSuccess, "glebe " GLEBE_VERSION "\n", {});
     std::size_t words = 0;
     if (const Command* command = findCommand(arguments, words)) {
         // The parser sees the program name followed by the command's own arguments.
         std::vector<std::string> rest{arguments.at(0)};
         rest.insert(rest.end(), arguments.begin() + 1 + static_cast<std::ptrdiff_t>(words), arguments.end());
-        return runCommand(*command, rest);
+        return readCommand(*command, rest);
     }
     if (first.starts_with('-'))
         return usageError(climsg::unknownOption(shownArgument(first)));
@@ -280,10 +278,8 @@ int runGlebe(const std::vector<std::string>& arguments)
         return usageError(climsg::unknownCommand(shownArgument(first)));
     // A group's word ("heightmap") alone, with --help or with a word that is none of its commands.
     const std::string next = arguments.size() > 2 ? arguments.at(2) : std::string();
-    if (isHelpRequest(next)) {
-        print(stdout, groupHelp(members));
-        return kExitSuccess;
-    }
+    if (isHelpRequest(next))
+        return answer(kExitSuccess, groupHelp(members), {});
     if (next.empty() || next.starts_with('-')) {
         std::string names;
         for (const Command* command : members)
@@ -291,4 +287,26 @@ int runGlebe(const std::vector<std::string>& arguments)
         return usageError(climsg::withHelpHint(climsg::groupNeedsCommand(first, names), first));
     }
     return usageError(climsg::unknownCommand(shownArgument(first + ' ' + next)));
+}
+
+int runGlebe(const std::vector<std::string>& arguments)
+{
+    const CommandRequest request = readCommandLine(arguments);
+    if (request.command == nullptr) {
+        print(stdout, request.output);
+        if (!request.message.empty())
+            tellUser(request.message);
+        return request.exitCode;
+    }
+    const std::string_view name = request.command->name;
+    try {
+        return request.command->run(request.line);
+    } catch (const UsageError& error) {
+        tellUser(climsg::withHelpHint(error.what(), name));
+        return kExitUsage;
+    } catch (const std::exception& error) {
+        // GlebeError holds the user's text; any other error is reported the same way.
+        tellUser(error.what());
+        return kExitFailed;
+    }
 }

@@ -3,9 +3,11 @@
 // that are not "unchanged" and a data area. The target lays that out as a
 // whole patch (the tables keep their full size, but are reset entry by entry
 // between runs, not rebuilt) and applies it to a small original set in the
-// scratch folder. Only GlebeError may escape; where the description fixes
-// the outcome, the reader must fail exactly when a table entry is damaged and
-// otherwise give the new statics pair byte for byte.
+// scratch folder, written once; the modified set's buffers are kept from run
+// to run, so a run allocates none of its megabytes anew. Only GlebeError may
+// escape; where the description fixes the outcome, the reader must fail
+// exactly when a table entry is damaged and otherwise give the new statics
+// pair byte for byte.
 //
 // Input:
 //   byte   flags: 1 statics table, 2 map table, 4 checked header fields from
@@ -192,16 +194,20 @@ bool sameIndex(const Bytes& got, const OriginalSet& o, const Expected& e)
     return std::memcmp(got.data() + from, o.index.data() + from, got.size() - from) == 0;
 }
 
-std::optional<DiffSetBytes> applyPatch(std::span<const std::uint8_t> patch, const OriginalSet& original)
+// The modified set, or null when the reader refuses the patch. The set's
+// buffers are the same from run to run, so a run allocates none of them.
+const DiffSetBytes* applyPatch(std::span<const std::uint8_t> patch, const OriginalSet& original)
 {
+    static DiffSetBytes out;
     int last = 0;
     try {
-        return applyDiffPatch(patch, original.files, [&last](int percent) {
+        applyDiffPatch(patch, original.files, out, [&last](int percent) {
             fuzzRequire(percent >= last && percent <= 100, "progress rises within 0..100");
             last = percent;
         });
+        return &out;
     } catch (const GlebeError&) {
-        return std::nullopt;
+        return nullptr;
     }
 }
 
@@ -280,7 +286,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto area = in.rest();
     patch.insert(patch.end(), area.begin(), area.end());
 
-    const std::optional<DiffSetBytes> out = applyPatch(patch, original);
+    const DiffSetBytes* const out = applyPatch(patch, original);
     // The outcome is fixed where the header is the one the original set needs.
     if (!(flags & (4 | 8)) && version == kVersion) {
         const auto expected = statics ? expectedStatics(original, staticsEntries, patch.size(), patch)
@@ -288,7 +294,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!expected || map) {
             fuzzRequire(!out, "a damaged entry or a map part of a small map fails");
         } else {
-            fuzzRequire(out.has_value(), "a sound patch of the statics applies");
+            fuzzRequire(out != nullptr, "a sound patch of the statics applies");
             fuzzRequire(out->map == original.map, "the map stays without a map part");
             if (statics) {
                 fuzzRequire(sameIndex(out->staIdx, original, *expected), "the new index as the entries define it");

@@ -3,6 +3,7 @@
 // defaults, plus a few damaged ones, so the fuzzers start from inputs that
 // reach deep into the readers. Usage: fuzz_seeds <corpus folder>
 
+#include "base/cellclip.h"
 #include "editing/bookmarkfile.h"
 #include "editing/cavepatterns.h"
 #include "editing/custombrush.h"
@@ -21,6 +22,8 @@
 #include "sampleworld/clientcontainer.h"
 #include "sampleworld/sampleworld.h"
 #include "tilesets/tilegroups.h"
+
+#include <zlib.h>
 
 #include <cstdio>
 #include <string>
@@ -402,6 +405,187 @@ void journalSeeds()
     }
 }
 
+// Copied areas as the clipboard holds them, one cut short, and a header
+// claiming the largest area with no cells behind it.
+void cellClipSeeds()
+{
+    CellArea area = CellArea::blank(3, 2);
+    for (int y = 0; y < area.height; ++y)
+        for (int x = 0; x < area.width; ++x)
+            area.at(x, y) = sampleTerrainCell(x, y);
+    const Bytes clip = encodeCellClip(area);
+    seed("cellclip_fuzz", "area", clip);
+    seed("cellclip_fuzz", "cut", Bytes(clip.begin(), clip.end() - 1));
+    seed("cellclip_fuzz", "one-cell", encodeCellClip(CellArea::blank(1, 1)));
+    Bytes largest(clip.begin(), clip.begin() + 14);
+    largest[10] = largest[12] = static_cast<std::uint8_t>(kCellClipLargestSide & 0xFF);
+    largest[11] = largest[13] = static_cast<std::uint8_t>(kCellClipLargestSide >> 8);
+    seed("cellclip_fuzz", "largest-claimed", largest);
+}
+
+// Remap lists behind an altitude shift byte: number forms, blank lines,
+// a FROM given twice, a number too large.
+void remapSeeds()
+{
+    seed("tileremap_fuzz", "forms", cat(Bytes{5}, text("3 4\r\n$1D3 0x10\n\n  \t\n65535\t$0\n")));
+    seed("tileremap_fuzz", "twice", cat(Bytes{0x80}, text("1 2\n1 3\n")));
+    seed("tileremap_fuzz", "too-large", cat(Bytes{0x7F}, text("65536 1\n")));
+    seed("tileremap_fuzz", "not-a-pair", cat(Bytes{0}, text("7\n")));
+}
+
+// PNG pictures in the target's form with CRCs and deflation left to it
+// (flags 3): IDAT holds the filtered rows uncompressed, a pass after the
+// other for an interlaced one. Each row's filter varies, so every filter is
+// met. Kinds: grey of 1, 8 and 16 bits, grey with transparency, palette,
+// colour, grey and colour with alpha, interlaced grey and colour.
+Bytes pngChunk(const char* type, const Bytes& data)
+{
+    Bytes out;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(data.size() >> shift));
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    const auto crc = crc32(crc32(0, nullptr, 0), out.data() + 4, static_cast<uInt>(4 + data.size()));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(crc >> shift));
+    return out;
+}
+
+Bytes pngSeed(int width, int height, int depth, int colourType, bool interlaced, const Bytes& extraChunks,
+              bool deflated)
+{
+    const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    Bytes header;
+    for (const int side : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.push_back(static_cast<std::uint8_t>(side >> shift));
+    for (const int v : {depth, colourType, 0, 0, interlaced ? 1 : 0})
+        header.push_back(static_cast<std::uint8_t>(v));
+    struct Pass {
+        int x0, y0, dx, dy;
+    };
+    const std::vector<Pass> passes = interlaced ? std::vector<Pass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8},
+                                                                    {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2},
+                                                                    {0, 1, 1, 2}}
+                                                : std::vector<Pass>{{0, 0, 1, 1}};
+    Bytes rows;
+    int row = 0;
+    for (const Pass& pass : passes) {
+        const int w = (width - pass.x0 + pass.dx - 1) / pass.dx;
+        const int h = (height - pass.y0 + pass.dy - 1) / pass.dy;
+        if (w <= 0 || h <= 0)
+            continue;
+        const std::size_t rowBytes = (static_cast<std::size_t>(w) * channels * depth + 7) / 8;
+        for (int y = 0; y < h; ++y, ++row) {
+            rows.push_back(static_cast<std::uint8_t>(row % 5));
+            for (std::size_t i = 0; i < rowBytes; ++i)
+                rows.push_back(static_cast<std::uint8_t>(i * 29 + row * 13));
+        }
+    }
+    if (deflated) {
+        uLongf size = compressBound(static_cast<uLong>(rows.size()));
+        Bytes out(size);
+        compress2(out.data(), &size, rows.data(), static_cast<uLong>(rows.size()), 6);
+        out.resize(size);
+        rows = out;
+    }
+    Bytes file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    file = cat(file, pngChunk("IHDR", header));
+    file = cat(file, extraChunks);
+    file = cat(file, pngChunk("IDAT", rows));
+    return cat(file, pngChunk("IEND", {}));
+}
+
+void pngSeeds()
+{
+    const Bytes palette = pngChunk("PLTE", {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 200, 100, 50});
+    const Bytes greyKey = pngChunk("tRNS", {0, 7});
+    const Bytes paletteAlpha = pngChunk("tRNS", {0, 128});
+    const Bytes gamma = pngChunk("gAMA", {0, 0, 0xB1, 0x8F});
+    const struct {
+        const char* name;
+        int width, height, depth, type;
+        bool interlaced;
+        Bytes extra;
+    } kinds[] = {{"grey1", 13, 3, 1, 0, false, {}},      {"grey8", 9, 4, 8, 0, false, {}},
+                 {"grey16", 5, 5, 16, 0, false, gamma},  {"grey8-key", 4, 3, 8, 0, false, greyKey},
+                 {"palette4", 7, 3, 4, 3, false, cat(palette, paletteAlpha)},
+                 {"rgb8", 4, 4, 8, 2, false, {}},        {"grey-alpha8", 3, 3, 8, 4, false, {}},
+                 {"rgba16", 3, 2, 16, 6, false, {}},     {"grey16-interlaced", 10, 9, 16, 0, true, {}},
+                 {"rgb8-interlaced", 9, 10, 8, 2, true, {}}};
+    for (const auto& kind : kinds)
+        seed("pngreader_fuzz", kind.name,
+             cat(Bytes{3}, pngSeed(kind.width, kind.height, kind.depth, kind.type, kind.interlaced, kind.extra, false)));
+    // Files as they are: a whole picture, one cut in its data, and no PNG at all.
+    const Bytes whole = pngSeed(6, 4, 16, 0, false, {}, true);
+    seed("pngreader_fuzz", "file-grey16", cat(Bytes{0}, whole));
+    seed("pngreader_fuzz", "file-cut", cat(Bytes{0}, Bytes(whole.begin(), whole.end() - 20)));
+    seed("pngreader_fuzz", "not-png", cat(Bytes{0}, text("GIF89a")));
+}
+
+// Command lines, their arguments joined by zero bytes: every command with
+// its values, flags and options in each form, helps, and faults.
+void commandLineSeeds()
+{
+    const std::vector<std::vector<std::string>> lines = {
+        {"info", "map0.mul", "map1LegacyMUL.uop", "--quiet"},
+        {"enlarge", "map1.mul", "out.uop"},
+        {"copy", "--dry-run", "--z-shift", "-5", "--remap=remap.txt", "a.mul", "b.mul", "0", "0", "$10", "0x20",
+         "-1", "7"},
+        {"copy", "-q", "a", "b", "1", "2", "3", "4", "5", "6", "--", "-x"},
+        {"diff", "--no-statics", "orig", "mod", "out.ogc"},
+        {"apply-diff", "p.ogc", "orig", "out"},
+        {"apply-patch", "map0.mul", "p.ovp"},
+        {"overview", "--statics", "map0.mul", "game", "-"},
+        {"convert", "--map-number", "+3", "in.mul", "out.uop"},
+        {"heightmap", "export", "--compression=9", "map0.mul", "OUT.PNG"},
+        {"heightmap", "import", "-qh", "map0.mul", "in.png"},
+        {"heightmap", "--help"},
+        {"heightmap", "remove"},
+        {"copy", "--help"},
+        {"--version"},
+        {"help"},
+        {"--bogus"},
+        {"convert", "--map-number"},
+        {"info"},
+        {"\xC3\x28", "--\xFF"}};
+    int n = 0;
+    for (const std::vector<std::string>& line : lines) {
+        Bytes input;
+        for (const std::string& argument : line) {
+            if (!input.empty())
+                input.push_back(0);
+            input = cat(input, text(argument));
+        }
+        seed("commandline_fuzz", "line-" + std::to_string(n++), input);
+    }
+}
+
+// Settings files: one as the editor writes it, and one with what Qt's INI
+// form allows besides (groups, escapes, quoting, lists, variants, comments).
+void settingsSeeds()
+{
+    const Bytes editor = text("[General]\nMAPx.mul=/games/Ultima/map0.mul\nUOPath=/games/Ultima\nCoordX=1200\n"
+                              "CoordY=$7FF\nZoomLevel=50\nAltitudeModify=3\nShowAltitude=1\nGrid=1\n"
+                              "ShowStatics=0\nRecentMap1=/games/Ultima/map1.mul\nRecentMap2=\n");
+    const Bytes odd = text("; note\r\n[General]\r\nOrig-map0.mul=\"C:\\\\UO\\\\map0.mul\"\r\nCoordZ=-12, 4\r\n"
+                           "ModMap=@Variant(\\0\\0\\0\\n\\0\\0\\0\\x2\\0x)\r\nUOPath=\\x20ac\\t\\n\r\n"
+                           "[Other%20Group]\r\nkey=value\r\n[General]\r\nGrid=2\r\nRecentMap3=@ByteArray(ab)\r\n");
+    for (const auto& [name, ini] : {std::pair("editor", editor), std::pair("odd", odd)}) {
+        Bytes input{0};
+        part(input, ini);
+        seed("settings_fuzz", name, input);
+        // The same with values stored afterwards: a path, a quote and an escape, a blank one.
+        Bytes storing{1};
+        part(storing, ini);
+        storing.push_back(0x0B);
+        part(storing, text("/home/u/\xC3\xA9t\xC3\xA9/map0.mul"));
+        part(storing, text("\"a;b\" = \\x41"));
+        part(storing, {});
+        seed("settings_fuzz", std::string(name) + "-stored", storing);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -423,6 +607,11 @@ int main(int argc, char** argv)
         listSeeds();
         diffSeeds();
         journalSeeds();
+        cellClipSeeds();
+        remapSeeds();
+        pngSeeds();
+        commandLineSeeds();
+        settingsSeeds();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fuzz_seeds: %s\n", e.what());
         return 1;

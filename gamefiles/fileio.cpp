@@ -164,7 +164,7 @@ CFile openRegularFile(const fs::path& path)
 namespace
 {
 template <class Buffer>
-Buffer readWhole(const fs::path& path)
+void readWhole(const fs::path& path, Buffer& bytes)
 {
     CFile f = openRegularFile(path);
     std::error_code ec;
@@ -175,9 +175,16 @@ Buffer readWhole(const fs::path& path)
 #endif
     if (ec)
         throw GlebeError(msg::cannotOpenFile(displayPath(path), ec.message()));
-    Buffer bytes(static_cast<std::size_t>(size));
+    bytes.resize(static_cast<std::size_t>(size));
     if (!bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size())
         throw GlebeError(std::string(msg::ReadBeyondEndOfFile));
+}
+
+template <class Buffer>
+Buffer readWhole(const fs::path& path)
+{
+    Buffer bytes;
+    readWhole(path, bytes);
     return bytes;
 }
 } // namespace
@@ -185,6 +192,11 @@ Buffer readWhole(const fs::path& path)
 std::vector<std::uint8_t> readWholeFile(const fs::path& path)
 {
     return readWhole<std::vector<std::uint8_t>>(path);
+}
+
+void readWholeFile(const fs::path& path, std::vector<std::uint8_t>& bytes)
+{
+    readWhole(path, bytes);
 }
 
 ByteBuffer readWholeGameFile(const fs::path& path)

@@ -51,6 +51,10 @@ CFile openRegularFile(const std::filesystem::path& path);
 // Reads the whole file in one go. Throws GlebeError "Cannot open file ..."
 // as openRegularFile does and "Read beyond end of file" when it shrinks.
 std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path);
+// The same into `bytes`, which keeps the memory it holds where the file
+// fits in it: for a caller that reads many files of like size in a row.
+// Throws as above; `bytes` holds no meaningful content then.
+void readWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes);
 
 // Finds the entry `name` in `dir` without regard to case (an exact match wins),
 // as names are found on the original platform. Empty when there is none.

@@ -58,6 +58,25 @@ std::uint32_t StaticIndexCrc(const TStaticIndex& index, const EventsFn& events)
     return crc;
 }
 
+std::uint32_t StaticIndexCrc(std::span<const std::uint8_t> indexFileBytes)
+{
+    // Exclusive-or works byte by byte, so the bytes are taken eight at a time
+    // in any byte order (64 a step) and the eight left are read as two words
+    // at the end.
+    constexpr std::size_t kWords = 8;
+    static_assert(kStaticIndexBytes % (kWords * 8) == 0);
+    std::uint64_t wide = 0;
+    for (std::size_t at = 0; at < kStaticIndexBytes; at += kWords * 8) {
+        std::uint64_t words[kWords];
+        std::memcpy(words, indexFileBytes.data() + at, sizeof words);
+        for (const std::uint64_t word : words)
+            wide ^= word;
+    }
+    std::uint8_t folded[sizeof wide];
+    std::memcpy(folded, &wide, sizeof wide);
+    return readLe32(folded) ^ readLe32(folded + 4);
+}
+
 void GetStaticBlock(BinaryFile& dataFile, const TStaticIndexRec& StaticPointer, TStaticBlock& block)
 {
     block.Count = 0;

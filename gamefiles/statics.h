@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <vector>
 
 // The statics of a map ("staidx0.mul" and "statics0.mul"), read only to
@@ -80,6 +81,9 @@ void ReadStaticIndex(const std::filesystem::path& indexFile, TStaticIndex& index
 // Exclusive-or of all 32-bit words of the index, from 0; lets events run after
 // each block column.
 std::uint32_t StaticIndexCrc(const TStaticIndex& index, const EventsFn& events = {});
+// The same CRC from an index file's bytes: of their first 4718592, which
+// the caller has checked are there (a longer file's other records count not).
+std::uint32_t StaticIndexCrc(std::span<const std::uint8_t> indexFileBytes);
 
 // The statics of one block from the data file. An Offset of 0xFFFFFFFF gives
 // an empty block without opening the file. Throws GlebeError "Cannot open

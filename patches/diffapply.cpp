@@ -8,6 +8,7 @@
 #include "gamefiles/messages.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -73,6 +74,53 @@ TStaticIndexRec indexRec(const std::vector<std::uint8_t>& index, std::size_t n)
     return TStaticIndexRec{readLe32(p), readLe32(p + 4), readLe32(p + 8)};
 }
 
+// Records a patch leaves alone, told apart a stretch at a time: most of a
+// patch's table is "unchanged", and blocks without statics are common.
+constexpr std::size_t kStretch = 64;
+static_assert(kNoStatics == kNone && kStaticIndexRecords % kStretch == 0 &&
+              kStaticBlocksPerColumn % kStretch == 0 && kMapEntryBytes <= kStaticsEntryBytes);
+
+// Whether `bytes` (at most a stretch of statics table entries) are all 0xFF:
+// table entries that are all "unchanged".
+bool allUnchanged(const std::uint8_t* bytes, std::size_t count)
+{
+    static const std::array<std::uint8_t, kStretch * kStaticsEntryBytes> unchanged = [] {
+        std::array<std::uint8_t, kStretch * kStaticsEntryBytes> all{};
+        all.fill(0xFF);
+        return all;
+    }();
+    return std::memcmp(bytes, unchanged.data(), count) == 0;
+}
+
+std::uint32_t offsetBits(const std::uint8_t* record)
+{
+    std::uint32_t offset;
+    std::memcpy(&offset, record, sizeof offset);
+    return offset;
+}
+
+// Whether none of the stretch of index records from `index` holds statics:
+// their offsets are all 0xFFFFFFFF exactly when they are so in any byte
+// order. Eight records a step.
+bool noStatics(const std::uint8_t* index)
+{
+    constexpr std::size_t r = kStaticIndexRecBytes;
+    std::uint32_t all = kNoStatics;
+    for (const std::uint8_t* p = index; p < index + kStretch * r; p += 8 * r)
+        all &= offsetBits(p) & offsetBits(p + r) & offsetBits(p + 2 * r) & offsetBits(p + 3 * r) &
+               offsetBits(p + 4 * r) & offsetBits(p + 5 * r) & offsetBits(p + 6 * r) &
+               offsetBits(p + 7 * r);
+    return all == kNoStatics;
+}
+
+// Whether the map table's entries from `n` on are a whole stretch of
+// "unchanged" ones, which the passes over the table step over.
+bool unchangedMapStretch(const std::uint8_t* table, std::size_t n, std::size_t end)
+{
+    return n % kStretch == 0 && n + kStretch <= end &&
+           allUnchanged(table + n * kMapEntryBytes, kStretch * kMapEntryBytes);
+}
+
 // The unchanged records of `rec` in the original data file `data`, checked
 // as GetStaticBlock checks them.
 std::span<const std::uint8_t> originalRecords(std::span<const std::uint8_t> data,
@@ -86,13 +134,15 @@ std::span<const std::uint8_t> originalRecords(std::span<const std::uint8_t> data
 }
 
 // The new statics pair. Records past the patch's 768 x 512 blocks (a larger
-// index) are kept as unchanged blocks.
+// index) are kept as unchanged blocks. The original index is read once: its
+// bytes give the CRC and are the new index but for the records that change.
 void applyStatics(std::span<const std::uint8_t> patch, const TGCDInfo& info,
                   const DiffFileSet& original, DiffSetBytes& out, const ProgressFn& progress)
 {
-    TStaticIndex index;
-    ReadStaticIndex(original.staIdx, index);
-    const std::uint32_t crc = StaticIndexCrc(index);
+    readWholeFile(original.staIdx, out.staIdx);
+    if (out.staIdx.size() < kStaticIndexBytes)
+        fail(msg::ReadBeyondEndOfFile);
+    const std::uint32_t crc = StaticIndexCrc(out.staIdx);
     if (crc != info.OrigStaIdxCrc)
         fail(diffapplymsg::staticsIndexMismatch(crc, info.OrigStaIdxCrc));
     // The original data file is read whole in one go: its blocks are taken
@@ -103,13 +153,20 @@ void applyStatics(std::span<const std::uint8_t> patch, const TGCDInfo& info,
         fail(diffapplymsg::staticsSizeMismatch(data.size(), info.OrigStaticsSize));
     report(progress, 10);
 
-    out.staIdx = readWholeFile(original.staIdx);
     out.staIdx.resize(out.staIdx.size() / kStaticIndexRecBytes * kStaticIndexRecBytes);
     // The modified data file's size, as the patch tells it, saves regrowing.
     out.statics.reserve(info.ModStaticsSize);
     const std::size_t records = out.staIdx.size() / kStaticIndexRecBytes;
     const std::uint8_t* table = patch.data() + info.StaticsIndexPos;
     for (std::size_t n = 0; n < records; ++n) {
+        if (n % kStretch == 0 && n + kStretch <= kStaticIndexRecords &&
+            allUnchanged(table + n * kStaticsEntryBytes, kStretch * kStaticsEntryBytes) &&
+            noStatics(out.staIdx.data() + n * kStaticIndexRecBytes)) {
+            if (n % kStaticBlocksPerColumn == 0)
+                report(progress, 10 + static_cast<int>(n * 50 / records));
+            n += kStretch - 1;
+            continue;
+        }
         TStaticIndexRec rec = indexRec(out.staIdx, n);
         const std::uint32_t position = n < kStaticIndexRecords ? readLe32(table + n * kStaticsEntryBytes) : kNone;
         const std::uint32_t length = n < kStaticIndexRecords ? readLe32(table + n * kStaticsEntryBytes + 4) : kNone;
@@ -148,6 +205,10 @@ void checkMapBlocks(std::span<const std::uint8_t> patch, const TGCDInfo& info, s
 {
     const std::uint8_t* table = patch.data() + info.MapIndexPos;
     for (std::size_t n = 0; n < kStaticIndexRecords; ++n) {
+        if (unchangedMapStretch(table, n, kStaticIndexRecords)) {
+            n += kStretch - 1;
+            continue;
+        }
         const std::uint32_t position = readLe32(table + n * kMapEntryBytes);
         if (position == kNone)
             continue;
@@ -173,6 +234,10 @@ std::uint32_t patchMapColumns(std::span<const std::uint8_t> patch, const TGCDInf
     const std::size_t first = firstColumn * kStaticBlocksPerColumn;
     const std::size_t end = std::min(kStaticIndexRecords, first + columns * kStaticBlocksPerColumn);
     for (std::size_t n = first; n < end; ++n) {
+        if (unchangedMapStretch(table, n, end)) {
+            n += kStretch - 1;
+            continue;
+        }
         const std::uint32_t position = readLe32(table + n * kMapEntryBytes);
         if (position != kNone)
             std::memcpy(bytes.data() + (mapBlockAt(n) - start), patch.data() + position, kMapBlockBytes);
@@ -194,10 +259,11 @@ void modifiedStatics(std::span<const std::uint8_t> patch, const TGCDInfo& info,
                      const DiffFileSet& original, DiffSetBytes& out, const ProgressFn& progress)
 {
     if (info.StaticsIndexPos != kNone) {
+        out.statics.clear();
         applyStatics(patch, info, original, out, progress);
     } else {
-        out.staIdx = readWholeFile(original.staIdx);
-        out.statics = readWholeFile(original.statics);
+        readWholeFile(original.staIdx, out.staIdx);
+        readWholeFile(original.statics, out.statics);
     }
 }
 
@@ -277,17 +343,23 @@ TGCDInfo readDiffPatchHeader(std::span<const std::uint8_t> patch)
 DiffSetBytes applyDiffPatch(std::span<const std::uint8_t> patch, const DiffFileSet& original,
                             const ProgressFn& progress)
 {
+    DiffSetBytes out;
+    applyDiffPatch(patch, original, out, progress);
+    return out;
+}
+
+void applyDiffPatch(std::span<const std::uint8_t> patch, const DiffFileSet& original, DiffSetBytes& out,
+                    const ProgressFn& progress)
+{
     report(progress, 0);
     const TGCDInfo info = readDiffPatchHeader(patch);
-    DiffSetBytes out;
     modifiedStatics(patch, info, original, out, progress);
     report(progress, 60);
-    out.map = readWholeFile(original.map);
+    readWholeFile(original.map, out.map);
     report(progress, 80);
     if (info.MapIndexPos != kNone)
         applyMap(patch, info, out);
     report(progress, 100);
-    return out;
 }
 
 void applyDiffPatchFile(const fs::path& patchFile, const DiffFileSet& original,

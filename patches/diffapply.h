@@ -55,6 +55,11 @@ TGCDInfo readDiffPatchHeader(std::span<const std::uint8_t> patch);
 // the check that failed, or a file error. `progress` gets 0..100.
 DiffSetBytes applyDiffPatch(std::span<const std::uint8_t> patch, const DiffFileSet& original,
                             const ProgressFn& progress = {});
+// The same into `out`, whose buffers keep the memory they hold: for a caller
+// that applies many patches in a row. `out` holds no meaningful set after a
+// throw.
+void applyDiffPatch(std::span<const std::uint8_t> patch, const DiffFileSet& original, DiffSetBytes& out,
+                    const ProgressFn& progress = {});
 
 // applyDiffPatch on the patch file, writing the three files of `output` only
 // when every check passed (their folders made as needed). All three are

@@ -47,18 +47,27 @@ for target in "${targets[@]}"; do
     crashes="$build/crashes/$target"
     log="$build/fuzz-logs/$target.log"
     mkdir -p "$corpus" "$crashes"
+    limit="$malloc_limit_mb"
+    # The clipboard's largest area is 7168 x 7168 cells (205 MB): a decoder
+    # that makes the cells a header claims before it checks the length is
+    # caught at the first such allocation.
+    [ "$target" = cellclip ] && limit=1
     options=(-max_total_time="$seconds" -print_final_stats=1 -timeout=25
-             -rss_limit_mb=2048 -malloc_limit_mb="$malloc_limit_mb"
+             -rss_limit_mb=2048 -malloc_limit_mb="$limit"
              -artifact_prefix="$crashes/")
     # Inputs no longer than a format needs keep the runs fast.
     case "$target" in
         tileart | radarcolors) options+=(-max_len=40000) ;;
         mapcontainer) options+=(-max_len=1048576) ;;
-        mapimage | statics) options+=(-max_len=4096) ;;
+        mapimage | statics | pngreader) options+=(-max_len=4096) ;;
         artcontainer) options+=(-max_len=8192) ;;
         strtoint | spacedhex) options+=(-max_len=64) ;;
         *) options+=(-max_len=1024) ;;
     esac
+    # libpng tells every fault it meets on standard error, an input at a
+    # time: the target's standard error is closed (libFuzzer's own report
+    # and the sanitizers' still come).
+    [ "$target" = pngreader ] && options+=(-close_fd_mask=2)
     dict="$GLEBE_ROOT/fuzz/$target.dict"
     [ -f "$dict" ] && options+=(-dict="$dict")
     dirs=("$corpus")

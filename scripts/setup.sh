@@ -7,7 +7,7 @@ set -euo pipefail
 GLEBE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 GLEBE_BUILD="$GLEBE_ROOT/build"
 
-glebe_packages=(cmake ninja-build g++ ccache qt6-base-dev libpng-dev libgl-dev libgtest-dev libbenchmark-dev fonts-dejavu-core hyperfine time)
+glebe_packages=(cmake ninja-build g++ ccache clang-format qt6-base-dev libpng-dev libgl-dev libgtest-dev libbenchmark-dev fonts-dejavu-core hyperfine time)
 # What scripts/check-package.sh needs besides: dpkg-shlibdeps (dpkg-dev) and
 # file for CPack's dependencies, the linter and the validators, and
 # bash-completion to try the completion.

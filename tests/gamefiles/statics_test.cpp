@@ -106,6 +106,17 @@ TEST(StaticIndexCrc, ExclusiveOrOfEveryWord)
     EXPECT_EQ(events, 768);
 }
 
+TEST(StaticIndexCrc, FromTheFileBytesAsFromTheIndexTheyHold)
+{
+    // Any words, and a record past the index that counts not.
+    const Bytes bytes = randomBytes(kStaticIndexBytes + 12, 7);
+    TempDir dir;
+    TStaticIndex index;
+    ReadStaticIndex(dir.write("staidx0.mul", bytes), index);
+    EXPECT_NE(StaticIndexCrc(index), 0u);
+    EXPECT_EQ(StaticIndexCrc(bytes), StaticIndexCrc(index));
+}
+
 TEST(GetStaticBlock, ReadsTheRecordsTheIndexPointsAt)
 {
     TempDir dir;

@@ -208,7 +208,14 @@ TEST_P(DiffApply, GivesTheModifiedSetByteForByte)
     const DiffParts parts = GetParam();
     const OriginalSet o(parts.map);
     TempDir dir;
-    const DiffSetBytes out = applyDiffPatch(patchOf(o, parts), o.write(dir));
+    const Bytes patch = patchOf(o, parts);
+    const DiffFileSet files = o.write(dir);
+    const DiffSetBytes out = applyDiffPatch(patch, files);
+
+    // Applied into buffers that held another set, the set is the same.
+    DiffSetBytes reused{Bytes(7, 1), Bytes(kStaticIndexBytes + 100, 2), Bytes(3, 3)};
+    applyDiffPatch(patch, files, reused);
+    EXPECT_TRUE(reused.staIdx == out.staIdx && reused.statics == out.statics && reused.map == out.map);
 
     if (!parts.statics) {
         EXPECT_TRUE(out.staIdx == o.index);
