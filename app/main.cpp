@@ -1,7 +1,7 @@
-#include "editor/gcmapeditform.h"
-#include "ui/glebeapplication.h"
-#include "gamefiles/stagedfile.h"
 #include "app/startup.h"
+#include "editor/gcmapeditform.h"
+#include "gamefiles/stagedfile.h"
+#include "ui/glebeapplication.h"
 
 int main(int argc, char** argv)
 {

@@ -1,16 +1,16 @@
 #include "app/startup.h"
 
+#include "base/programdir.h"
 #include "editing/recoveryjournal.h"
 #include "editor/gcmapeditform.h"
-#include "ui/errorreport.h"
-#include "base/programdir.h"
-#include "ui/windowaccessible.h"
-#include "ui/windowplacement.h"
 #include "patches/gcdiffform.h"
 #include "patches/patcheditform.h"
 #include "tilesets/gcfoptions.h"
+#include "ui/errorreport.h"
 #include "ui/prform.h"
 #include "ui/progressform.h"
+#include "ui/windowaccessible.h"
+#include "ui/windowplacement.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -114,7 +114,8 @@ EditorArguments readEditorArguments(const QStringList& arguments)
     EditorOptions options;
     const QString usageHint = QString("Try \"%1 --help\".\n").arg(programName(arguments));
     if (!options.parser.parse(arguments)) {
-        print(stderr, programName(arguments) + ": " + options.parser.errorText() + "\n" + usageHint);
+        print(stderr,
+              programName(arguments) + ": " + options.parser.errorText() + "\n" + usageHint);
         return {2, {}};
     }
     const QStringList files = options.parser.positionalArguments();

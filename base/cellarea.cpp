@@ -35,7 +35,8 @@ CellArea mirroredTopBottom(const CellArea& area)
     CellArea mirrored = area;
     for (int y = 0; y < area.height / 2; ++y) {
         const auto top = mirrored.cells.begin() + static_cast<std::ptrdiff_t>(y) * area.width;
-        const auto bottom = mirrored.cells.begin() + static_cast<std::ptrdiff_t>(area.height - 1 - y) * area.width;
+        const auto bottom =
+            mirrored.cells.begin() + static_cast<std::ptrdiff_t>(area.height - 1 - y) * area.width;
         std::swap_ranges(top, top + area.width, bottom);
     }
     return mirrored;

@@ -45,7 +45,8 @@ CellArea decodeCellClip(std::span<const std::uint8_t> bytes)
         throw refuse();
     // The length is checked before the cells are made: a few bytes claiming
     // the largest area would otherwise cost its memory first.
-    if (bytes.size() != kHeaderSize + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kCellSize)
+    if (bytes.size() != kHeaderSize + static_cast<std::size_t>(width) *
+                                          static_cast<std::size_t>(height) * kCellSize)
         throw refuse();
     CellArea area = CellArea::blank(width, height);
     std::size_t at = kHeaderSize;
@@ -59,13 +60,15 @@ CellArea decodeCellClip(std::span<const std::uint8_t> bytes)
 
 std::string cellClipText(const CellArea& area)
 {
-    std::string text = "cells " + std::to_string(area.width) + " " + std::to_string(area.height) + "\n";
+    std::string text =
+        "cells " + std::to_string(area.width) + " " + std::to_string(area.height) + "\n";
     text.reserve(text.size() + area.cells.size() * 10);
     for (int y = 0; y < area.height; ++y) {
         for (int x = 0; x < area.width; ++x) {
             const MapCell& cell = area.at(x, y);
             std::array<char, 16> item{};
-            std::snprintf(item.data(), item.size(), "%s$%04X %d", x > 0 ? "\t" : "", cell.tileId, cell.altitude);
+            std::snprintf(item.data(), item.size(), "%s$%04X %d", x > 0 ? "\t" : "", cell.tileId,
+                          cell.altitude);
             text += item.data();
         }
         text += '\n';

@@ -81,7 +81,8 @@ TileRemap TileRemap::parse(std::string_view text)
             throw GlebeError(msg::remapLineFault(lineNumber, msg::RemapNotAPair));
         const std::uint16_t from = tileId(pair[0], lineNumber);
         const std::uint16_t to = tileId(pair[1], lineNumber);
-        const auto at = std::lower_bound(remap.pairs_.begin(), remap.pairs_.end(), std::pair(from, std::uint16_t{0}));
+        const auto at = std::lower_bound(remap.pairs_.begin(), remap.pairs_.end(),
+                                         std::pair(from, std::uint16_t{0}));
         if (at != remap.pairs_.end() && at->first == from)
             throw GlebeError(msg::remapLineFault(lineNumber, msg::tileRemappedTwice(pair[0])));
         remap.pairs_.insert(at, {from, to});
@@ -103,7 +104,8 @@ TileRemap TileRemap::readFile(const std::filesystem::path& path)
 
 std::uint16_t TileRemap::apply(std::uint16_t tile) const
 {
-    const auto at = std::lower_bound(pairs_.begin(), pairs_.end(), std::pair(tile, std::uint16_t{0}));
+    const auto at =
+        std::lower_bound(pairs_.begin(), pairs_.end(), std::pair(tile, std::uint16_t{0}));
     return at != pairs_.end() && at->first == tile ? at->second : tile;
 }
 

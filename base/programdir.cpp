@@ -109,8 +109,8 @@ bool canCreateFilesIn(const fs::path& dir)
     // test at another folder.
     StagedFile probe;
     try {
-        return probe.begin(dir / (".orvane-glebecraft-write-probe-" +
-                                  std::to_string(std::random_device()())));
+        return probe.begin(
+            dir / (".orvane-glebecraft-write-probe-" + std::to_string(std::random_device()())));
     } catch (const GlebeError&) {
         return false;
     }

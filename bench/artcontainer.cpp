@@ -9,6 +9,7 @@
 //   range 1: a picture at every land index 0 to 0x3FFF, as a client's art
 //            has (the sample world's pictures in turn), 32 MiB of land art.
 
+#include "bench/timing.h"
 #include "gamefiles/gamefiles.h"
 #include "gamefiles/gamepaths.h"
 #include "gamefiles/littleendian.h"
@@ -18,7 +19,6 @@
 #include "sampleworld/sampleworld.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/tempdir.h"
-#include "bench/timing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,14 +38,17 @@ void fillEveryLandIndex(Bytes& artIdx, Bytes& art)
     Bytes pictures;
     for (const SampleTile& tile : tiles) {
         const std::uint32_t offset = readLe32(artIdx.data() + std::size_t{tile.id} * 12);
-        pictures.insert(pictures.end(), art.begin() + offset, art.begin() + offset + kSampleLandArtLength);
+        pictures.insert(pictures.end(), art.begin() + offset,
+                        art.begin() + offset + kSampleLandArtLength);
     }
     art.clear();
     for (int id = 0; id < kSampleArtRecords; ++id) {
-        const std::size_t from = (static_cast<std::size_t>(id) % tiles.size()) * kSampleLandArtLength;
-        putIndexRecord(artIdx, static_cast<std::uint16_t>(id), static_cast<std::int32_t>(art.size()),
-                       kSampleLandArtLength);
-        art.insert(art.end(), pictures.begin() + from, pictures.begin() + from + kSampleLandArtLength);
+        const std::size_t from =
+            (static_cast<std::size_t>(id) % tiles.size()) * kSampleLandArtLength;
+        putIndexRecord(artIdx, static_cast<std::uint16_t>(id),
+                       static_cast<std::int32_t>(art.size()), kSampleLandArtLength);
+        art.insert(art.end(), pictures.begin() + from,
+                   pictures.begin() + from + kSampleLandArtLength);
     }
 }
 
@@ -69,8 +72,9 @@ public:
         std::uint32_t landEntries = 0;
         for (std::size_t at = 0; at < artIdx.size(); at += 12)
             landEntries += readLe32(artIdx.data() + at) != 0xFFFFFFFFU ? 1 : 0;
-        dir_.write(std::string("client/") + kArtContainerFile,
-                   sampleworld::buildClientArtContainer(artIdx, art, kClientArtEntries - landEntries));
+        dir_.write(
+            std::string("client/") + kArtContainerFile,
+            sampleworld::buildClientArtContainer(artIdx, art, kClientArtEntries - landEntries));
         for (const char* name : {kTexIdxFile, kTexMapsFile})
             fs::copy_file(classic() / name, client() / name);
     }
@@ -95,7 +99,9 @@ const ArtFolders& folders(bool everyLandIndex)
 void BM_ClientArtLoadRatio(benchmark::State& state)
 {
     const ArtFolders& f = folders(state.range(0) != 0);
-    const auto load = [&](const fs::path& dir) { benchmark::DoNotOptimize(loadGameFiles(f.map(), dir)); };
+    const auto load = [&](const fs::path& dir) {
+        benchmark::DoNotOptimize(loadGameFiles(f.map(), dir));
+    };
     const auto art = [](const fs::path& dir) { benchmark::DoNotOptimize(TileArt::load(dir)); };
     // Both warmed once, so neither pays for the first touch of its memory alone.
     load(f.classic());

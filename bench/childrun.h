@@ -25,7 +25,8 @@ struct ChildRun {
 // error to /dev/null); aborts unless it exits with 0. The program runs under
 // /usr/bin/time, which reports its peak memory: a child forked from this
 // process would count the benchmark's own memory as its peak.
-inline ChildRun runChild(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+inline ChildRun runChild(const std::filesystem::path& program,
+                         const std::vector<std::string>& arguments,
                          const std::filesystem::path& output = "/dev/null")
 {
     ChildRun run;
@@ -52,7 +53,8 @@ inline ChildRun runChild(const std::filesystem::path& program, const std::vector
         ::_exit(127);
     }
     int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
         std::abort();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::ifstream peak(peakFile);

@@ -8,10 +8,10 @@
 // that makes the patch durable before it replaces an older one.
 
 #include "patches/diffpatch.h"
-#include "sampleworld/sampleworld.h"
-#include "tests/support/tempdir.h"
 #include "bench/plainbuffer.h"
 #include "bench/timing.h"
+#include "sampleworld/sampleworld.h"
+#include "tests/support/tempdir.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,11 +62,11 @@ const DiffFolder& folder()
 
 void generate(const DiffFolder& f, const fs::path& patch)
 {
-    GenerateDiffPatch(f.file("orig", "staidx0.mul"), f.file("orig", "statics0.mul"),
-                      f.file("orig", "map0.mul"), f.file("mod", "staidx0.mul"),
-                      f.file("mod", "statics0.mul"), f.file("mod", "map0.mul"), patch,
-                      [](int percent) { benchmark::DoNotOptimize(percent); }, DiffParts{true, true},
-                      DiffHooks{{}, [] {}});
+    GenerateDiffPatch(
+        f.file("orig", "staidx0.mul"), f.file("orig", "statics0.mul"), f.file("orig", "map0.mul"),
+        f.file("mod", "staidx0.mul"), f.file("mod", "statics0.mul"), f.file("mod", "map0.mul"),
+        patch, [](int percent) { benchmark::DoNotOptimize(percent); }, DiffParts{true, true},
+        DiffHooks{{}, [] {}});
 }
 
 // The plain read of every benchmark here: each file whole into a fresh,

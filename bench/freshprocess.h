@@ -81,11 +81,12 @@ inline void readIntoFreshMemory(const std::vector<std::filesystem::path>& files)
 
 // The figures a fresh process of this program prints for `mode` ("read" or
 // "load") on the game folder `dir`, with `loads` loads.
-inline std::vector<double> freshRun(const char* mode, const std::filesystem::path& dir, int loads = 1)
+inline std::vector<double> freshRun(const char* mode, const std::filesystem::path& dir,
+                                    int loads = 1)
 {
     static const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string command = "'" + self + "' --fresh-child " + mode + " '" +
-                                dir.string() + "' " + std::to_string(loads);
+    const std::string command =
+        "'" + self + "' --fresh-child " + mode + " '" + dir.string() + "' " + std::to_string(loads);
     std::FILE* child = ::popen(command.c_str(), "r");
     if (!child)
         std::abort();

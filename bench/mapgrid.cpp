@@ -4,20 +4,20 @@
 // repaint with a picture cache that keeps nothing, so every cell's tile
 // picture is decoded and scaled anew.
 
-#include "ui/dialogs.h"
-#include "editor/gcmapeditform.h"
-#include "ui/gridcontrol.h"
-#include "ui/radiogroup.h"
 #include "base/programdir.h"
-#include "ui/settings.h"
+#include "bench/quietdialogs.h"
+#include "bench/timing.h"
+#include "editor/gcmapeditform.h"
 #include "editor/tilepicturecache.h"
-#include "gamefiles/mapvariant.h"
 #include "gamefiles/mapimage.h"
+#include "gamefiles/mapvariant.h"
 #include "sampleworld/samplestatics.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/tempdir.h"
-#include "bench/quietdialogs.h"
-#include "bench/timing.h"
+#include "ui/dialogs.h"
+#include "ui/gridcontrol.h"
+#include "ui/radiogroup.h"
+#include "ui/settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,7 +35,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
@@ -90,10 +91,7 @@ struct Scene {
     {
         form->findChild<RadioGroup*>("ShowAltitudeRadioGroup")->setItemIndex(on ? 0 : 1);
     }
-    void setStatics(bool on)
-    {
-        form->findChild<QAction*>("ShowStatics1")->setChecked(on);
-    }
+    void setStatics(bool on) { form->findChild<QAction*>("ShowStatics1")->setChecked(on); }
 };
 
 // A view that draws one prepared picture of its size, as the grid's view is
@@ -202,7 +200,12 @@ void BM_RepaintWithStatics(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_RepaintWithStatics)->ArgName("zoom")->Arg(5)->Arg(15)->Arg(45)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintWithStatics)
+    ->ArgName("zoom")
+    ->Arg(5)
+    ->Arg(15)
+    ->Arg(45)
+    ->Unit(benchmark::kMillisecond);
 
 // Both repaints run the same views, so each pair of lines compares like with like.
 static void repaintCases(benchmark::internal::Benchmark* b)

@@ -3,6 +3,9 @@
 // as the save is). The *Ratio benchmarks time
 // both sides in the same iteration and report map time / plain time.
 
+#include "bench/freshprocess.h"
+#include "bench/plainbuffer.h"
+#include "bench/timing.h"
 #include "document/mapdocument.h"
 #include "gamefiles/bigbuffer.h"
 #include "gamefiles/mapimage.h"
@@ -12,9 +15,6 @@
 #include "sampleworld/samplestatics.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/tempdir.h"
-#include "bench/freshprocess.h"
-#include "bench/plainbuffer.h"
-#include "bench/timing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +26,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
 
 namespace fs = std::filesystem;
 
@@ -222,30 +221,34 @@ int runFreshChild(char** argv)
         std::optional<std::string> problem;
         MapStatics statics;
         const double ms = 1000 * secondsOf([&] {
-            statics = MapStatics::read(staticsFiles[0], staticsFiles[1], kMapVariants[0].width / 8,
-                                       kMapVariants[0].blockHeight, problem);
-        });
+                              statics = MapStatics::read(staticsFiles[0], staticsFiles[1],
+                                                         kMapVariants[0].width / 8,
+                                                         kMapVariants[0].blockHeight, problem);
+                          });
         if (problem || statics.empty())
             return 1;
         std::printf("%f %f\n", ms, residentMiB() - before);
         return 0;
     }
     if (std::strcmp(argv[2], "bigbuffer") == 0) {
-        std::printf("%f\n", 1000 * secondsOf([&] { benchmark::DoNotOptimize(readWholeGameFile(files.map).data()); }));
+        std::printf("%f\n", 1000 * secondsOf([&] {
+                                benchmark::DoNotOptimize(readWholeGameFile(files.map).data());
+                            }));
         return 0;
     }
     if (std::strcmp(argv[2], "plainbuffer") == 0) {
         // What any program gets from malloc: 4 KiB pages, no request.
         std::printf("%f\n", 1000 * secondsOf([&] {
-                        const auto size = static_cast<std::size_t>(fs::file_size(files.map));
-                        auto* bytes = static_cast<std::uint8_t*>(std::malloc(size));
-                        std::FILE* f = std::fopen(files.map.c_str(), "rb");
-                        if (!bytes || !f || std::fread(bytes, 1, size, f) != size)
-                            std::abort();
-                        std::fclose(f);
-                        benchmark::DoNotOptimize(bytes[size - 1]);
-                        std::free(bytes);
-                    }));
+                                const auto size =
+                                    static_cast<std::size_t>(fs::file_size(files.map));
+                                auto* bytes = static_cast<std::uint8_t*>(std::malloc(size));
+                                std::FILE* f = std::fopen(files.map.c_str(), "rb");
+                                if (!bytes || !f || std::fread(bytes, 1, size, f) != size)
+                                    std::abort();
+                                std::fclose(f);
+                                benchmark::DoNotOptimize(bytes[size - 1]);
+                                std::free(bytes);
+                            }));
         return 0;
     }
     const int loads = std::atoi(argv[4]);
@@ -302,10 +305,9 @@ void BM_FreshBufferTail(benchmark::State& state)
 void BM_FreshStaticsRatio(benchmark::State& state)
 {
     static const GameFolder game;
-    const double filesMiB =
-        static_cast<double>(fs::file_size(game.dir() / staticsIndexName(0)) +
-                            fs::file_size(game.dir() / staticsDataName(0))) /
-        (1024.0 * 1024.0);
+    const double filesMiB = static_cast<double>(fs::file_size(game.dir() / staticsIndexName(0)) +
+                                                fs::file_size(game.dir() / staticsDataName(0))) /
+                            (1024.0 * 1024.0);
     double floorMs = 0, readMs = 0, held = 0;
     for (auto _ : state) {
         floorMs += freshRun("readstatics", game.dir()).front();

@@ -38,7 +38,7 @@ namespace fs = std::filesystem;
 namespace
 {
 
-constexpr std::uintmax_t kFeluccaBytes = 77070336;  // 6144 x 4096
+constexpr std::uintmax_t kFeluccaBytes = 77070336; // 6144 x 4096
 constexpr std::uintmax_t kLargestBytes = 89915392; // 7168 x 4096
 
 // A folder with a full 6144 x 4096 and a full 7168 x 4096 map of random
@@ -82,7 +82,8 @@ struct Sides {
         command.peakMiB = std::max(command.peakMiB, run.peakMiB);
         baseline += baselineSeconds;
     }
-    void report(benchmark::State& state, const std::string& name, const std::string& baselineName) const
+    void report(benchmark::State& state, const std::string& name,
+                const std::string& baselineName) const
     {
         const double n = static_cast<double>(state.iterations());
         state.counters[name + "_s"] = command.seconds / n;
@@ -99,7 +100,8 @@ void BM_EnlargeCommand(benchmark::State& state)
     const auto& f = folder();
     Sides sides;
     for (auto _ : state) {
-        const ChildRun run = runChild(glebeProgram(), {"enlarge", "-q", f.felucca(), f.out("map0.mul")});
+        const ChildRun run =
+            runChild(glebeProgram(), {"enlarge", "-q", f.felucca(), f.out("map0.mul")});
         sides.add(run, secondsOf([&] { flushedCopy(f.felucca(), f.out("copy.mul")); }));
     }
     sides.report(state, "enlarge", "flushed_copy");
@@ -110,8 +112,8 @@ void BM_MapCopyCommand(benchmark::State& state)
     const auto& f = folder();
     Sides sides;
     for (auto _ : state) {
-        const ChildRun run = runChild(glebeProgram(), {"copy", "-q", f.felucca(), f.largest(), "0", "0", "6143",
-                                                       "4095", "1024", "0"});
+        const ChildRun run = runChild(glebeProgram(), {"copy", "-q", f.felucca(), f.largest(), "0",
+                                                       "0", "6143", "4095", "1024", "0"});
         sides.add(run, secondsOf([&] { flushedCopy(f.largest(), f.out("copy.mul")); }));
     }
     sides.report(state, "copy", "flushed_copy");
@@ -147,9 +149,12 @@ void BM_MapCopyDryRunCommand(benchmark::State& state)
     const auto& f = folder();
     Sides sides;
     for (auto _ : state) {
-        const ChildRun run = runChild(glebeProgram(), {"copy", "-q", "--dry-run", f.felucca(), f.largest(), "0",
-                                                       "0", "6143", "4095", "1024", "0"});
-        sides.add(run, secondsOf([&] { benchmark::DoNotOptimize(plainCountLoop(f.felucca(), f.largest(), 128)); }));
+        const ChildRun run =
+            runChild(glebeProgram(), {"copy", "-q", "--dry-run", f.felucca(), f.largest(), "0", "0",
+                                      "6143", "4095", "1024", "0"});
+        sides.add(run, secondsOf([&] {
+                      benchmark::DoNotOptimize(plainCountLoop(f.felucca(), f.largest(), 128));
+                  }));
     }
     sides.report(state, "dry_run", "count_loop");
 }
@@ -159,8 +164,8 @@ void BM_OverviewCommand(benchmark::State& state)
     const auto& f = folder();
     Sides sides;
     for (auto _ : state) {
-        const ChildRun run =
-            runChild(glebeProgram(), {"overview", "-q", f.sample(), f.game(), f.out("overview.png")});
+        const ChildRun run = runChild(
+            glebeProgram(), {"overview", "-q", f.sample(), f.game(), f.out("overview.png")});
         const ChildRun cat = runChild("/bin/cat", {f.sample()});
         sides.add(run, cat.seconds);
         sides.baselinePeakMiB = std::max(sides.baselinePeakMiB, cat.peakMiB);
@@ -179,7 +184,8 @@ const std::vector<std::vector<std::uint8_t>>& heightRows()
             auto& row = made[static_cast<std::size_t>(y)];
             row.resize(static_cast<std::size_t>(map.width()) * 2);
             for (int x = 0; x < map.width(); ++x)
-                row[static_cast<std::size_t>(x) * 2] = static_cast<std::uint8_t>(map.ReadCell(x, y)->altitude + 128);
+                row[static_cast<std::size_t>(x) * 2] =
+                    static_cast<std::uint8_t>(map.ReadCell(x, y)->altitude + 128);
         }
         return made;
     }();
@@ -201,8 +207,9 @@ void plainPngEncode(const fs::path& path)
     png_set_compression_level(png, 1);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_compression_buffer_size(png, 1 << 16);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(rows.front().size() / 2), static_cast<png_uint_32>(rows.size()),
-                 16, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(rows.front().size() / 2),
+                 static_cast<png_uint_32>(rows.size()), 16, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (const auto& row : rows)
         png_write_row(png, row.data());
@@ -219,12 +226,15 @@ void BM_HeightmapExportCommand(benchmark::State& state)
     heightRows();
     Sides sides;
     for (auto _ : state) {
-        const ChildRun run = runChild(glebeProgram(), {"heightmap", "export", "-q", f.sample(), f.out("heights.png")});
+        const ChildRun run = runChild(
+            glebeProgram(), {"heightmap", "export", "-q", f.sample(), f.out("heights.png")});
         sides.add(run, secondsOf([&] { plainPngEncode(f.out("plain.png")); }));
     }
     sides.report(state, "export", "plain_zlib1");
-    state.counters["export_MiB"] = static_cast<double>(fs::file_size(f.out("heights.png"))) / 1048576.0;
-    state.counters["plain_zlib1_MiB"] = static_cast<double>(fs::file_size(f.out("plain.png"))) / 1048576.0;
+    state.counters["export_MiB"] =
+        static_cast<double>(fs::file_size(f.out("heights.png"))) / 1048576.0;
+    state.counters["plain_zlib1_MiB"] =
+        static_cast<double>(fs::file_size(f.out("plain.png"))) / 1048576.0;
 }
 
 // Decodes the picture with libpng into one buffer, as a program that only
@@ -250,8 +260,8 @@ void BM_HeightmapImportCommand(benchmark::State& state)
     const ByteBuffer map = readWholeGameFile(f.sample());
     Sides sides;
     for (auto _ : state) {
-        const ChildRun run =
-            runChild(glebeProgram(), {"heightmap", "import", "-q", f.out("map0.mul"), f.out("import.png")});
+        const ChildRun run = runChild(
+            glebeProgram(), {"heightmap", "import", "-q", f.out("map0.mul"), f.out("import.png")});
         sides.add(run, secondsOf([&] {
                       benchmark::DoNotOptimize(plainPngDecode(f.out("import.png")).data());
                       writeFileAtomically(f.out("saved.mul"), map);

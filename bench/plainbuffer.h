@@ -36,12 +36,21 @@ public:
         if (!data_)
             std::abort();
     }
-    ~PlainBuffer() { std::free(data_); }
+    ~PlainBuffer()
+    {
+        std::free(data_);
+    }
     PlainBuffer(const PlainBuffer&) = delete;
     PlainBuffer& operator=(const PlainBuffer&) = delete;
 
-    std::uint8_t* data() const { return data_; }
-    std::size_t size() const { return size_; }
+    std::uint8_t* data() const
+    {
+        return data_;
+    }
+    std::size_t size() const
+    {
+        return size_;
+    }
 
 private:
     std::uint8_t* data_ = nullptr;

@@ -4,20 +4,20 @@
 // them, and the whole "Patch Map from file" command of the main window (file
 // reading, the grid's cell updates and the final repaint included).
 
-#include "ui/dialogs.h"
-#include "editor/gcmapeditform.h"
-#include "base/programdir.h"
-#include "ui/settings.h"
-#include "base/numbertext.h"
-#include "gamefiles/mapimage.h"
-#include "patches/inifile.h"
 #include "patches/pointpatch.h"
-#include "sampleworld/sampleworld.h"
-#include "tests/support/tempdir.h"
-#include "patches/patchcommands.h"
-#include "ui/progressform.h"
+#include "base/numbertext.h"
+#include "base/programdir.h"
 #include "bench/patchfixtures.h"
 #include "bench/quietdialogs.h"
+#include "editor/gcmapeditform.h"
+#include "gamefiles/mapimage.h"
+#include "patches/inifile.h"
+#include "patches/patchcommands.h"
+#include "sampleworld/sampleworld.h"
+#include "tests/support/tempdir.h"
+#include "ui/dialogs.h"
+#include "ui/progressform.h"
+#include "ui/settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,7 +33,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 constexpr int kEntries = 100'000;
 
@@ -62,7 +63,8 @@ struct Scene {
         form->resize(1280, 800);
         form->show();
         form->findChild<QLineEdit*>("MapEdit")->setText(QString::fromStdString(map.string()));
-        form->findChild<QLineEdit*>("UOPathEdit")->setText(QString::fromStdString(dir.path().string()));
+        form->findChild<QLineEdit*>("UOPathEdit")
+            ->setText(QString::fromStdString(dir.path().string()));
         form->findChild<QPushButton*>("btnLoad")->click();
         QCoreApplication::processEvents();
         if (!form->hasCellAccess())
@@ -93,8 +95,8 @@ void BM_ApplyCoreOnly(benchmark::State& state)
     Scene& s = scene();
     for (auto _ : state)
         benchmark::DoNotOptimize(applyRecorded(s.patch, s.image));
-    state.counters["entries/s"] = benchmark::Counter(double(kEntries) * state.iterations(),
-                                                     benchmark::Counter::kIsRate);
+    state.counters["entries/s"] =
+        benchmark::Counter(double(kEntries) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
 void BM_ApplyWithProgressWindow(benchmark::State& state)
@@ -103,13 +105,13 @@ void BM_ApplyWithProgressWindow(benchmark::State& state)
     for (auto _ : state) {
         ProgressForm progress;
         progress.startItems(kEntries);
-        benchmark::DoNotOptimize(applyRecorded(
-            s.patch, s.image, [&progress](int i, std::optional<GridCoord> cell) {
+        benchmark::DoNotOptimize(
+            applyRecorded(s.patch, s.image, [&progress](int i, std::optional<GridCoord> cell) {
                 showPatchingStep(progress, i, cell);
             }));
     }
-    state.counters["entries/s"] = benchmark::Counter(double(kEntries) * state.iterations(),
-                                                     benchmark::Counter::kIsRate);
+    state.counters["entries/s"] =
+        benchmark::Counter(double(kEntries) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
 void BM_PatchMapCommand(benchmark::State& state)
@@ -122,8 +124,8 @@ void BM_PatchMapCommand(benchmark::State& state)
         patchMap->trigger();
         QCoreApplication::processEvents(); // the command runs once the trigger has returned
     }
-    state.counters["entries/s"] = benchmark::Counter(double(kEntries) * state.iterations(),
-                                                     benchmark::Counter::kIsRate);
+    state.counters["entries/s"] =
+        benchmark::Counter(double(kEntries) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
 } // namespace

@@ -13,21 +13,21 @@
 //  - "Generate Diff" in the diff patch window against the diff alone, each
 //    side first in every other iteration.
 
+#include "base/numbertext.h"
+#include "base/programdir.h"
 #include "bench/patchfixtures.h"
 #include "bench/quietdialogs.h"
 #include "bench/timing.h"
-#include "base/numbertext.h"
-#include "base/programdir.h"
 #include "editor/gcmapeditform.h"
 #include "gamefiles/mapimage.h"
 #include "patches/diffpatch.h"
 #include "patches/gcdiffform.h"
 #include "patches/inifile.h"
+#include "patches/patchcommands.h"
 #include "patches/patcheditform.h"
 #include "patches/pointpatch.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/tempdir.h"
-#include "patches/patchcommands.h"
 #include "ui/progressform.h"
 #include "ui/settings.h"
 
@@ -240,8 +240,8 @@ void BM_ApplyWindowVsApply(benchmark::State& state)
         window += secondsOf([&] {
             ProgressForm progress;
             progress.startItems(count);
-            benchmark::DoNotOptimize(applyRecorded(
-                file, s.image, [&progress](int i, std::optional<GridCoord> cell) {
+            benchmark::DoNotOptimize(
+                applyRecorded(file, s.image, [&progress](int i, std::optional<GridCoord> cell) {
                     showPatchingStep(progress, i, cell);
                 }));
         });
@@ -252,9 +252,10 @@ void BM_ApplyWindowVsApply(benchmark::State& state)
 void BM_DiffWindowVsDiff(benchmark::State& state)
 {
     Scene& s = scene();
-    const fs::path inputs[] = {s.diffFile("orig", "staidx0.mul"), s.diffFile("orig", "statics0.mul"),
-                               s.diffFile("orig", "map0.mul"),    s.diffFile("mod", "staidx0.mul"),
-                               s.diffFile("mod", "statics0.mul"), s.diffFile("mod", "map0.mul")};
+    const fs::path inputs[] = {
+        s.diffFile("orig", "staidx0.mul"), s.diffFile("orig", "statics0.mul"),
+        s.diffFile("orig", "map0.mul"),    s.diffFile("mod", "staidx0.mul"),
+        s.diffFile("mod", "statics0.mul"), s.diffFile("mod", "map0.mul")};
     GCDiffForm& form = GCDiffForm::shared();
     for (int n = 0; n < 6; ++n)
         form.pathEdit(n)->setText(qs(inputs[n]));
@@ -266,9 +267,10 @@ void BM_DiffWindowVsDiff(benchmark::State& state)
     for (auto _ : state) {
         const auto runCore = [&] {
             core += secondsOf([&] {
-                GenerateDiffPatch(inputs[0], inputs[1], inputs[2], inputs[3], inputs[4], inputs[5],
-                                  patch, [](int percent) { benchmark::DoNotOptimize(percent); },
-                                  DiffParts{true, true}, DiffHooks{});
+                GenerateDiffPatch(
+                    inputs[0], inputs[1], inputs[2], inputs[3], inputs[4], inputs[5], patch,
+                    [](int percent) { benchmark::DoNotOptimize(percent); }, DiffParts{true, true},
+                    DiffHooks{});
             });
         };
         const auto runWindow = [&] {
@@ -293,8 +295,16 @@ void BM_DiffWindowVsDiff(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_EditorLoadVsApply)->Arg(2'500)->Arg(20'000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_EditorSaveVsApply)->Arg(2'500)->Arg(20'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EditorLoadVsApply)
+    ->Arg(2'500)
+    ->Arg(20'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_EditorSaveVsApply)
+    ->Arg(2'500)
+    ->Arg(20'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_ApplyWindowVsApply)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PatchMapCommandVsApply)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DiffWindowVsDiff)->Unit(benchmark::kMillisecond)->Iterations(6);

@@ -6,8 +6,8 @@
 
 // Answers every dialog at once, so no message box waits for a user: errors
 // and messages are dropped, questions answered No, an open dialog gives
-// `openFile` and a save dialog `saveFile` (empty: cancelled). Start-up messages about the editor's own
-// files (absent in a benchmark's folder) are not what is measured.
+// `openFile` and a save dialog `saveFile` (empty: cancelled). Start-up messages about the editor's
+// own files (absent in a benchmark's folder) are not what is measured.
 class QuietDialogs : public Dialogs
 {
 public:

@@ -12,7 +12,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr int kSide = 1024;
 constexpr double kCells = double(kSide) * kSide;

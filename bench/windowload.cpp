@@ -2,16 +2,16 @@
 // of "Load" on its biggest map (7168 x 4096) until the map is shown, the
 // grid painted once over it.
 
-#include "ui/dialogs.h"
-#include "editor/gcmapeditform.h"
-#include "ui/gridcontrol.h"
 #include "base/programdir.h"
-#include "ui/settings.h"
+#include "bench/freshprocess.h"
+#include "bench/quietdialogs.h"
+#include "editor/gcmapeditform.h"
 #include "gamefiles/mapvariant.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/tempdir.h"
-#include "bench/freshprocess.h"
-#include "bench/quietdialogs.h"
+#include "ui/dialogs.h"
+#include "ui/gridcontrol.h"
+#include "ui/settings.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -26,7 +26,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 QString q(const fs::path& p)
 {
@@ -77,10 +78,10 @@ int runFreshChild(const fs::path& dir, int loads)
     QCoreApplication::processEvents();
     for (int i = 0; i < loads; ++i) {
         std::printf("%f ", 1000 * secondsOf([&] {
-                        load->click();
-                        QCoreApplication::processEvents();
-                        form.mainDrawGrid()->repaint();
-                    }));
+                               load->click();
+                               QCoreApplication::processEvents();
+                               form.mainDrawGrid()->repaint();
+                           }));
         if (!form.hasCellAccess())
             return 1;
     }
@@ -116,7 +117,8 @@ int main(int argc, char** argv)
 #ifdef __linux__
     if (argc > 4 && std::strcmp(argv[1], "--fresh-child") == 0) {
         if (std::strcmp(argv[2], "read") == 0) {
-            std::printf("%f\n", 1000 * secondsOf([&] { readIntoFreshMemory(LoadFiles(argv[3]).all); }));
+            std::printf("%f\n",
+                        1000 * secondsOf([&] { readIntoFreshMemory(LoadFiles(argv[3]).all); }));
             return 0;
         }
         return runFreshChild(argv[3], std::atoi(argv[4]));

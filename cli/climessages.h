@@ -30,7 +30,8 @@ std::string unrecognisedMapWritten(std::uint64_t bytes);
 std::string wrongCoordinate(std::string_view field, long long value, long long largest);
 // The same for a field of a side ("source", "destination") whose map is not
 // recognised, which gives the field no range.
-std::string wrongCoordinateOfUnknownMap(std::string_view field, long long value, std::string_view side);
+std::string wrongCoordinateOfUnknownMap(std::string_view field, long long value,
+                                        std::string_view side);
 std::string pictureSizeMismatch(int pictureWidth, int pictureHeight, int mapWidth, int mapHeight);
 // A picture that could not be read or made, with the PNG library's reason
 // when it gave one: "Cannot read the picture "%s": %s." ("... "%s"." without).
@@ -52,7 +53,8 @@ std::string notPngName(std::string_view path);
 std::string convertNeedsMapNumber(std::string_view input, std::string_view output);
 // An option's value (`text` as given) that is no whole number from `lowest`
 // to `highest`: "--compression is "x"; it must be a whole number from 0 to 9".
-std::string wrongWholeNumber(std::string_view option, std::string_view text, int lowest, int highest);
+std::string wrongWholeNumber(std::string_view option, std::string_view text, int lowest,
+                             int highest);
 // A --map-number that differs from the number `name` gives.
 std::string mapNumberDisagrees(int given, std::string_view name, int named);
 // A map whose name gives no map number, so its statics files are not known.

@@ -1,7 +1,7 @@
 #include "cli/clisupport.h"
 
-#include "cli/climessages.h"
 #include "base/numbertext.h"
+#include "cli/climessages.h"
 #include "gamefiles/fileio.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/outputcheck.h"
@@ -19,9 +19,11 @@ std::string climsg::withHelpHint(std::string_view text, std::string_view command
     std::string sentence(text);
     while (!sentence.empty() && sentence.back() == ' ')
         sentence.pop_back();
-    if (!sentence.empty() && sentence.back() != '.' && sentence.back() != '!' && sentence.back() != '?')
+    if (!sentence.empty() && sentence.back() != '.' && sentence.back() != '!' &&
+        sentence.back() != '?')
         sentence += '.';
-    const std::string help = command.empty() ? "glebe --help" : "glebe " + std::string(command) + " --help";
+    const std::string help =
+        command.empty() ? "glebe --help" : "glebe " + std::string(command) + " --help";
     return sentence + " Try \"" + help + "\".";
 }
 
@@ -37,7 +39,8 @@ std::string climsg::unknownOption(std::string_view option)
 
 std::string climsg::groupNeedsCommand(std::string_view group, std::string_view commands)
 {
-    return "\"" + std::string(group) + "\" needs one of its commands: " + std::string(commands) + ".";
+    return "\"" + std::string(group) + "\" needs one of its commands: " + std::string(commands) +
+           ".";
 }
 
 std::string climsg::wrongArgumentCount(std::string_view command)
@@ -47,7 +50,8 @@ std::string climsg::wrongArgumentCount(std::string_view command)
 
 std::string climsg::unrecognisedMapWritten(std::uint64_t bytes)
 {
-    return "The map is not recognised; its " + std::to_string(bytes) + " bytes were written as they are.";
+    return "The map is not recognised; its " + std::to_string(bytes) +
+           " bytes were written as they are.";
 }
 
 namespace
@@ -65,14 +69,16 @@ std::string climsg::wrongCoordinate(std::string_view field, long long value, lon
 {
     if (largest < 0)
         return wrongCoordinateStart(field, value) + "the copied " +
-               (field.starts_with('X') ? "columns" : "rows") + " do not fit into the destination map.";
+               (field.starts_with('X') ? "columns" : "rows") +
+               " do not fit into the destination map.";
     return wrongCoordinateStart(field, value) + "it must be 0 to " + std::to_string(largest) + ".";
 }
 
 std::string climsg::wrongCoordinateOfUnknownMap(std::string_view field, long long value,
                                                 std::string_view side)
 {
-    return wrongCoordinateStart(field, value) + "the " + std::string(side) + " map is not recognised.";
+    return wrongCoordinateStart(field, value) + "the " + std::string(side) +
+           " map is not recognised.";
 }
 
 std::string climsg::pictureSizeMismatch(int pictureWidth, int pictureHeight, int mapWidth,
@@ -115,10 +121,12 @@ std::string climsg::cannotWritePictureToOutput(std::string_view reason)
     return "Cannot write the picture to standard output. " + std::string(reason);
 }
 
-std::string climsg::wrongWholeNumber(std::string_view option, std::string_view text, int lowest, int highest)
+std::string climsg::wrongWholeNumber(std::string_view option, std::string_view text, int lowest,
+                                     int highest)
 {
-    return "--" + std::string(option) + " is \"" + std::string(text) + "\"; it must be a whole number from " +
-           std::to_string(lowest) + " to " + std::to_string(highest);
+    return "--" + std::string(option) + " is \"" + std::string(text) +
+           "\"; it must be a whole number from " + std::to_string(lowest) + " to " +
+           std::to_string(highest);
 }
 
 std::string climsg::mapNumberDisagrees(int given, std::string_view name, int named)
@@ -142,7 +150,8 @@ std::string climsg::convertNeedsMapNumber(std::string_view input, std::string_vi
 
 std::string climsg::notPngName(std::string_view path)
 {
-    return "The picture \"" + std::string(path) + "\" is written as PNG, so its name must end in \".png\".";
+    return "The picture \"" + std::string(path) +
+           "\" is written as PNG, so its name must end in \".png\".";
 }
 
 std::string shown(const fs::path& path)
@@ -175,7 +184,8 @@ std::optional<fs::path> pictureArgument(const std::string& argument)
     return path;
 }
 
-std::optional<int> wholeNumberOption(const CommandLine& line, std::string_view name, int lowest, int highest)
+std::optional<int> wholeNumberOption(const CommandLine& line, std::string_view name, int lowest,
+                                     int highest)
 {
     const std::optional<std::string> text = line.value(name);
     if (!text)
@@ -187,7 +197,8 @@ std::optional<int> wholeNumberOption(const CommandLine& line, std::string_view n
             : std::string_view(*text);
     int number = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (error != std::errc() || end != digits.data() + digits.size() || number < lowest || number > highest)
+    if (error != std::errc() || end != digits.data() + digits.size() || number < lowest ||
+        number > highest)
         throw UsageError(climsg::wrongWholeNumber(name, shownArgument(*text), lowest, highest));
     return number;
 }

@@ -33,9 +33,13 @@ public:
 struct CommandLine {
     std::vector<std::string> positional;
     std::vector<std::string> flags; // the long names of the flags given
-    std::map<std::string, std::string, std::less<>> values; // by long name, the options given with a value
+    std::map<std::string, std::string, std::less<>>
+        values; // by long name, the options given with a value
     bool quiet = false;
-    bool has(std::string_view flag) const { return std::find(flags.begin(), flags.end(), flag) != flags.end(); }
+    bool has(std::string_view flag) const
+    {
+        return std::find(flags.begin(), flags.end(), flag) != flags.end();
+    }
     // The value given to option `name`; empty when it was not given.
     std::optional<std::string> value(std::string_view name) const
     {
@@ -84,7 +88,8 @@ std::optional<std::filesystem::path> pictureArgument(const std::string& argument
 
 // The value of option `name` when it was given: a whole number from
 // `lowest` to `highest` without blanks; UsageError otherwise.
-std::optional<int> wholeNumberOption(const CommandLine& line, std::string_view name, int lowest, int highest);
+std::optional<int> wholeNumberOption(const CommandLine& line, std::string_view name, int lowest,
+                                     int highest);
 
 // An integer argument; UsageError with the editor's integer message otherwise.
 int integerArgument(const std::string& text);

@@ -24,9 +24,10 @@ void describeContainer(const std::filesystem::path& path);
 struct CommandRequest {
     const Command* command = nullptr; // null: the answer below is all
     CommandLine line;                 // the command's, when there is one
-    int exitCode = kExitSuccess;      // without a command: kExitSuccess (a help, the version) or kExitUsage
-    std::string output;               // without a command: the text for standard output
-    std::string message;              // without a command: the usage error to tell the user
+    int exitCode =
+        kExitSuccess;    // without a command: kExitSuccess (a help, the version) or kExitUsage
+    std::string output;  // without a command: the text for standard output
+    std::string message; // without a command: the usage error to tell the user
 };
 
 // Reads the program's arguments (the program name first) without running

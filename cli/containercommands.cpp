@@ -69,7 +69,8 @@ int runConvert(const CommandLine& line)
         std::optional<MapContainerWriter> container;
         if (toContainer)
             container.emplace(size, *number, fileSink);
-        std::vector<std::uint8_t> piece(static_cast<std::size_t>(std::min<std::uint64_t>(size, kConvertPieceBytes)));
+        std::vector<std::uint8_t> piece(
+            static_cast<std::size_t>(std::min<std::uint64_t>(size, kConvertPieceBytes)));
         for (std::uint64_t at = 0; at < size; at += piece.size()) {
             const auto bytes = std::span(piece).first(
                 static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), size - at)));
@@ -83,7 +84,8 @@ int runConvert(const CommandLine& line)
             container->write({});
     });
     // Every other command refuses such a map, so the user hears of it here.
-    const std::string recognisedAs = number ? plainMapFileName(*number) : utf8Name(input.filename());
+    const std::string recognisedAs =
+        number ? plainMapFileName(*number) : utf8Name(input.filename());
     if (!findMapVariant(recognisedAs, size))
         tellUser(climsg::unrecognisedMapWritten(size));
     return kExitSuccess;
@@ -106,7 +108,8 @@ void describeContainer(const fs::path& path)
                 variantName.data());
     std::printf("  version %u, %zu entries in %zu table%s; the map is in %zu of them (%ju bytes)\n",
                 layout.version, layout.entries.size(), layout.tables.size(),
-                layout.tables.size() == 1 ? "" : "s", pieces.size(), static_cast<std::uintmax_t>(size));
+                layout.tables.size() == 1 ? "" : "s", pieces.size(),
+                static_cast<std::uintmax_t>(size));
     if (variant) {
         const std::string beyond =
             hasBlockBeyondMap(*variant, size) ? ", " + std::string(climsg::BlockBeyondMap) : "";

@@ -43,7 +43,8 @@ int runDiff(const CommandLine& line)
     const DiffParts parts{!line.has("no-statics"), !line.has("no-map")};
     if (!parts.statics && !parts.map)
         throw UsageError(std::string(climsg::NothingToCompare));
-    refuseInputAsOutput(out, {orig.staIdx, orig.statics, orig.map, mod.staIdx, mod.statics, mod.map});
+    refuseInputAsOutput(out,
+                        {orig.staIdx, orig.statics, orig.map, mod.staIdx, mod.statics, mod.map});
     ProgressBar bar(line.quiet);
     DiffHooks hooks;
     hooks.startPhase = [&bar](std::string_view text) { bar.show(0, std::string(text)); };

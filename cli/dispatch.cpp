@@ -1,8 +1,8 @@
 #include "cli/climessages.h"
 #include "cli/commands.h"
 
-#include "gamefiles/glebeerror.h"
 #include "cli/optionparser.h"
+#include "gamefiles/glebeerror.h"
 
 #include <array>
 #include <cstdio>
@@ -13,13 +13,22 @@ namespace
 {
 
 const std::array<Command, 10> kCommands{{
-    {"info", "Shows the map variant, size and block height of map files.",
-     {{"MAP...", "Map files (\"map0.mul\" ... \"map5.mul\") or containers (\"map0LegacyMUL.uop\" ...)."}}, {}, {}, &runInfo},
-    {"enlarge", "Writes a 7168x4096 map with the source map in its top-left corner.",
+    {"info",
+     "Shows the map variant, size and block height of map files.",
+     {{"MAP...",
+       "Map files (\"map0.mul\" ... \"map5.mul\") or containers (\"map0LegacyMUL.uop\" ...)."}},
+     {},
+     {},
+     &runInfo},
+    {"enlarge",
+     "Writes a 7168x4096 map with the source map in its top-left corner.",
      {{"SRC", "The source map (a plain map or a container)."},
       {"OUT", "The new map: a container when its name ends in \".uop\", else a plain map."}},
-     {}, {}, &runEnlarge},
-    {"copy", "Copies the cells X1,Y1 to X2,Y2 of one map to X,Y of another (or the same) map.",
+     {},
+     {},
+     &runEnlarge},
+    {"copy",
+     "Copies the cells X1,Y1 to X2,Y2 of one map to X,Y of another (or the same) map.",
      {{"SRC", "The source map (a plain map or a container)."},
       {"DST", "The destination map, changed in place (a container keeps its entries)."},
       {"X1", "First source column."},
@@ -28,51 +37,72 @@ const std::array<Command, 10> kCommands{{
       {"Y2", "Last source row."},
       {"X", "Destination column of X1."},
       {"Y", "Destination row of Y1."}},
-     {{"dry-run", "Counts the cells that would change and the altitudes that would be clamped; writes nothing."}},
+     {{"dry-run", "Counts the cells that would change and the altitudes that would be clamped; "
+                  "writes nothing."}},
      {{"z-shift", "N", "Adds N to every copied altitude, held to -128..127."},
       {"remap", "FILE",
-       "Puts tiles in place of others: one pair a line, \"FROM TO\" (decimal, or \"$\" and hexadecimal); "
+       "Puts tiles in place of others: one pair a line, \"FROM TO\" (decimal, or \"$\" and "
+       "hexadecimal); "
        "a copied tile FROM becomes TO."}},
      &runCopy},
-    {"diff", "Writes a diff patch of an original and a modified set of map and statics.",
-     {{"ORIG_DIR", "Folder of the original map0.mul (or map0LegacyMUL.uop), staidx0.mul, statics0.mul."},
+    {"diff",
+     "Writes a diff patch of an original and a modified set of map and statics.",
+     {{"ORIG_DIR",
+       "Folder of the original map0.mul (or map0LegacyMUL.uop), staidx0.mul, statics0.mul."},
       {"MOD_DIR", "Folder of the modified set."},
       {"OUT.ogc", "The diff patch to write."}},
      {{"no-statics", "Leave the statics out of the patch."},
       {"no-map", "Leave the map out of the patch."}},
-     {}, &runDiff},
-    {"apply-diff", "Applies a diff patch to the original set and writes the modified set.",
+     {},
+     &runDiff},
+    {"apply-diff",
+     "Applies a diff patch to the original set and writes the modified set.",
      {{"PATCH.ogc", "The diff patch."},
       {"ORIG_DIR", "Folder of the original set the patch was made from."},
       {"OUT_DIR", "Folder for the modified set."}},
      {},
-     {}, &runApplyDiff},
-    {"apply-patch", "Applies a point patch to a map file.",
-     {{"MAP", "The map (changed in place)."}, {"PATCH.ovp", "The point patch."}}, {},
-     {}, &runApplyPatch},
-    {"overview", "Writes the overview picture of a map: one pixel per block.",
+     {},
+     &runApplyDiff},
+    {"apply-patch",
+     "Applies a point patch to a map file.",
+     {{"MAP", "The map (changed in place)."}, {"PATCH.ovp", "The point patch."}},
+     {},
+     {},
+     &runApplyPatch},
+    {"overview",
+     "Writes the overview picture of a map: one pixel per block.",
      {{"MAP", "The map."},
       {"GAME_DIR", "The game folder holding radarcol.mul."},
       {"OUT.png", "The picture to write (\"-\": standard output)."}},
-     {{"statics", "Show each block's top static in its radar colour (staidxN.mul and staticsN.mul of GAME_DIR)."}},
-     {}, &runOverview},
-    {"convert", "Turns a map container (.uop) into a plain map file, or a plain map into a container.",
-     {{"IN", "The map: a container (\"map0LegacyMUL.uop\" ...) or a plain file (\"map0.mul\" ...)."},
+     {{"statics", "Show each block's top static in its radar colour (staidxN.mul and staticsN.mul "
+                  "of GAME_DIR)."}},
+     {},
+     &runOverview},
+    {"convert",
+     "Turns a map container (.uop) into a plain map file, or a plain map into a container.",
+     {{"IN",
+       "The map: a container (\"map0LegacyMUL.uop\" ...) or a plain file (\"map0.mul\" ...)."},
       {"OUT", "The file to write: a container when its name ends in \".uop\", else a plain map."}},
      {},
      {{"map-number", "N",
        "Which map (0 to 5) the container holds, for names that do not say it; a name that says "
        "another number is refused."}},
      &runConvert},
-    {"heightmap export", "Writes the altitudes of a map as a 16-bit grey picture.",
-     {{"MAP", "The map."}, {"OUT.png", "The picture to write (\"-\": standard output)."}}, {},
+    {"heightmap export",
+     "Writes the altitudes of a map as a 16-bit grey picture.",
+     {{"MAP", "The map."}, {"OUT.png", "The picture to write (\"-\": standard output)."}},
+     {},
      {{"compression", "N",
        "How hard the picture is compressed: 0 (not at all, the largest file) to 9 (the smallest "
        "file, the slowest); 1 unless given."}},
      &runHeightmapExport},
-    {"heightmap import", "Sets the altitudes of a map from a grey picture of the map's size.",
-     {{"MAP", "The map (changed in place)."}, {"IN.png", "A PNG picture: 8- or 16-bit grey, or any other kind made grey."}}, {},
-     {}, &runHeightmapImport},
+    {"heightmap import",
+     "Sets the altitudes of a map from a grey picture of the map's size.",
+     {{"MAP", "The map (changed in place)."},
+      {"IN.png", "A PNG picture: 8- or 16-bit grey, or any other kind made grey."}},
+     {},
+     {},
+     &runHeightmapImport},
 }};
 
 void print(std::FILE* stream, const std::string& text)
@@ -85,7 +115,8 @@ std::vector<std::string> wordsOf(const Command& command)
 {
     std::vector<std::string> words;
     std::string_view name = command.name;
-    for (std::size_t space = name.find(' '); space != std::string_view::npos; space = name.find(' ')) {
+    for (std::size_t space = name.find(' '); space != std::string_view::npos;
+         space = name.find(' ')) {
         words.emplace_back(name.substr(0, space));
         name.remove_prefix(space + 1);
     }
@@ -133,7 +164,8 @@ std::string groupHelp(const std::vector<const Command*>& members)
         for (const auto& [name, description] : command->arguments)
             text += std::string(" ") + name;
         text += '\n';
-        helps += (helps.empty() ? "\"glebe " : " and \"glebe ") + std::string(command->name) + " --help\"";
+        helps += (helps.empty() ? "\"glebe " : " and \"glebe ") + std::string(command->name) +
+                 " --help\"";
     }
     return text + helps + " describe them.\n";
 }
@@ -160,14 +192,16 @@ bool isHelpRequest(const std::string& argument)
 // A value that starts like an option: a negative number, or "-" alone.
 bool isValue(const std::string& argument)
 {
-    return argument == "-" || (argument.size() > 1 && argument[0] == '-' && argument[1] >= '0' && argument[1] <= '9');
+    return argument == "-" ||
+           (argument.size() > 1 && argument[0] == '-' && argument[1] >= '0' && argument[1] <= '9');
 }
 
 // The command's arguments as the parser is to read them: the options go
 // first (with the word after an option that takes a value, unless given as
 // "--name=value") and the values after "--", where a negative number or "-"
 // stays a value. Everything after a "--" of the user's is a value as well.
-std::vector<std::string> parserArguments(const Command& command, const std::vector<std::string>& arguments)
+std::vector<std::string> parserArguments(const Command& command,
+                                         const std::vector<std::string>& arguments)
 {
     std::vector<std::string> options{arguments.at(0)};
     std::vector<std::string> values;
@@ -242,7 +276,8 @@ CommandRequest readCommand(const Command& command, const std::vector<std::string
             line.values.emplace(option.name, parser.value(option.name));
     const bool variadic = command.arguments.size() == 1 &&
                           std::string_view(command.arguments.front().first).ends_with("...");
-    const bool countOk = variadic ? !line.positional.empty() : line.positional.size() == command.arguments.size();
+    const bool countOk =
+        variadic ? !line.positional.empty() : line.positional.size() == command.arguments.size();
     if (!countOk)
         return usageError(climsg::wrongArgumentCount(command.name));
     return request;
@@ -268,7 +303,8 @@ CommandRequest readCommandLine(const std::vector<std::string>& arguments)
     if (const Command* command = findCommand(arguments, words)) {
         // The parser sees the program name followed by the command's own arguments.
         std::vector<std::string> rest{arguments.at(0)};
-        rest.insert(rest.end(), arguments.begin() + 1 + static_cast<std::ptrdiff_t>(words), arguments.end());
+        rest.insert(rest.end(), arguments.begin() + 1 + static_cast<std::ptrdiff_t>(words),
+                    arguments.end());
         return readCommand(*command, rest);
     }
     if (first.starts_with('-'))

@@ -76,7 +76,8 @@ private:
         if (open == std::string::npos || !text.ends_with("%)"))
             return text;
         const std::string digits = text.substr(open + 2, text.size() - open - 4);
-        const bool number = !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
+        const bool number =
+            !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
         return number ? text.substr(0, open) : text;
     }
 
@@ -183,18 +184,22 @@ int runCopy(const CommandLine& line)
         throw GlebeError(fault->sideKnown
                              ? climsg::wrongCoordinate(fault->field, fault->value, fault->largest)
                              : climsg::wrongCoordinateOfUnknownMap(
-                                   fault->field, fault->value, fault->destinationSide ? "destination" : "source"));
+                                   fault->field, fault->value,
+                                   fault->destinationSide ? "destination" : "source"));
     }
     request.sourceBlockHeight = source->blockHeight;
     request.destinationBlockHeight = destination->blockHeight;
 
     ProgressBar bar(line.quiet);
-    const CellChangeCounts counts = copyMapRectangle(request, bar.percent(), [] {}, landing);
+    const CellChangeCounts counts = copyMapRectangle(
+        request, bar.percent(), [] {}, landing);
     bar.finish();
     if (landing.dryRun)
-        std::printf("%s\n", msg::cellsWouldChange(counts.changedCells, counts.clampedAltitudes).c_str());
+        std::printf("%s\n",
+                    msg::cellsWouldChange(counts.changedCells, counts.clampedAltitudes).c_str());
     else if (landing.recast.zShift != 0 || !landing.recast.remap.empty())
-        std::printf("%s\n", msg::cellsChanged(counts.changedCells, counts.clampedAltitudes).c_str());
+        std::printf("%s\n",
+                    msg::cellsChanged(counts.changedCells, counts.clampedAltitudes).c_str());
     return kExitSuccess;
 }
 
@@ -219,10 +224,10 @@ int runOverview(const CommandLine& line)
         if (!named)
             throw GlebeError(climsg::noStaticsForName(shown(mapPath)));
         std::optional<std::string> problem;
-        statics = MapStatics::read(resolveNoCase(gameDir, staticsIndexName(named->number, named->xLayer)),
-                                   resolveNoCase(gameDir, staticsDataName(named->number, named->xLayer)),
-                                   size->width,
-                                   size->height, problem);
+        statics =
+            MapStatics::read(resolveNoCase(gameDir, staticsIndexName(named->number, named->xLayer)),
+                             resolveNoCase(gameDir, staticsDataName(named->number, named->xLayer)),
+                             size->width, size->height, problem);
         if (problem)
             tellUser(*problem);
     }
@@ -250,13 +255,14 @@ int runApplyPatch(const CommandLine& line)
     // only serves the one write path.
     UndoHistory history;
     MapEdit edit(map, history);
-    const int skipped = applyPointPatch(file, edit, [&bar](int index, std::optional<GridCoord> cell) {
-        if (cell)
-            bar.show(index + 1, "Patching (X, Y): " + std::to_string(cell->col) + ", " +
-                                    std::to_string(cell->row));
-        else
-            bar.setPosition(index + 1);
-    });
+    const int skipped =
+        applyPointPatch(file, edit, [&bar](int index, std::optional<GridCoord> cell) {
+            if (cell)
+                bar.show(index + 1, "Patching (X, Y): " + std::to_string(cell->col) + ", " +
+                                        std::to_string(cell->row));
+            else
+                bar.setPosition(index + 1);
+        });
     map.save(mapPath);
     bar.finish();
     if (skipped > 0)

@@ -59,7 +59,8 @@ std::string wrapped(const std::string& names, std::size_t width, const std::stri
             continue;
         std::string name = nextNames();
         name.resize(std::max(name.size(), width), ' ');
-        text += indentation + name + ' ' + description.substr(lineStart, breakAt - lineStart) + '\n';
+        text +=
+            indentation + name + ' ' + description.substr(lineStart, breakAt - lineStart) + '\n';
         column = 0;
         breakable = false;
         lineStart = nextLineStart;
@@ -77,8 +78,9 @@ std::string wrapped(const std::string& names, std::size_t width, const std::stri
 // ("-q") when it has no other.
 std::string longestName(const OptionParser::Option& option)
 {
-    const auto longest = std::max_element(option.names.begin(), option.names.end(),
-                                          [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+    const auto longest = std::max_element(
+        option.names.begin(), option.names.end(),
+        [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
     return (longest->size() == 1 ? "-" : "--") + *longest;
 }
 
@@ -237,7 +239,8 @@ std::string OptionParser::helpText(std::string_view usage) const
     for (const Option& option : options_) {
         std::string names;
         for (const std::string& name : option.names)
-            names += (names.empty() ? "" : ", ") + std::string(name.size() == 1 ? "-" : "--") + name;
+            names +=
+                (names.empty() ? "" : ", ") + std::string(name.size() == 1 ? "-" : "--") + name;
         if (!option.valueName.empty())
             names += " <" + option.valueName + '>';
         widest = std::max(widest, names.size());

@@ -58,7 +58,7 @@ private:
     std::string description_;
     std::vector<Option> options_;
     std::vector<Positional> positionalNames_;
-    std::vector<std::string> found_; // the names given, in order
+    std::vector<std::string> found_;                          // the names given, in order
     std::vector<std::pair<std::string, std::string>> values_; // option's first name, value
     std::vector<std::string> positional_;
     std::string error_;

@@ -3,8 +3,8 @@
 #include "cli/climessages.h"
 #include "cli/pngwriter.h"
 #include "gamefiles/fileio.h"
-#include "gamefiles/stagedfile.h"
 #include "gamefiles/glebeerror.h"
+#include "gamefiles/stagedfile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -29,7 +29,9 @@ void writePicture(const PictureTarget& target, const ContentProducer& produce)
 #ifdef _WIN32
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    const auto fail = [] { throw GlebeError(climsg::cannotWritePictureToOutput(systemReason(errno))); };
+    const auto fail = [] {
+        throw GlebeError(climsg::cannotWritePictureToOutput(systemReason(errno)));
+    };
     produce([&fail](std::span<const std::uint8_t> data) {
         errno = 0;
         if (std::fwrite(data.data(), 1, data.size(), stdout) != data.size())
@@ -64,7 +66,8 @@ void writeGrey16Png(const PictureTarget& target, int width, int height, int comp
                     const Grey16Rows& rows)
 {
     writePicture(target, [&](const ChunkSink& sink) {
-        PngWriter png(sink, width, height, PngWriter::Format::Grey16, compression, shownTarget(target));
+        PngWriter png(sink, width, height, PngWriter::Format::Grey16, compression,
+                      shownTarget(target));
         std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width) * 2);
         rows([&](std::span<const std::uint16_t> row) {
             // The picture holds each value most significant byte first.

@@ -20,11 +20,11 @@ using PictureTarget = std::optional<std::filesystem::path>;
 inline constexpr int kDefaultPngCompression = 1;
 
 // Writes an 8-bit RGB picture; pixel (x, y) at y * width + x. Throws GlebeError.
-void writeRgbPng(const PictureTarget& target, std::span<const Rgb> pixels, int width,
-                 int height);
+void writeRgbPng(const PictureTarget& target, std::span<const Rgb> pixels, int width, int height);
 
 // Makes the rows of a picture: hands them, top to bottom, to the sink it is given.
-using Grey16Rows = std::function<void(const std::function<void(std::span<const std::uint16_t>)>& row)>;
+using Grey16Rows =
+    std::function<void(const std::function<void(std::span<const std::uint16_t>)>& row)>;
 
 // Writes a 16-bit grey picture of `width` x `height` pixels whose rows come
 // from `rows`, each encoded as it comes, at zlib level `compression` (0..9).

@@ -28,8 +28,7 @@ struct Reading {
 
 // Runs a step of the library (its calls only, nothing to destroy in
 // between), which reports an error by a long jump back here. False then.
-template <class Step>
-bool guarded(png_structp png, Step&& step)
+template <class Step> bool guarded(png_structp png, Step&& step)
 {
     if (setjmp(png_jmpbuf(png)) != 0)
         return false;
@@ -52,7 +51,8 @@ public:
             const double c = static_cast<double>(i) / (kSteps - 1);
             const double linear = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
             const double coded = c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
-            toLinear_[i] = static_cast<float>(std::lround(linear * kScale)) / static_cast<float>(kScale);
+            toLinear_[i] =
+                static_cast<float>(std::lround(linear * kScale)) / static_cast<float>(kScale);
             fromLinear_[i] = static_cast<std::uint16_t>(std::lround(coded * kScale));
         }
     }
@@ -79,7 +79,8 @@ std::uint16_t bigEndian16(const png_byte* p)
 
 } // namespace
 
-void readGreyPngRows(const std::filesystem::path& path, const GreySizeCheck& size, const GreyRowSink& row)
+void readGreyPngRows(const std::filesystem::path& path, const GreySizeCheck& size,
+                     const GreyRowSink& row)
 {
     const CFile file = openRegularFile(path);
     png_byte signature[8] = {};
@@ -90,7 +91,9 @@ void readGreyPngRows(const std::filesystem::path& path, const GreySizeCheck& siz
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r.fault, keepPngError, dropPngWarning);
     if (r.png != nullptr)
         r.info = png_create_info_struct(r.png);
-    const auto fail = [&] { throw GlebeError(climsg::cannotReadPicture(displayPath(path), r.fault.text)); };
+    const auto fail = [&] {
+        throw GlebeError(climsg::cannotReadPicture(displayPath(path), r.fault.text));
+    };
     if (r.info == nullptr)
         fail();
     png_uint_32 width = 0;
@@ -105,7 +108,8 @@ void readGreyPngRows(const std::filesystem::path& path, const GreySizeCheck& siz
             png_init_io(r.png, file.get());
             png_set_sig_bytes(r.png, sizeof signature);
             png_read_info(r.png, r.info);
-            png_get_IHDR(r.png, r.info, &width, &height, &depth, &type, &interlace, nullptr, nullptr);
+            png_get_IHDR(r.png, r.info, &width, &height, &depth, &type, &interlace, nullptr,
+                         nullptr);
             plainGrey = type == PNG_COLOR_TYPE_GRAY && (depth == 8 || depth == 16) &&
                         png_get_valid(r.png, r.info, PNG_INFO_tRNS) == 0;
             if (!plainGrey) {
@@ -132,7 +136,8 @@ void readGreyPngRows(const std::filesystem::path& path, const GreySizeCheck& siz
         if (!guarded(r.png, [&] { png_read_image(r.png, rows.data()); }))
             fail();
     }
-    std::unique_ptr<const Luminance> luminance = plainGrey ? nullptr : std::make_unique<const Luminance>();
+    std::unique_ptr<const Luminance> luminance =
+        plainGrey ? nullptr : std::make_unique<const Luminance>();
     std::vector<std::uint16_t> grey(width);
     for (png_uint_32 y = 0; y < height; ++y) {
         const png_byte* in = whole ? bytes.data() + y * rowBytes : bytes.data();
@@ -141,7 +146,8 @@ void readGreyPngRows(const std::filesystem::path& path, const GreySizeCheck& siz
         // 16-bit values come most significant byte first.
         for (std::size_t x = 0; x < width; ++x) {
             if (plainGrey) {
-                grey[x] = depth == 16 ? bigEndian16(in + 2 * x) : static_cast<std::uint16_t>(in[x] << 8);
+                grey[x] =
+                    depth == 16 ? bigEndian16(in + 2 * x) : static_cast<std::uint16_t>(in[x] << 8);
                 continue;
             }
             // Transparency says nothing of height: alpha is passed over.

@@ -21,4 +21,5 @@ using GreyRowSink = std::function<void(int y, std::span<const std::uint16_t> row
 // Throws GlebeError "Cannot open file ..." as openRegularFile does, "... is
 // no PNG picture ..." for another kind of file, "Cannot read the picture
 // ..." for a damaged picture, and what the callbacks throw.
-void readGreyPngRows(const std::filesystem::path& path, const GreySizeCheck& size, const GreyRowSink& row);
+void readGreyPngRows(const std::filesystem::path& path, const GreySizeCheck& size,
+                     const GreyRowSink& row);

@@ -128,7 +128,8 @@ void deflatePart(Part& part, std::size_t rowBytes, int level, bool first, bool l
             fed = ++piece == pieces;
         }
         makeRoom(part, 1);
-        const auto room = static_cast<uInt>(std::min<std::size_t>(part.capacity - part.size, 1u << 30));
+        const auto room =
+            static_cast<uInt>(std::min<std::size_t>(part.capacity - part.size, 1u << 30));
         stream.next_out = part.out + part.size;
         stream.avail_out = room;
         const int flush = fed ? (last ? Z_FINISH : Z_SYNC_FLUSH) : Z_NO_FLUSH;
@@ -173,8 +174,8 @@ std::optional<DeflatedRows> deflatePngRows(std::span<const std::uint8_t> pixels,
         const std::size_t end = rows * (i + 1) / parts;
         pieces[i].rows = pixels.subspan(begin * rowBytes, (end - begin) * rowBytes);
         const std::size_t input = pieces[i].rows.size() + (end - begin);
-        outBytes[i] = aligned(compressBound(static_cast<uLong>(input)) + kHeaderBytes +
-                              kCheckBytes + kAlign);
+        outBytes[i] =
+            aligned(compressBound(static_cast<uLong>(input)) + kHeaderBytes + kCheckBytes + kAlign);
         blockBytes += kCompressorBytes + outBytes[i];
     }
     DeflatedRows result;
@@ -200,8 +201,8 @@ std::optional<DeflatedRows> deflatePngRows(std::span<const std::uint8_t> pixels,
         if (!piece.done)
             return std::nullopt;
         const std::size_t rowsIn = piece.rows.size() / rowBytes;
-        adler = adler32_combine(adler, piece.adler,
-                                static_cast<z_off_t>(piece.rows.size() + rowsIn));
+        adler =
+            adler32_combine(adler, piece.adler, static_cast<z_off_t>(piece.rows.size() + rowsIn));
     }
     Part& end = pieces.back();
     makeRoom(end, kCheckBytes);

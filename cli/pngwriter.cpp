@@ -32,8 +32,7 @@ struct PngWriter::Library {
 // The library reports errors by a long jump back to the point set here, so
 // each step runs in a frame of its own that holds nothing to destroy; the
 // error becomes an exception only after the jump.
-template <class Step>
-void PngWriter::run(Step&& step)
+template <class Step> void PngWriter::run(Step&& step)
 {
     bool failed = false;
     if (setjmp(png_jmpbuf(library_->png)) != 0)
@@ -74,11 +73,11 @@ PngWriter::PngWriter(const ChunkSink& sink, int width, int height, Format format
                      std::string shownTarget)
     : library_(new Library), sink_(sink),
       rowBytes_(static_cast<std::size_t>(width) * (format == Format::Grey16 ? 2 : 3)),
-      compression_(compression),
-      shownTarget_(std::move(shownTarget))
+      compression_(compression), shownTarget_(std::move(shownTarget))
 {
     pending_.reserve(kPendingBytes);
-    library_->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &library_->fault, keepPngError, dropPngWarning);
+    library_->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &library_->fault, keepPngError,
+                                            dropPngWarning);
     if (library_->png != nullptr)
         library_->info = png_create_info_struct(library_->png);
     if (library_->info == nullptr) {

@@ -43,8 +43,7 @@ public:
 private:
     struct Library;
     // Runs a step of the library; on its error, throws as writeRow() says.
-    template <class Step>
-    void run(Step&& step);
+    template <class Step> void run(Step&& step);
     static void writeData(void* self, const std::uint8_t* data, std::size_t length);
     void flushPending();
 

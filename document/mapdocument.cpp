@@ -59,9 +59,10 @@ void MapDocument::readStatics()
     if (!variant || !named)
         return;
     try {
-        statics_ = MapStatics::read(resolveNoCase(gameDir_, staticsIndexName(named->number, named->xLayer)),
-                                    resolveNoCase(gameDir_, staticsDataName(named->number, named->xLayer)),
-                                    variant->width / 8, variant->blockHeight, staticsProblem_);
+        statics_ = MapStatics::read(
+            resolveNoCase(gameDir_, staticsIndexName(named->number, named->xLayer)),
+            resolveNoCase(gameDir_, staticsDataName(named->number, named->xLayer)),
+            variant->width / 8, variant->blockHeight, staticsProblem_);
     } catch (const GlebeError& error) {
         // A statics file that cannot be read leaves the map without statics.
         staticsProblem_ = error.what();

@@ -74,7 +74,8 @@ public:
     void load(const std::filesystem::path& mapPath, const std::filesystem::path& gameDir);
     // Takes files already read as the loaded ones, as load() does once it has
     // read them (tests hand over maps made in memory). Emits loaded().
-    void adopt(GameFiles files, const std::filesystem::path& mapPath, const std::filesystem::path& gameDir);
+    void adopt(GameFiles files, const std::filesystem::path& mapPath,
+               const std::filesystem::path& gameDir);
     // Reads the loaded map file again in place of the image in memory; the
     // changes in memory are gone. Emits reloaded(). Nothing without files.
     void reload();
@@ -108,8 +109,8 @@ signals:
 
 private:
     // Makes `files` the loaded ones, read from `mapPath` as it was at `stamp`.
-    void take(GameFiles files, const std::filesystem::path& mapPath, const std::filesystem::path& gameDir,
-              std::optional<FileStamp> stamp);
+    void take(GameFiles files, const std::filesystem::path& mapPath,
+              const std::filesystem::path& gameDir, std::optional<FileStamp> stamp);
     // Every cell write of the image marks the map changed and is reported.
     void watchCells();
     void setModified(bool modified);

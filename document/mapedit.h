@@ -32,8 +32,7 @@ public:
     // Records the old value of (x, y), then writes what `compute` makes of
     // it, as painting does: the entry comes first, so a computation that
     // throws leaves it recorded and the cell as it was.
-    template <typename Compute>
-    bool change(int x, int y, Compute&& compute)
+    template <typename Compute> bool change(int x, int y, Compute&& compute)
     {
         const std::optional<MapCell> old = map_.ReadCell(x, y);
         if (!old)

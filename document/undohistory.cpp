@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <iterator>
 
-namespace {
+namespace
+{
 
 // The cell `entry` names as it is in the map now; the entry itself for a
 // cell outside the map, which no write will reach anyway.
@@ -42,15 +43,19 @@ UndoHistory::PackedCell UndoHistory::pack(const UndoEntry& entry)
     const auto x = static_cast<std::uint16_t>(entry.x);
     const auto y = static_cast<std::uint16_t>(entry.y);
     const auto altitude = static_cast<std::uint8_t>(entry.altitude);
-    return PackedCell{static_cast<std::uint8_t>(x),      static_cast<std::uint8_t>(x >> 8),
-                      static_cast<std::uint8_t>(y),      static_cast<std::uint8_t>(y >> 8),
+    return PackedCell{static_cast<std::uint8_t>(x),
+                      static_cast<std::uint8_t>(x >> 8),
+                      static_cast<std::uint8_t>(y),
+                      static_cast<std::uint8_t>(y >> 8),
                       static_cast<std::uint8_t>(entry.tileId),
-                      static_cast<std::uint8_t>(entry.tileId >> 8), altitude};
+                      static_cast<std::uint8_t>(entry.tileId >> 8),
+                      altitude};
 }
 
 UndoEntry UndoHistory::unpack(const PackedCell& cell)
 {
-    return UndoEntry{cell[0] | cell[1] << 8, cell[2] | cell[3] << 8, static_cast<std::int8_t>(cell[6]),
+    return UndoEntry{cell[0] | cell[1] << 8, cell[2] | cell[3] << 8,
+                     static_cast<std::int8_t>(cell[6]),
                      static_cast<std::uint16_t>(cell[4] | cell[5] << 8)};
 }
 
@@ -125,7 +130,8 @@ bool UndoHistory::undoCell(MapImage& map)
             if (strokesAbove == 0)
                 openStrokeOnTop_ = false;
         }
-        const auto at = cells_.begin() + static_cast<std::ptrdiff_t>(cells_.size() - cellsAbove - 1);
+        const auto at =
+            cells_.begin() + static_cast<std::ptrdiff_t>(cells_.size() - cellsAbove - 1);
         const UndoEntry entry = unpack(*at);
         cells_.erase(at);
         redoCells_.push_back(pack(cellNow(map, entry)));
@@ -171,7 +177,8 @@ bool UndoHistory::redo(MapImage& map)
             strokes_.insert(strokeAt, Stroke{1, step.kind});
         const UndoEntry entry = unpack(redoCells_.back());
         redoCells_.pop_back();
-        cells_.insert(cells_.end() - static_cast<std::ptrdiff_t>(cellsAbove), pack(cellNow(map, entry)));
+        cells_.insert(cells_.end() - static_cast<std::ptrdiff_t>(cellsAbove),
+                      pack(cellNow(map, entry)));
         writeEntry(map, entry);
         changed();
         return true;

@@ -102,8 +102,7 @@ private:
     static UndoEntry unpack(const PackedCell& cell);
     // Writes the newest cell of `from` into the map and keeps the value it
     // replaces as the newest of `to`: an undo step one way, a redo step the other.
-    template <typename From, typename To>
-    static void swapNewest(From& from, To& to, MapImage& map);
+    template <typename From, typename To> static void swapNewest(From& from, To& to, MapImage& map);
     void dropOldestStrokes();
     void changed() const;
 
@@ -125,7 +124,10 @@ private:
 class UndoStroke
 {
 public:
-    UndoStroke(UndoHistory& history, StrokeKind kind) : history_(history) { history_.beginStroke(kind); }
+    UndoStroke(UndoHistory& history, StrokeKind kind) : history_(history)
+    {
+        history_.beginStroke(kind);
+    }
     ~UndoStroke() { history_.endStroke(); }
     UndoStroke(const UndoStroke&) = delete;
     UndoStroke& operator=(const UndoStroke&) = delete;

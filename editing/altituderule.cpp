@@ -1,11 +1,12 @@
 #include "editing/altituderule.h"
 
-#include "editing/randomsource.h"
 #include "base/numbertext.h"
+#include "editing/randomsource.h"
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 long long clampAltitude(long long value)
 {
@@ -40,6 +41,7 @@ int ApplyAltitudeMode(int altitude, const AltitudeSettings& settings, RandomSour
     }
     value = clampAltitude(value);
     if (settings.addRandomAltitude)
-        value = clampAltitude(value + randomAltitudeOffset(StrToInt(settings.randomRangeText), random));
+        value =
+            clampAltitude(value + randomAltitudeOffset(StrToInt(settings.randomRangeText), random));
     return static_cast<int>(value);
 }

@@ -19,7 +19,8 @@
 
 namespace
 {
-const QString kClipType = QString::fromLatin1(kCellClipType.data(), static_cast<qsizetype>(kCellClipType.size()));
+const QString kClipType =
+    QString::fromLatin1(kCellClipType.data(), static_cast<qsizetype>(kCellClipType.size()));
 
 // The chosen area: a dashed frame that shows on any tile.
 void drawDashedFrame(QPainter& painter, const QRect& rect)
@@ -36,7 +37,8 @@ AreaClipController::AreaClipController(MapDocument& document, GridControl* grid,
                                        AreaClipHooks hooks, QObject* parent)
     : QObject(parent), document_(document), grid_(grid), window_(window), hooks_(std::move(hooks))
 {
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), grid_, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), grid_, nullptr, nullptr,
+                                 Qt::WidgetWithChildrenShortcut);
     escape->setObjectName("DropAreaKey");
     connect(escape, &QShortcut::activated, this, [this] {
         if (pasting())
@@ -54,8 +56,9 @@ void AreaClipController::select(int x0, int y0, int x1, int y1)
         return;
     }
     const auto held = [](int v, int size) { return std::clamp(v, 0, size - 1); };
-    selection_ = QRect(QPoint(held(std::min(x0, x1), map->width()), held(std::min(y0, y1), map->height())),
-                       QPoint(held(std::max(x0, x1), map->width()), held(std::max(y0, y1), map->height())));
+    selection_ =
+        QRect(QPoint(held(std::min(x0, x1), map->width()), held(std::min(y0, y1), map->height())),
+              QPoint(held(std::max(x0, x1), map->width()), held(std::max(y0, y1), map->height())));
     notify();
 }
 
@@ -70,10 +73,12 @@ void AreaClipController::copy()
     const MapImage* map = document_.cells();
     if (map == nullptr || !selection_)
         return;
-    const CellArea area = liftArea(*map, selection_->left(), selection_->top(), selection_->right(), selection_->bottom());
+    const CellArea area = liftArea(*map, selection_->left(), selection_->top(), selection_->right(),
+                                   selection_->bottom());
     const std::vector<std::uint8_t> bytes = encodeCellClip(area);
     auto* data = new QMimeData;
-    data->setData(kClipType, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    data->setData(kClipType, QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                        static_cast<qsizetype>(bytes.size())));
     data->setText(QString::fromStdString(cellClipText(area)));
     QGuiApplication::clipboard()->setMimeData(data);
 }
@@ -85,8 +90,9 @@ void AreaClipController::paste()
         if (data == nullptr || !data->hasFormat(kClipType))
             throw GlebeError(std::string(msg::NotCopiedCells));
         const QByteArray bytes = data->data(kClipType);
-        startPaste(decodeCellClip(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                            static_cast<std::size_t>(bytes.size()))));
+        startPaste(
+            decodeCellClip(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                     static_cast<std::size_t>(bytes.size()))));
     } catch (const GlebeError& error) {
         Dialogs::instance().showError(window_, QString::fromUtf8(error.what()));
     }
@@ -189,24 +195,26 @@ QString AreaClipController::dryRunText() const
     if (!refusal_.isEmpty())
         return refusal_;
     const CellChangeCounts counts = countPaste(*map, *floating_, placement());
-    return QString::fromStdString(editmsg::pasteDryRunText(floating_->width, floating_->height, pastePosition_.x(),
-                                                           pastePosition_.y(), counts.changedCells,
-                                                           counts.clampedAltitudes));
+    return QString::fromStdString(
+        editmsg::pasteDryRunText(floating_->width, floating_->height, pastePosition_.x(),
+                                 pastePosition_.y(), counts.changedCells, counts.clampedAltitudes));
 }
 
 QString AreaClipController::pasteStatusText() const
 {
     if (!floating_)
         return {};
-    return QString::fromStdString(refusal_.isEmpty() ? editmsg::floatingAreaText(floating_->width, floating_->height)
-                                                     : editmsg::refusedPasteText(floating_->width, floating_->height,
-                                                                                 refusal_.toStdString()));
+    return QString::fromStdString(
+        refusal_.isEmpty() ? editmsg::floatingAreaText(floating_->width, floating_->height)
+                           : editmsg::refusedPasteText(floating_->width, floating_->height,
+                                                       refusal_.toStdString()));
 }
 
 QString AreaClipController::chooseStatusText() const
 {
-    return QString::fromStdString(selection_ ? editmsg::chosenAreaText(selection_->width(), selection_->height())
-                                             : std::string(editmsg::ChooseArea));
+    return QString::fromStdString(
+        selection_ ? editmsg::chosenAreaText(selection_->width(), selection_->height())
+                   : std::string(editmsg::ChooseArea));
 }
 
 void AreaClipController::pastePress(int col, int row)
@@ -241,8 +249,12 @@ void AreaClipController::chooseMove(QPoint pos, Qt::MouseButtons buttons)
     // Dragged past the cells: the area reaches to the last one on that side.
     if (!cell.isValid()) {
         const QRect view = grid_->viewport()->rect();
-        cell.col = pos.x() < view.left() ? grid_->leftColumn() : grid_->cellAt(QPoint(std::min(pos.x(), view.right()), 0)).col;
-        cell.row = pos.y() < view.top() ? grid_->topRow() : grid_->cellAt(QPoint(0, std::min(pos.y(), view.bottom()))).row;
+        cell.col = pos.x() < view.left()
+                       ? grid_->leftColumn()
+                       : grid_->cellAt(QPoint(std::min(pos.x(), view.right()), 0)).col;
+        cell.row = pos.y() < view.top()
+                       ? grid_->topRow()
+                       : grid_->cellAt(QPoint(0, std::min(pos.y(), view.bottom()))).row;
         if (!cell.isValid())
             return;
     }
@@ -256,11 +268,20 @@ bool AreaClipController::chooseByKey(const QKeyEvent* key)
         return false;
     QPoint step;
     switch (key->key()) {
-    case Qt::Key_Left: step = QPoint(-1, 0); break;
-    case Qt::Key_Right: step = QPoint(1, 0); break;
-    case Qt::Key_Up: step = QPoint(0, -1); break;
-    case Qt::Key_Down: step = QPoint(0, 1); break;
-    default: return false;
+    case Qt::Key_Left:
+        step = QPoint(-1, 0);
+        break;
+    case Qt::Key_Right:
+        step = QPoint(1, 0);
+        break;
+    case Qt::Key_Up:
+        step = QPoint(0, -1);
+        break;
+    case Qt::Key_Down:
+        step = QPoint(0, 1);
+        break;
+    default:
+        return false;
     }
     // A new area starts at the current cell.
     if (!selection_)
@@ -279,8 +300,8 @@ bool AreaClipController::chooseByKey(const QKeyEvent* key)
 void AreaClipController::drawOverlay(QPainter& painter) const
 {
     if (selection_)
-        drawDashedFrame(painter, grid_->cellsRect(selection_->left(), selection_->top(), selection_->right(),
-                                                  selection_->bottom()));
+        drawDashedFrame(painter, grid_->cellsRect(selection_->left(), selection_->top(),
+                                                  selection_->right(), selection_->bottom()));
     if (floating_) {
         const QRect rect = grid_->cellsRect(pastePosition_.x(), pastePosition_.y(),
                                             pastePosition_.x() + floating_->width - 1,
@@ -290,14 +311,16 @@ void AreaClipController::drawOverlay(QPainter& painter) const
             const QRect view = painter.clipBoundingRect().toAlignedRect().intersected(rect);
             const GridCoord first = grid_->cellAt(view.topLeft());
             const GridCoord last = grid_->cellAt(view.bottomRight());
-            for (int y = std::max(first.row, pastePosition_.y()); first.isValid() && y <= last.row; ++y)
+            for (int y = std::max(first.row, pastePosition_.y()); first.isValid() && y <= last.row;
+                 ++y)
                 for (int x = std::max(first.col, pastePosition_.x()); x <= last.col; ++x) {
                     const int ax = x - pastePosition_.x();
                     const int ay = y - pastePosition_.y();
                     if (ax >= floating_->width || ay >= floating_->height)
                         continue;
                     bool clamped = false;
-                    hooks_.drawCell(painter, recast_.apply(floating_->at(ax, ay), clamped), grid_->cellRect(x, y));
+                    hooks_.drawCell(painter, recast_.apply(floating_->at(ax, ay), clamped),
+                                    grid_->cellRect(x, y));
                 }
         }
         painter.fillRect(rect, QColor(80, 160, 255, 60));

@@ -36,8 +36,8 @@ class AreaClipController : public QObject
 {
     Q_OBJECT
 public:
-    AreaClipController(MapDocument& document, GridControl* grid, QWidget* window, AreaClipHooks hooks,
-                       QObject* parent);
+    AreaClipController(MapDocument& document, GridControl* grid, QWidget* window,
+                       AreaClipHooks hooks, QObject* parent);
 
     // The chosen rectangle in map cells; empty when none is chosen.
     std::optional<QRect> selection() const { return selection_; }

@@ -26,7 +26,8 @@ namespace
 // Visits every cell of the area that lands on the map and is not spared,
 // with its old and its new content.
 template <typename Visit>
-CellChangeCounts visitPaste(const MapImage& map, const CellArea& area, const PastePlacement& p, Visit visit)
+CellChangeCounts visitPaste(const MapImage& map, const CellArea& area, const PastePlacement& p,
+                            Visit visit)
 {
     CellChangeCounts counts;
     for (int ay = 0; ay < area.height; ++ay) {
@@ -49,7 +50,8 @@ CellChangeCounts visitPaste(const MapImage& map, const CellArea& area, const Pas
 }
 } // namespace
 
-CellChangeCounts countPaste(const MapImage& map, const CellArea& area, const PastePlacement& placement)
+CellChangeCounts countPaste(const MapImage& map, const CellArea& area,
+                            const PastePlacement& placement)
 {
     return visitPaste(map, area, placement, [](int, int, MapCell, MapCell) {});
 }

@@ -16,7 +16,6 @@ class MapStatics;
 // to the map; an empty area when the map has no cells.
 CellArea liftArea(const MapImage& map, int x0, int y0, int x1, int y1);
 
-
 // Where and how an area lands: its top-left cell on map cell (x, y), each
 // cell recast; cells on statics of `spared` (when set) are left as they are.
 struct PastePlacement {
@@ -28,7 +27,8 @@ struct PastePlacement {
 
 // Counts what placeArea would do, changing nothing. Cells that fall outside
 // the map, or on statics that painting spares, count for neither figure.
-CellChangeCounts countPaste(const MapImage& map, const CellArea& area, const PastePlacement& placement);
+CellChangeCounts countPaste(const MapImage& map, const CellArea& area,
+                            const PastePlacement& placement);
 
 // Writes the area onto the map through its one write path, which records
 // every cell that changes; cells that would keep their content are left

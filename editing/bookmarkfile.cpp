@@ -1,11 +1,11 @@
 #include "editing/bookmarkfile.h"
 
-#include "base/programdir.h"
 #include "base/numbertext.h"
+#include "base/programdir.h"
+#include "base/xmlscanner.h"
 #include "gamefiles/fileio.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/textfile.h"
-#include "base/xmlscanner.h"
 
 std::filesystem::path bookmarkFilePath()
 {

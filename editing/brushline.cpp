@@ -17,7 +17,8 @@ std::optional<StampCellSpec> ParseBrushLine(std::string_view line)
 
     std::string_view tileText = line.substr(secondComma + 1);
     const auto lastKept = tileText.find_last_not_of(" \t\r\n\f\v");
-    tileText = lastKept == std::string_view::npos ? std::string_view{} : tileText.substr(0, lastKept + 1);
+    tileText =
+        lastKept == std::string_view::npos ? std::string_view{} : tileText.substr(0, lastKept + 1);
 
     try {
         const int column = StrToInt(line.substr(0, firstComma));

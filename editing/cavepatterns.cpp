@@ -2,7 +2,8 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 
 // The cave tile set in its 3 x 3 arrangement:
 //   1D3 1D4 1D5
@@ -14,12 +15,13 @@ constexpr std::uint16_t kBottomLeft = 0x1D9, kBottom = 0x1D8, kBottomRight = 0x1
 
 constexpr StampCellSpec kTopRows[] = {{0, 0, kTopLeft}, {1, 0, kTop},    {2, 0, kTopRight},
                                       {0, 1, kLeft},    {1, 1, kMiddle}, {2, 1, kRight}};
-constexpr StampCellSpec kRightColumns[] = {{0, 0, kTop},    {1, 0, kTopRight}, {0, 1, kMiddle},
-                                           {1, 1, kRight},  {0, 2, kBottom},   {1, 2, kBottomRight}};
-constexpr StampCellSpec kBottomRows[] = {{0, 0, kLeft},       {1, 0, kMiddle}, {2, 0, kRight},
-                                         {0, 1, kBottomLeft}, {1, 1, kBottom}, {2, 1, kBottomRight}};
-constexpr StampCellSpec kLeftColumns[] = {{0, 0, kTopLeft},    {1, 0, kTop},   {0, 1, kLeft},
-                                          {1, 1, kMiddle},     {0, 2, kBottomLeft}, {1, 2, kBottom}};
+constexpr StampCellSpec kRightColumns[] = {{0, 0, kTop},   {1, 0, kTopRight}, {0, 1, kMiddle},
+                                           {1, 1, kRight}, {0, 2, kBottom},   {1, 2, kBottomRight}};
+constexpr StampCellSpec kBottomRows[] = {{0, 0, kLeft},   {1, 0, kMiddle},
+                                         {2, 0, kRight},  {0, 1, kBottomLeft},
+                                         {1, 1, kBottom}, {2, 1, kBottomRight}};
+constexpr StampCellSpec kLeftColumns[] = {{0, 0, kTopLeft}, {1, 0, kTop},        {0, 1, kLeft},
+                                          {1, 1, kMiddle},  {0, 2, kBottomLeft}, {1, 2, kBottom}};
 constexpr StampCellSpec kWholeSet[] = {{0, 0, kTopLeft},    {1, 0, kTop},    {2, 0, kTopRight},
                                        {0, 1, kLeft},       {1, 1, kMiddle}, {2, 1, kRight},
                                        {0, 2, kBottomLeft}, {1, 2, kBottom}, {2, 2, kBottomRight}};
@@ -34,8 +36,8 @@ constexpr StampCellSpec kSingle13[] = {{0, 0, kBottom}};
 constexpr StampCellSpec kSingle14[] = {{0, 0, kBottomRight}};
 
 const std::array<std::span<const StampCellSpec>, kCaveButtonCount> kPatterns{
-    kTopRows,  kRightColumns, kBottomRows, kLeftColumns, kWholeSet, kSingle6,  kSingle7,
-    kSingle8,  kSingle9,      kSingle10,   kSingle11,    kSingle12, kSingle13, kSingle14};
+    kTopRows, kRightColumns, kBottomRows, kLeftColumns, kWholeSet, kSingle6,  kSingle7,
+    kSingle8, kSingle9,      kSingle10,   kSingle11,    kSingle12, kSingle13, kSingle14};
 
 } // namespace
 

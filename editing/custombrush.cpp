@@ -1,8 +1,8 @@
 #include "editing/custombrush.h"
 
-#include "editing/brushline.h"
-#include "base/programdir.h"
 #include "base/numbertext.h"
+#include "base/programdir.h"
+#include "editing/brushline.h"
 #include "gamefiles/fileio.h"
 #include "gamefiles/filename.h"
 #include "gamefiles/textfile.h"

@@ -2,9 +2,11 @@
 
 #include "gamefiles/messages.h"
 
-namespace editmsg {
+namespace editmsg
+{
 
-namespace {
+namespace
+{
 
 std::string cellCount(std::size_t cells)
 {
@@ -118,6 +120,6 @@ std::string editmsg::refusedPasteText(int width, int height, std::string_view wh
 std::string editmsg::pasteDryRunText(int width, int height, int x, int y, std::uint64_t cells,
                                      std::uint64_t clamped)
 {
-    return floatingAreaText(width, height) + " at " + std::to_string(x) + ", " + std::to_string(y) + ": " +
-           msg::cellsWouldChange(cells, clamped);
+    return floatingAreaText(width, height) + " at " + std::to_string(x) + ", " + std::to_string(y) +
+           ": " + msg::cellsWouldChange(cells, clamped);
 }

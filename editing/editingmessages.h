@@ -9,7 +9,8 @@
 #include <string_view>
 
 // Texts the painting, undo and navigation rules show, each held once.
-namespace editmsg {
+namespace editmsg
+{
 
 // Shown when the altitude operand lies outside the signed byte range.
 inline constexpr std::string_view ZOutOfRange = "Z must be between -128 to 127!";
@@ -28,7 +29,8 @@ std::string floatingAreaText(int width, int height);
 std::string refusedPasteText(int width, int height, std::string_view why);
 // What placing the floating area here would do: "Paste 12 x 5 at 100, 40:
 // 40 cells would change; 3 altitudes would be clamped."
-std::string pasteDryRunText(int width, int height, int x, int y, std::uint64_t cells, std::uint64_t clamped);
+std::string pasteDryRunText(int width, int height, int x, int y, std::uint64_t cells,
+                            std::uint64_t clamped);
 
 // "The tile group "%s" holds no tile ids." with the group's name.
 std::string emptyTileGroup(std::string_view groupName);

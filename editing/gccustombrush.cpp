@@ -1,14 +1,14 @@
 #include "editing/gccustombrush.h"
 
+#include "base/numbertext.h"
+#include "base/programdir.h"
 #include "editing/editingmessages.h"
+#include "tilesets/texturelist.h"
+#include "tilesets/tilepalette.h"
 #include "ui/dialogs.h"
 #include "ui/errorreport.h"
 #include "ui/gridcontrol.h"
-#include "base/programdir.h"
 #include "ui/tilecell.h"
-#include "tilesets/tilepalette.h"
-#include "base/numbertext.h"
-#include "tilesets/texturelist.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,14 +1,14 @@
 #include "editing/mapeditcontroller.h"
 
+#include "base/numbertext.h"
+#include "document/mapdocument.h"
 #include "editing/editingmessages.h"
 #include "editing/navigation.h"
-#include "document/mapdocument.h"
+#include "gamefiles/glebeerror.h"
+#include "gamefiles/mapimage.h"
 #include "ui/dialogs.h"
 #include "ui/errorreport.h"
 #include "ui/gridcontrol.h"
-#include "base/numbertext.h"
-#include "gamefiles/glebeerror.h"
-#include "gamefiles/mapimage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,15 +16,16 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPainter>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 const QColor kNavy(0, 0, 128);
 
@@ -87,9 +88,8 @@ MapEditController::MapEditController(MapDocument& document, const MapEditControl
     GridControl* grid = controls_.grid;
     grid->setKeyHook([this](QKeyEvent* event) { return MainDrawGridKeyDown(event); });
     if (controls_.brushSizeMover && controls_.brushSizeEdit)
-        connect(controls_.brushSizeMover, &QSpinBox::valueChanged, this, [this](int value) {
-            controls_.brushSizeEdit->setText(QString::number(value));
-        });
+        connect(controls_.brushSizeMover, &QSpinBox::valueChanged, this,
+                [this](int value) { controls_.brushSizeEdit->setText(QString::number(value)); });
     if (controls_.randomRangeUpDown && controls_.randomRangeEdit) {
         connect(controls_.randomRangeUpDown, &QSpinBox::valueChanged, this,
                 [this] { udRValueClick(); });
@@ -99,10 +99,9 @@ MapEditController::MapEditController(MapDocument& document, const MapEditControl
     }
     if (controls_.coordGoButton)
         connect(controls_.coordGoButton, &QAbstractButton::clicked, this, [this] { JumpToCell(); });
-    for (QObject* watched : {static_cast<QObject*>(controls_.zValueEdit),
-                             static_cast<QObject*>(controls_.xJumpEdit),
-                             static_cast<QObject*>(controls_.yJumpEdit),
-                             static_cast<QObject*>(controls_.window)}) {
+    for (QObject* watched :
+         {static_cast<QObject*>(controls_.zValueEdit), static_cast<QObject*>(controls_.xJumpEdit),
+          static_cast<QObject*>(controls_.yJumpEdit), static_cast<QObject*>(controls_.window)}) {
         if (watched)
             watched->installEventFilter(this);
     }
@@ -202,14 +201,15 @@ bool MapEditController::eventFilter(QObject* watched, QEvent* event)
     if (watched == controls_.zValueEdit) {
         const QString text = key->text();
         // A Ctrl combination is a shortcut of the edit (select all, copy), not typing.
-        const bool shortcut = (key->modifiers() & Qt::ControlModifier) &&
-                              !(key->modifiers() & Qt::AltModifier);
+        const bool shortcut =
+            (key->modifiers() & Qt::ControlModifier) && !(key->modifiers() & Qt::AltModifier);
         if (!shortcut && !text.isEmpty() && !zEditAcceptsCharacter(text.front())) {
             updateStatusLine();
             return true;
         }
         // The status line shows the Z text, so it follows after the edit.
-        QMetaObject::invokeMethod(this, [this] { updateStatusLine(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { updateStatusLine(); }, Qt::QueuedConnection);
         return false;
     }
     if (watched == controls_.xJumpEdit || watched == controls_.yJumpEdit)

@@ -112,8 +112,8 @@ private:
     RandomSource random_;
     PaintEngine engine_{random_};
     BookmarkArray bookmarks_{};
-    bool bookmarksRead_ = false;      // the file was read (or there was none)
-    bool bookmarksSetInRun_ = false;  // Ctrl+Alt+digit was pressed in this run
+    bool bookmarksRead_ = false;     // the file was read (or there was none)
+    bool bookmarksSetInRun_ = false; // Ctrl+Alt+digit was pressed in this run
 };
 
 // The style option an up-down is drawn with, for finding its arrows.

@@ -1,8 +1,8 @@
 #include "editing/maprecovery.h"
 
 #include "editing/editingmessages.h"
-#include "ui/dialogs.h"
 #include "gamefiles/fileio.h"
+#include "ui/dialogs.h"
 
 #include <QString>
 #include <QWidget>
@@ -44,8 +44,8 @@ const std::filesystem::path& MapRecovery::journalFile()
     unavailable_.clear();
     for (int slot = 1; slot <= kRecoveryJournalSlots; ++slot) {
         const std::filesystem::path file = recoveryJournalFile(recoveryDirectory(), slot);
-        auto lock = std::make_unique<QLockFile>(
-            QString::fromStdU16String(file.u16string()) + QStringLiteral(".lock"));
+        auto lock = std::make_unique<QLockFile>(QString::fromStdU16String(file.u16string()) +
+                                                QStringLiteral(".lock"));
         lock->setStaleLockTime(0);
         errno = 0;
         if (!lock->tryLock(0)) {
@@ -77,7 +77,8 @@ const std::filesystem::path& MapRecovery::journalFile()
     return journalFile_;
 }
 
-void MapRecovery::mapLoaded(const std::filesystem::path& mapPath, const std::filesystem::path& gameDir)
+void MapRecovery::mapLoaded(const std::filesystem::path& mapPath,
+                            const std::filesystem::path& gameDir)
 {
     // Full paths: the next start may run in another working folder.
     std::error_code error;

@@ -30,7 +30,10 @@ public:
     // under the pointer, whatever the tool), after the grid's own handling
     // (a left press has selected its cell). (column, row) as the grid's
     // cellAt: negative outside the cells.
-    virtual void pressed(Qt::MouseButton button, int column, int row) { (void)button, (void)column, (void)row; }
+    virtual void pressed(Qt::MouseButton button, int column, int row)
+    {
+        (void)button, (void)column, (void)row;
+    }
     // The pointer moved over the view, or was dragged outside it.
     virtual void moved(QPoint position, Qt::MouseButtons buttons) { (void)position, (void)buttons; }
     virtual void released(Qt::MouseButton button) { (void)button; }
@@ -38,7 +41,11 @@ public:
     virtual void pointerLost() {}
     // A key pressed in the grid before the grid's own navigation; true
     // takes it.
-    virtual bool keyPressed(QKeyEvent* event) { (void)event; return false; }
+    virtual bool keyPressed(QKeyEvent* event)
+    {
+        (void)event;
+        return false;
+    }
 
     // What the status line shows in place of the painting mode while the
     // tool is active; empty: the painting mode.

@@ -1,15 +1,16 @@
 #include "editing/paintengine.h"
 
+#include "base/numbertext.h"
+#include "document/mapedit.h"
 #include "editing/brushline.h"
 #include "editing/cavepatterns.h"
 #include "editing/randomsource.h"
-#include "document/mapedit.h"
-#include "base/numbertext.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/mapstatics.h"
 #include "gamefiles/messages.h"
 
-namespace {
+namespace
+{
 
 AltitudeSettings altitudeSettings(const PaintSettings& settings)
 {
@@ -24,7 +25,8 @@ bool drawsFromGroup(const PaintSettings& settings)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // A tile id taken for painting: cutting it to 16 bits would paint a tile
 // nobody chose.
@@ -58,7 +60,8 @@ std::uint16_t PickRandomTile(const TTileNamed& group, RandomSource& random)
     return checkedTileId(StrToInt(group.TileIds[static_cast<std::size_t>(index)]));
 }
 
-SelectResult PaintEngine::selectCell(MapEdit* map, const PaintSettings& settings, int column, int row)
+SelectResult PaintEngine::selectCell(MapEdit* map, const PaintSettings& settings, int column,
+                                     int row)
 {
     const int z = StrToInt(settings.zText);
     if (z < kMinAltitude || z > kMaxAltitude)
@@ -95,7 +98,8 @@ SelectResult PaintEngine::selectCell(MapEdit* map, const PaintSettings& settings
     return SelectResult::Done;
 }
 
-namespace {
+namespace
+{
 
 bool spared(const PaintSettings& settings, int x, int y)
 {
@@ -110,13 +114,15 @@ void PaintEngine::PaintCell(MapEdit& map, const PaintSettings& settings, int x, 
         return;
     // Refused before the undo entry, so the failing cell leaves no trace.
     const std::optional<std::uint16_t> selected =
-        settings.drawingMode == kDrawingModeSelectedTile ? std::optional(checkedTileId(settings.selectedTileId))
-                                                         : std::nullopt;
+        settings.drawingMode == kDrawingModeSelectedTile
+            ? std::optional(checkedTileId(settings.selectedTileId))
+            : std::nullopt;
     map.change(x, y, [&](MapCell before) {
         std::uint16_t tile = selected.value_or(before.tileId);
         if (drawsFromGroup(settings))
             tile = PickRandomTile(settings.group, random_);
-        const int altitude = ApplyAltitudeMode(before.altitude, altitudeSettings(settings), random_);
+        const int altitude =
+            ApplyAltitudeMode(before.altitude, altitudeSettings(settings), random_);
         return MapCell{tile, static_cast<std::int8_t>(altitude)};
     });
 }
@@ -127,7 +133,8 @@ void PaintEngine::StampCell(MapEdit& map, const PaintSettings& settings, int x, 
     if (!map.read(x, y) || spared(settings, x, y))
         return;
     map.change(x, y, [&](MapCell before) {
-        const int altitude = ApplyAltitudeMode(before.altitude, altitudeSettings(settings), random_);
+        const int altitude =
+            ApplyAltitudeMode(before.altitude, altitudeSettings(settings), random_);
         return MapCell{tileId, static_cast<std::int8_t>(altitude)};
     });
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/gridcoord.h"
-#include "editing/altituderule.h"
 #include "document/strokekind.h"
+#include "editing/altituderule.h"
 #include "tilesets/tilegroups.h"
 
 #include <cstdint>
@@ -30,8 +30,8 @@ class MapStatics;
 
 struct PaintSettings {
     PaintKind tool = PaintKind::Paint;
-    int caveButton = 0;  // 1 ... 14 with PaintKind::Cave
-    int brushSize = 1;   // 1 ... 9
+    int caveButton = 0; // 1 ... 14 with PaintKind::Cave
+    int brushSize = 1;  // 1 ... 9
     AltitudeMode altitudeMode = AltitudeMode::OnlyChangeTile;
     std::string zText = "0";
     bool addRandomAltitude = false;

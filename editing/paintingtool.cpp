@@ -25,8 +25,8 @@ void PaintingTool::selectCell(int column, int row)
             env_.resetZ();
         break;
     case SelectResult::EmptyGroup:
-        Dialogs::instance().showMessage(env_.window,
-                                        QString::fromStdString(editmsg::emptyTileGroup(settings.group.TileName)));
+        Dialogs::instance().showMessage(
+            env_.window, QString::fromStdString(editmsg::emptyTileGroup(settings.group.TileName)));
         break;
     default:
         break;

@@ -55,14 +55,20 @@ private:
 class PaintTool : public PaintingTool
 {
 public:
-    explicit PaintTool(PaintingEnvironment environment) : PaintingTool(std::move(environment), PaintKind::Paint) {}
+    explicit PaintTool(PaintingEnvironment environment)
+        : PaintingTool(std::move(environment), PaintKind::Paint)
+    {
+    }
 };
 
 // Two corners, then the rectangle between them ("Fill").
 class FillTool : public PaintingTool
 {
 public:
-    explicit FillTool(PaintingEnvironment environment) : PaintingTool(std::move(environment), PaintKind::Fill) {}
+    explicit FillTool(PaintingEnvironment environment)
+        : PaintingTool(std::move(environment), PaintKind::Fill)
+    {
+    }
 };
 
 // One of the fixed cave patterns, stamped at the cell (its button 1 ... 14);
@@ -81,5 +87,8 @@ public:
 class CustomBrushTool : public PaintingTool
 {
 public:
-    explicit CustomBrushTool(PaintingEnvironment environment) : PaintingTool(std::move(environment), PaintKind::Brush) {}
+    explicit CustomBrushTool(PaintingEnvironment environment)
+        : PaintingTool(std::move(environment), PaintKind::Brush)
+    {
+    }
 };

@@ -10,8 +10,7 @@
 
 namespace
 {
-template <typename W>
-W* named(W* widget, const char* name, const QString& accessibleName)
+template <typename W> W* named(W* widget, const char* name, const QString& accessibleName)
 {
     widget->setObjectName(name);
     widget->setAccessibleName(accessibleName);
@@ -46,7 +45,8 @@ PasteForm::PasteForm(QWidget* parent) : QWidget(parent, Qt::Tool)
     lblDryRun = named(new QLabel(this), "lblDryRun", "What placing would do");
     lblDryRun->setWordWrap(true);
     column->addWidget(lblDryRun);
-    auto* hint = new QLabel("Click on the map to place the cells; Escape or Cancel drops them.", this);
+    auto* hint =
+        new QLabel("Click on the map to place the cells; Escape or Cancel drops them.", this);
     hint->setWordWrap(true);
     column->addWidget(hint);
     btnCancel = named(new QPushButton("Cancel", this), "btnCancel", "Cancel");

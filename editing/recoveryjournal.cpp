@@ -1,8 +1,8 @@
 #include "editing/recoveryjournal.h"
 
 #include "editing/editingmessages.h"
-#include "gamefiles/filestamp.h"
 #include "gamefiles/fileio.h"
+#include "gamefiles/filestamp.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/littleendian.h"
 
@@ -143,8 +143,8 @@ std::optional<RecoveryJournal> decodeRecoveryJournal(const std::vector<std::uint
     journal.records.reserve(count);
     const std::uint8_t* p = bytes.data() + in.pos();
     for (std::size_t i = 0; i < count; ++i, p += kRecordSize)
-        journal.records.push_back(
-            {readLe16(p), readLe16(p + 2), MapCell{readLe16(p + 4), static_cast<std::int8_t>(p[6])}});
+        journal.records.push_back({readLe16(p), readLe16(p + 2),
+                                   MapCell{readLe16(p + 4), static_cast<std::int8_t>(p[6])}});
     return journal;
 }
 

@@ -15,19 +15,20 @@ ToolManager::ToolManager(GridControl* grid, QObject* parent) : QObject(parent), 
         run([column, row](MapTool& tool) { tool.selectCell(column, row); });
         return true;
     });
-    connect(grid_, &GridControl::mousePressed, this, [this](Qt::MouseButton button, QPoint, int column, int row) {
-        if (button == Qt::RightButton) {
-            emit tilePicked(column, row);
-            return;
-        }
-        run([=](MapTool& tool) { tool.pressed(button, column, row); });
-    });
-    connect(grid_, &GridControl::mouseMoved, this, [this](QPoint position, Qt::MouseButtons buttons) {
-        run([=](MapTool& tool) { tool.moved(position, buttons); });
-    });
-    connect(grid_, &GridControl::mouseReleased, this, [this](Qt::MouseButton button) {
-        run([=](MapTool& tool) { tool.released(button); });
-    });
+    connect(grid_, &GridControl::mousePressed, this,
+            [this](Qt::MouseButton button, QPoint, int column, int row) {
+                if (button == Qt::RightButton) {
+                    emit tilePicked(column, row);
+                    return;
+                }
+                run([=](MapTool& tool) { tool.pressed(button, column, row); });
+            });
+    connect(grid_, &GridControl::mouseMoved, this,
+            [this](QPoint position, Qt::MouseButtons buttons) {
+                run([=](MapTool& tool) { tool.moved(position, buttons); });
+            });
+    connect(grid_, &GridControl::mouseReleased, this,
+            [this](Qt::MouseButton button) { run([=](MapTool& tool) { tool.released(button); }); });
     grid_->setOverlayCallback([this](QPainter& painter) {
         if (baseOverlay_)
             baseOverlay_(painter);

@@ -31,7 +31,10 @@ public:
     // Drawing-mode entry `index`; entries from kDrawingModeFirstGroup on are
     // tile groups, found through `groupOf`.
     void setDrawingMode(int index) { values_.drawingMode = index < 0 ? kDrawingModeNone : index; }
-    void setTileGroups(std::function<std::optional<TTileNamed>(int index)> groupOf) { groupOf_ = std::move(groupOf); }
+    void setTileGroups(std::function<std::optional<TTileNamed>(int index)> groupOf)
+    {
+        groupOf_ = std::move(groupOf);
+    }
     // Entry of the altitude box: 0 Add Z ... 3 Only Change Tile; anything
     // else counts as "Only Change Tile".
     void setAltitudeMode(int index);

@@ -13,7 +13,8 @@ class UndoCommands : public QObject
 {
     Q_OBJECT
 public:
-    UndoCommands(MapDocument& document, QAction* undo, QAction* undoStroke, QAction* redo, QObject* parent);
+    UndoCommands(MapDocument& document, QAction* undo, QAction* undoStroke, QAction* redo,
+                 QObject* parent);
 
 private:
     void updateActions();

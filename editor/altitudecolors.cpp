@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace {
+namespace
+{
 
 // Each band multiplies v = altitude + 127 by a factor and reads the product as
 // a colour with blue in the high byte and red in the low byte.
@@ -26,7 +27,8 @@ Rgb altitudeBandColor(int altitude)
     for (const Band& band : kBands) {
         if (altitude <= band.lastAltitude) {
             const std::uint32_t c = v * band.factor;
-            return Rgb{static_cast<std::uint8_t>(c & 0xFF), static_cast<std::uint8_t>((c >> 8) & 0xFF),
+            return Rgb{static_cast<std::uint8_t>(c & 0xFF),
+                       static_cast<std::uint8_t>((c >> 8) & 0xFF),
                        static_cast<std::uint8_t>((c >> 16) & 0xFF)};
         }
     }

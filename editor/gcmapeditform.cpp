@@ -3,8 +3,11 @@
 
 #include "editor/gcmapeditform.h"
 
+#include "base/numbertext.h"
 #include "editing/mapeditcontroller.h"
 #include "editing/recoverycommands.h"
+#include "editor/tilepicturecache.h"
+#include "gamefiles/gamepaths.h"
 #include "tilesets/drawingmodelist.h"
 #include "ui/dialogs.h"
 #include "ui/errorreport.h"
@@ -13,9 +16,6 @@
 #include "ui/radiogroup.h"
 #include "ui/settings.h"
 #include "ui/textconversions.h"
-#include "editor/tilepicturecache.h"
-#include "base/numbertext.h"
-#include "gamefiles/gamepaths.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -30,7 +30,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 const QColor kValidColour(0, 128, 0);
 const QColor kInvalidColour(255, 0, 0);
@@ -43,8 +44,7 @@ const char* const kOverwriteChangedMapQuestion =
 
 // Applies a stored value when it is there; a missing or empty value leaves
 // the control as it is.
-template <typename Apply>
-void applyStored(const SettingName& name, Apply apply)
+template <typename Apply> void applyStored(const SettingName& name, Apply apply)
 {
     const QString text = SettingsStore::read(name);
     if (!text.isEmpty())
@@ -165,7 +165,8 @@ void GCMapEditForm::FormShow()
     runReportingErrors([this] { UpdateStatusLine(); });
     // Asked once the window is on screen, not while it is being shown.
     QMetaObject::invokeMethod(
-        this, [this] { runReportingErrors([this] { recovery_->offerRecovery(); }); }, Qt::QueuedConnection);
+        this, [this] { runReportingErrors([this] { recovery_->offerRecovery(); }); },
+        Qt::QueuedConnection);
 }
 
 void GCMapEditForm::closeEvent(QCloseEvent* event)
@@ -243,7 +244,8 @@ void GCMapEditForm::ReadViewSettings()
     read(setting::ShowAltitude,
          [this](const QString& t) { ShowAltitudeRadioGroup->setItemIndex(storedNumber(t)); });
     read(setting::Grid, [this](const QString& t) { GridBox->setItemIndex(storedNumber(t)); });
-    read(setting::ShowStatics, [this](const QString& t) { ShowStatics1->setChecked(storedNumber(t) == 1); });
+    read(setting::ShowStatics,
+         [this](const QString& t) { ShowStatics1->setChecked(storedNumber(t) == 1); });
     updateZoomCaption();
 }
 
@@ -254,7 +256,8 @@ void GCMapEditForm::WriteViewSettings()
     SettingsStore::write(setting::CoordZ, ZValueEdit->text());
     SettingsStore::write(setting::ZoomLevel, QString::number(zoomLevel_));
     SettingsStore::write(setting::AltitudeModify, QString::number(AltitudeRadioGroup->itemIndex()));
-    SettingsStore::write(setting::ShowAltitude, QString::number(ShowAltitudeRadioGroup->itemIndex()));
+    SettingsStore::write(setting::ShowAltitude,
+                         QString::number(ShowAltitudeRadioGroup->itemIndex()));
     SettingsStore::write(setting::Grid, QString::number(GridBox->itemIndex()));
     SettingsStore::write(setting::ShowStatics, ShowStatics1->isChecked() ? "1" : "0");
 }
@@ -423,7 +426,8 @@ void GCMapEditForm::documentCellChanged(int x, int y)
         statusPanels_[0]->setText(hoverStatusText());
 }
 
-void GCMapEditForm::loadMap(const std::filesystem::path& gameDir, const std::filesystem::path& mapPath)
+void GCMapEditForm::loadMap(const std::filesystem::path& gameDir,
+                            const std::filesystem::path& mapPath)
 {
     UOPathEdit->setText(QString::fromStdU16String(gameDir.u16string()));
     MapEdit->setText(QString::fromStdU16String(mapPath.u16string()));

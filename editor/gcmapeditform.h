@@ -92,7 +92,10 @@ public:
     QString statusPanelText(int panel) const;
     // The tile id the status line shows for "Selected tile from list"; set
     // by the palette.
-    void setStatusSelectedTile(std::function<int()> source) { selectedTileSource_ = std::move(source); }
+    void setStatusSelectedTile(std::function<int()> source)
+    {
+        selectedTileSource_ = std::move(source);
+    }
     // The tile palette of the right-hand panel.
     TilePalette* tilePalette() const { return palette_; }
     // The group of drawing-mode entry `index` (3 and up); empty for the fixed modes.
@@ -134,7 +137,8 @@ public:
     // --- MapWindow, for the commands of the subsystems -------------------
     QWidget* dialogParent() override { return this; }
     // Puts both paths in their fields and presses "Load".
-    void loadMap(const std::filesystem::path& gameDir, const std::filesystem::path& mapPath) override;
+    void loadMap(const std::filesystem::path& gameDir,
+                 const std::filesystem::path& mapPath) override;
     void setLoadAndSaveEnabled(bool enabled) override;
 
 protected:

@@ -5,16 +5,16 @@
 
 #include "editing/areaclipcontroller.h"
 #include "editing/brushcommands.h"
-#include "editing/mapeditcontroller.h"
 #include "editing/cavepatterns.h"
+#include "editing/mapeditcontroller.h"
 #include "editing/paintingtool.h"
 #include "editing/pasteform.h"
 #include "editing/pastetool.h"
+#include "editing/recoverycommands.h"
 #include "editing/selecttool.h"
 #include "editing/toolmanager.h"
 #include "editing/toolsettings.h"
 #include "editing/undocommands.h"
-#include "editing/recoverycommands.h"
 #include "editor/tilepicturecache.h"
 #include "gamefiles/glebeerror.h"
 #include "patches/patchcommands.h"
@@ -26,10 +26,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QSpinBox>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
-#include <QLineEdit>
+#include <QSpinBox>
 #include <QToolButton>
 
 void GCMapEditForm::createMapEditing()
@@ -63,10 +63,13 @@ void GCMapEditForm::createToolSettings()
     toolSettings_ = new ToolSettings(this);
     ToolSettings* settings = toolSettings_;
     settings->setTileGroups([this](int index) { return tileGroup(index); });
-    const auto altitude = [this, settings] { settings->setAltitudeMode(AltitudeRadioGroup->itemIndex()); };
+    const auto altitude = [this, settings] {
+        settings->setAltitudeMode(AltitudeRadioGroup->itemIndex());
+    };
     connect(AltitudeRadioGroup, &RadioGroup::clicked, settings, altitude);
     altitude();
-    connect(SelectDrawingModeComboBox, &QComboBox::currentIndexChanged, settings, &ToolSettings::setDrawingMode);
+    connect(SelectDrawingModeComboBox, &QComboBox::currentIndexChanged, settings,
+            &ToolSettings::setDrawingMode);
     settings->setDrawingMode(SelectDrawingModeComboBox->currentIndex());
     connect(ZValueEdit, &QLineEdit::textChanged, settings,
             [settings](const QString& text) { settings->setZText(text.toStdString()); });
@@ -84,7 +87,8 @@ void GCMapEditForm::createToolSettings()
     connect(SkipStatics1, &QAction::toggled, settings, spare);
     spare();
     if (palette_) {
-        connect(palette_, &TilePalette::selectedTileChanged, settings, &ToolSettings::setSelectedTileId);
+        connect(palette_, &TilePalette::selectedTileChanged, settings,
+                &ToolSettings::setSelectedTileId);
         settings->setSelectedTileId(palette_->SelectedTileId());
     }
 }
@@ -95,7 +99,8 @@ void GCMapEditForm::createAreaClip()
     hooks.sparedStatics = [this] { return toolSettings_->sparedStatics(); };
     hooks.drawCell = [this](QPainter& painter, MapCell cell, const QRect& rect) {
         if (!rect.isEmpty())
-            painter.drawImage(rect.topLeft(), pictures_->scaled(gameFiles()->art, cell.tileId, rect.width(), rect.height()));
+            painter.drawImage(rect.topLeft(), pictures_->scaled(gameFiles()->art, cell.tileId,
+                                                                rect.width(), rect.height()));
     };
     areaClip_ = new AreaClipController(*document_, MainDrawGrid, this, std::move(hooks), this);
     connect(Copy1, &QAction::triggered, areaClip_, &AreaClipController::copy);
@@ -121,8 +126,9 @@ void GCMapEditForm::createTools()
         editing_->MainDrawGridMouseDown(Qt::RightButton, column, row);
     });
     connect(toolManager_, &ToolManager::activeToolChanged, this, &GCMapEditForm::UpdateStatusLine);
-    const PaintingEnvironment painting{*document_, *toolSettings_, editing_->engine(), *MainDrawGrid, this,
-                                       [this] { ZValueEdit->setText("0"); }};
+    const PaintingEnvironment painting{
+        *document_,    *toolSettings_, editing_->engine(),
+        *MainDrawGrid, this,           [this] { ZValueEdit->setText("0"); }};
     // One line a tool: the tool and the button that makes it the active one.
     toolManager_->addTool(std::make_unique<PaintTool>(painting), btnDefault);
     toolManager_->addTool(std::make_unique<FillTool>(painting), btnRectFill);
@@ -132,7 +138,8 @@ void GCMapEditForm::createTools()
     toolManager_->addTool(std::make_unique<CustomBrushTool>(painting), btnCustomBrush);
     toolManager_->addTool(std::make_unique<SelectTool>(*areaClip_), btnSelect);
     MapTool* paste = toolManager_->addTool(std::make_unique<PasteTool>(*areaClip_));
-    connect(areaClip_, &AreaClipController::pasteStarted, toolManager_, [this, paste] { toolManager_->takeOver(paste); });
+    connect(areaClip_, &AreaClipController::pasteStarted, toolManager_,
+            [this, paste] { toolManager_->takeOver(paste); });
     connect(areaClip_, &AreaClipController::pasteEnded, toolManager_, &ToolManager::giveBack);
 }
 
@@ -200,8 +207,8 @@ void GCMapEditForm::createToolCommands()
     // Each opens a window: it runs once the click or menu command has returned.
     connect(MapCopy, &QAction::triggered, this, guarded([this] { tools_->MapCopyClick(); }),
             Qt::QueuedConnection);
-    connect(EnlargeMap, &QAction::triggered, this,
-            guarded([this] { tools_->EnlargeMapClick(); }), Qt::QueuedConnection);
+    connect(EnlargeMap, &QAction::triggered, this, guarded([this] { tools_->EnlargeMapClick(); }),
+            Qt::QueuedConnection);
     connect(TlMap, &QToolButton::clicked, this, guarded([this] { tools_->TlMapClick(); }),
             Qt::QueuedConnection);
     connect(About1, &QAction::triggered, this, guarded([this] { tools_->About1Click(); }));
@@ -210,7 +217,8 @@ void GCMapEditForm::createToolCommands()
 void GCMapEditForm::createBrushLineList()
 {
     brushes_ = new BrushCommands(*document_, *this, cbCustomBrushes, SpeedButton6, this);
-    connect(brushes_, &BrushCommands::currentBrushChanged, toolSettings_, &ToolSettings::setCurrentBrush);
+    connect(brushes_, &BrushCommands::currentBrushChanged, toolSettings_,
+            &ToolSettings::setCurrentBrush);
 }
 
 void GCMapEditForm::fillCustomBrushes()

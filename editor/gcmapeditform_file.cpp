@@ -5,8 +5,8 @@
 #include "editor/gcmapeditform.h"
 #include "ui/errorreport.h"
 
-#include "ui/dialogs.h"
 #include "editor/recentmaps.h"
+#include "ui/dialogs.h"
 
 #include <QAction>
 #include <QDir>
@@ -35,7 +35,8 @@ QString missingRecentMapText(const QString& path)
 class EnabledMirror : public QObject
 {
 public:
-    EnabledMirror(QWidget* source, QAction* target) : QObject(target), source_(source), target_(target)
+    EnabledMirror(QWidget* source, QAction* target)
+        : QObject(target), source_(source), target_(target)
     {
         target_->setEnabled(source_->isEnabled());
         source_->installEventFilter(this);
@@ -149,9 +150,10 @@ void GCMapEditForm::fillRecentMaps()
         shown.replace('&', "&&");
         auto* entry = new QAction(QString("&%1 %2").arg(i + 1).arg(shown), this);
         entry->setObjectName(QString("RecentMap%1").arg(i + 1));
-        connect(entry, &QAction::triggered, this,
-                [this, path] { runReportingErrors([this, path] { openRecentMap(path); }); },
-                Qt::QueuedConnection);
+        connect(
+            entry, &QAction::triggered, this,
+            [this, path] { runReportingErrors([this, path] { openRecentMap(path); }); },
+            Qt::QueuedConnection);
         File1->insertAction(recentSeparator_, entry);
         recentMaps_ << entry;
     }

@@ -5,9 +5,9 @@
 #include "editor/gcmapeditform.h"
 #include "ui/errorreport.h"
 
+#include "gamefiles/foldermaps.h"
 #include "ui/dialogs.h"
 #include "ui/textconversions.h"
-#include "gamefiles/foldermaps.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -69,9 +69,10 @@ void GCMapEditForm::fillGameFolderMaps()
         caption.replace('&', "&&");
         auto* entry = GameFolderMaps1->addAction(caption);
         entry->setObjectName(QString("GameFolderMap%1").arg(gameFolderMaps_.size() + 1));
-        connect(entry, &QAction::triggered, this,
-                [this, path] { runReportingErrors([this, path] { openMap(path); }); },
-                Qt::QueuedConnection);
+        connect(
+            entry, &QAction::triggered, this,
+            [this, path] { runReportingErrors([this, path] { openMap(path); }); },
+            Qt::QueuedConnection);
         gameFolderMaps_ << entry;
         paths << path;
     }

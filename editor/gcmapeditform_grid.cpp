@@ -6,15 +6,15 @@
 #include "editing/areaclipcontroller.h"
 #include "editing/mapeditcontroller.h"
 #include "editing/maptool.h"
-#include "editing/toolmanager.h"
 #include "editing/navigation.h"
-#include "ui/boxtitle.h"
+#include "editing/toolmanager.h"
 #include "editor/altitudecolors.h"
 #include "editor/repaintpictures.h"
-#include "ui/gridcontrol.h"
-#include "ui/radiogroup.h"
 #include "editor/statusline.h"
 #include "editor/tilepicturecache.h"
+#include "ui/boxtitle.h"
+#include "ui/gridcontrol.h"
+#include "ui/radiogroup.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -28,7 +28,8 @@
 #include <algorithm>
 #include <array>
 
-namespace {
+namespace
+{
 
 constexpr int kStartCellSize = 45;
 constexpr int kDefaultZoom = 50;
@@ -49,10 +50,10 @@ void GCMapEditForm::setupMapGrid()
     grid.setCellSize(kStartCellSize, kStartCellSize);
     grid.setMouseTracking(true);
     grid.viewport()->setMouseTracking(true);
-    grid.setDrawCellCallback([this](QPainter& painter, int col, int row, const QRect& rect,
-                                    GridCellState state) {
-        MainDrawGridDrawCell(painter, col, row, rect, state);
-    });
+    grid.setDrawCellCallback(
+        [this](QPainter& painter, int col, int row, const QRect& rect, GridCellState state) {
+            MainDrawGridDrawCell(painter, col, row, rect, state);
+        });
     grid.setDrawCellsCallback([this](QPainter& painter, const GridCellBlock& block) {
         MainDrawGridDrawCells(painter, block);
     });
@@ -77,8 +78,8 @@ void GCMapEditForm::MainDrawGridDrawCell(QPainter& painter, int x, int y, const 
     const bool onlyColour = ShowonlyColor1->isChecked();
     if (!onlyColour) {
         if (cell)
-            painter.drawImage(rect.topLeft(),
-                              pictures_->scaled(gameFiles()->art, cell->tileId, rect.width(), rect.height()));
+            painter.drawImage(rect.topLeft(), pictures_->scaled(gameFiles()->art, cell->tileId,
+                                                                rect.width(), rect.height()));
         else
             painter.fillRect(rect, Qt::white); // nothing loaded: a white picture
     }
@@ -137,7 +138,8 @@ void GCMapEditForm::MainDrawGridDrawCells(QPainter& painter, const GridCellBlock
         const std::size_t inMap = map ? map->ReadRow(block.firstCol, y, cellRow_) : 0;
         bool whole = !onlyColour && inMap == columns;
         if (whole) {
-            whole = repaintPictures_.pictureRow({cells, columns}, tiles, altitudes ? boxes : nullptr);
+            whole =
+                repaintPictures_.pictureRow({cells, columns}, tiles, altitudes ? boxes : nullptr);
         } else {
             for (std::size_t i = 0; i < columns; ++i) {
                 const int x = block.firstCol + static_cast<int>(i);
@@ -223,7 +225,8 @@ bool GCMapEditForm::showsStatics() const
     return ShowStatics1->isChecked();
 }
 
-void GCMapEditForm::drawStaticsMark(QPainter& painter, const QRect& rect, const CellStatics& statics)
+void GCMapEditForm::drawStaticsMark(QPainter& painter, const QRect& rect,
+                                    const CellStatics& statics)
 {
     // A square in the top right corner, a quarter of the cell wide (at least
     // 3 pixels), framed in black so that it shows on any ground.
@@ -356,8 +359,8 @@ void GCMapEditForm::UpdateStatusLine()
     // area to choose or to place) tells that instead of the painting mode.
     const MapTool* tool = toolManager_ ? toolManager_->activeTool() : nullptr;
     const QString area = tool ? tool->statusText() : QString();
-    statusPanels_[1]->setText(QString::fromStdString(area.isEmpty() ? selectedModeText(mode)
-                                                                    : otherToolModeText(area.toStdString())));
-    statusPanels_[kStaticsPanel]->setText(
-        QString::fromStdString(cellStaticsText(document_->statics().cell(HoverCell.x(), HoverCell.y()))));
+    statusPanels_[1]->setText(QString::fromStdString(
+        area.isEmpty() ? selectedModeText(mode) : otherToolModeText(area.toStdString())));
+    statusPanels_[kStaticsPanel]->setText(QString::fromStdString(
+        cellStaticsText(document_->statics().cell(HoverCell.x(), HoverCell.y()))));
 }

@@ -5,13 +5,13 @@
 
 #include "editing/cavepatterns.h"
 #include "editing/editingmessages.h"
+#include "editor/statusline.h"
+#include "gamefiles/mapvariant.h"
+#include "tilesets/tilegroups.h"
 #include "ui/accessibleinterfaces.h"
 #include "ui/boxtitle.h"
 #include "ui/gridcontrol.h"
 #include "ui/radiogroup.h"
-#include "editor/statusline.h"
-#include "gamefiles/mapvariant.h"
-#include "tilesets/tilegroups.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -42,7 +42,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Order of the cave buttons in the tool bar: the nine single-tile buttons
 // stand in the reading order of the cave tile set.
@@ -77,8 +78,7 @@ QIcon caveIcon(int button)
     return QIcon(pixmap);
 }
 
-template <typename W>
-W* named(W* widget, const char* name)
+template <typename W> W* named(W* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -99,8 +99,7 @@ QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, 
 
 // A field told by the label before it: the label leads to the field and
 // lends it its words as the name a screen reader speaks.
-template <typename W>
-W* labelled(QLabel* label, W* field)
+template <typename W> W* labelled(QLabel* label, W* field)
 {
     label->setBuddy(field);
     field->setAccessibleName(label->text());
@@ -161,8 +160,8 @@ std::vector<std::string> longestStatusTexts(std::size_t panel)
     if (panel == kStaticsPanel) {
         // Two-digit counts; more statics on one cell are rare enough to cut.
         for (int digit = 0; digit < 16; ++digit)
-            texts.push_back(cellStaticsText(
-                CellStatics{99, StaticItem{static_cast<std::uint16_t>(digit * 0x1111), 0, 0, -128, 0}}));
+            texts.push_back(cellStaticsText(CellStatics{
+                99, StaticItem{static_cast<std::uint16_t>(digit * 0x1111), 0, 0, -128, 0}}));
         return texts;
     }
     if (panel == 0)
@@ -176,7 +175,8 @@ std::vector<std::string> longestStatusTexts(std::size_t panel)
         }
         for (int altitudeMode = 0; altitudeMode < 4; ++altitudeMode)
             for (int drawingMode = 0; drawingMode < 3; ++drawingMode)
-                texts.push_back(selectedModeText(ModeState{altitudeMode, "-128", drawingMode, tile, {}}));
+                texts.push_back(
+                    selectedModeText(ModeState{altitudeMode, "-128", drawingMode, tile, {}}));
     }
     return texts;
 }
@@ -194,7 +194,8 @@ QScrollArea* scrollingUpright(QWidget* panel, QWidget* parent)
     // Only a holder: its controls take the focus, and it scrolls to them.
     area->setFocusPolicy(Qt::NoFocus);
     area->setWidget(panel);
-    area->setMinimumWidth(panel->sizeHint().width() + area->verticalScrollBar()->sizeHint().width());
+    area->setMinimumWidth(panel->sizeHint().width() +
+                          area->verticalScrollBar()->sizeHint().width());
     area->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
     return area;
 }
@@ -235,7 +236,8 @@ void GCMapEditForm::buildLayout()
 
     // The classic client size, unless the controls or the status panels need
     // more to show their texts whole. The program fits it into the screen when it opens.
-    resize(QSize(std::max(701, statusWidth_), 553 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height())
+    resize(QSize(std::max(701, statusWidth_),
+                 553 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height())
                .expandedTo(minimumSizeHint()));
 }
 
@@ -250,7 +252,8 @@ void GCMapEditForm::buildMenu()
     TlUndo = menuEntry(edit, "TlUndo", "Undo          CTRL+Z");
     // Their captions follow the undo history (MapEditController); the keys
     // are their own, so the menu shows them.
-    TlUndoStroke = menuEntry(edit, "TlUndoStroke", QString::fromLatin1(editmsg::UndoStrokeIdle), false);
+    TlUndoStroke =
+        menuEntry(edit, "TlUndoStroke", QString::fromLatin1(editmsg::UndoStrokeIdle), false);
     TlUndoStroke->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     TlRedo = menuEntry(edit, "TlRedo", QString::fromLatin1(editmsg::RedoIdle), false);
     TlRedo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
@@ -352,7 +355,8 @@ QWidget* GCMapEditForm::buildLeftPanel()
     BrushSizeEdt->setAccessibleName("Brush size");
     BrushSizeEdt->setReadOnly(true);
     BrushSizeEdt->setFixedWidth(28);
-    BrushSizeMover = upDown(BrushSizeBox, "BrushSizeMover", BrushSizeEdt->accessibleName(), 1, 9, 1);
+    BrushSizeMover =
+        upDown(BrushSizeBox, "BrushSizeMover", BrushSizeEdt->accessibleName(), 1, 9, 1);
     brush->addWidget(BrushSizeEdt, 0, 0);
     brush->addWidget(BrushSizeMover, 0, 1);
     auto* randomLabel = new QLabel("Add random altitude", BrushSizeBox);
@@ -403,8 +407,8 @@ QWidget* GCMapEditForm::buildLeftPanel()
     coordGrid->addWidget(List, 2, 0, 1, 3);
     column->addWidget(coords);
 
-    ShowAltitudeRadioGroup = named(new RadioGroup(" Altitude ", {"On", "Off"}, 2, panel),
-                                   "ShowAltitudeRadioGroup");
+    ShowAltitudeRadioGroup =
+        named(new RadioGroup(" Altitude ", {"On", "Off"}, 2, panel), "ShowAltitudeRadioGroup");
     ShowAltitudeRadioGroup->nameItems();
     ShowAltitudeRadioGroup->setItemIndex(1);
     column->addWidget(ShowAltitudeRadioGroup);
@@ -421,10 +425,10 @@ QWidget* GCMapEditForm::buildBottomPanel()
     auto* panel = named(new QWidget(this), "BottomPanel");
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
-    AltitudeRadioGroup = named(
-        new RadioGroup(" Modify the altitude ", {"Add Z", "Subtr Z", "Set to Z", "Only Change Tile"},
-                       4, panel),
-        "AltitudeRadioGroup");
+    AltitudeRadioGroup =
+        named(new RadioGroup(" Modify the altitude ",
+                             {"Add Z", "Subtr Z", "Set to Z", "Only Change Tile"}, 4, panel),
+              "AltitudeRadioGroup");
     AltitudeRadioGroup->nameItems();
     AltitudeRadioGroup->setItemIndex(3);
     row->addWidget(AltitudeRadioGroup);

@@ -4,9 +4,9 @@
 #include "editor/gcmapeditform.h"
 
 #include "base/programdir.h"
-#include "tilesets/tilepalette.h"
 #include "tilesets/drawingmodelist.h"
 #include "tilesets/optionscommands.h"
+#include "tilesets/tilepalette.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -64,5 +64,6 @@ std::string cellStaticsText(const CellStatics& statics)
     std::string text = "Statics=" + std::to_string(statics.count);
     if (statics.count == 0)
         return text;
-    return text + " - Top=" + IntToSpacedHex(statics.top.id, 2) + " - Z=" + std::to_string(statics.top.z);
+    return text + " - Top=" + IntToSpacedHex(statics.top.id, 2) +
+           " - Z=" + std::to_string(statics.top.z);
 }

@@ -15,11 +15,11 @@ std::string hoverCellText(int x, int y, const std::optional<MapCell>& cell);
 
 // What the second panel needs to know about the painting settings.
 struct ModeState {
-    int altitudeMode = -1;     // 0 Add Z, 1 Subtr Z, 2 Set to Z, 3 Only Change Tile, -1 none
-    std::string zText;         // text of the "Z (altitude) =" field, as typed
-    int drawingMode = -1;      // index in the drawing-mode list, -1 none
-    int selectedTile = 0;      // tile shown for "Selected tile from list"
-    std::string drawingModeText;  // the list entry's text (a group name from index 3 on)
+    int altitudeMode = -1;       // 0 Add Z, 1 Subtr Z, 2 Set to Z, 3 Only Change Tile, -1 none
+    std::string zText;           // text of the "Z (altitude) =" field, as typed
+    int drawingMode = -1;        // index in the drawing-mode list, -1 none
+    int selectedTile = 0;        // tile shown for "Selected tile from list"
+    std::string drawingModeText; // the list entry's text (a group name from index 3 on)
 };
 
 // Second panel: "Selected mode: " followed by the altitude mode and the

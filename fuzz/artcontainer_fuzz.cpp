@@ -19,8 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string inMemory, onDisk;
     try {
         LandArtImages images = readLandArt(bytes, "c");
-        fuzzRequire(images.index.size() == std::size_t{kLandArtIndices} * 12, "a record for every land index");
-        fuzzRequire(images.data.size() <= bytes.size(), "the land art is no larger than its container");
+        fuzzRequire(images.index.size() == std::size_t{kLandArtIndices} * 12,
+                    "a record for every land index");
+        fuzzRequire(images.data.size() <= bytes.size(),
+                    "the land art is no larger than its container");
         for (std::size_t at = 0; at < images.index.size(); at += 12) {
             const std::uint32_t offset = readLe32(images.index.data() + at);
             const std::uint32_t length = readLe32(images.index.data() + at + 4);
@@ -28,11 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         "a record's bytes lie in the data image");
         }
         if (fromFile) {
-            const LandArtImages again = readLandArtContainer(writeScratchFile("artLegacyMUL.uop", bytes));
+            const LandArtImages again =
+                readLandArtContainer(writeScratchFile("artLegacyMUL.uop", bytes));
             fuzzRequire(again.index == images.index && again.data == images.data,
                         "the file gives the images the bytes give");
         }
-        const TileArt art(std::move(images.index), std::move(images.data), ByteBuffer{}, ByteBuffer{});
+        const TileArt art(std::move(images.index), std::move(images.data), ByteBuffer{},
+                          ByteBuffer{});
         for (int id = 0; id < kLandArtIndices; ++id) {
             Picture picture;
             if (art.LoadLandArtPicture(static_cast<std::uint16_t>(id), picture))

@@ -23,13 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzRequire(area.width >= 1 && area.height >= 1 && area.width <= kCellClipLargestSide &&
                     area.height <= kCellClipLargestSide,
                 "the sides lie within the largest map");
-    fuzzRequire(area.cells.size() == static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height),
+    fuzzRequire(area.cells.size() ==
+                    static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height),
                 "a cell for every place of the area");
     const std::vector<std::uint8_t> again = encodeCellClip(area);
     fuzzRequire(std::equal(again.begin(), again.end(), bytes.begin(), bytes.end()),
                 "the cells encode to the bytes they came from");
     const std::string text = cellClipText(area);
-    fuzzRequire(text.starts_with("cells " + std::to_string(area.width) + " " + std::to_string(area.height) + "\n"),
+    fuzzRequire(text.starts_with("cells " + std::to_string(area.width) + " " +
+                                 std::to_string(area.height) + "\n"),
                 "the text starts with the sides");
     fuzzRequire(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) ==
                     static_cast<std::size_t>(area.height) + 1,

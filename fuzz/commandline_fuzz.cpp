@@ -31,7 +31,8 @@ std::vector<std::string> argumentsOf(std::string_view text)
 
 bool hasFlag(const Command& command, const std::string& name)
 {
-    return std::any_of(command.flags.begin(), command.flags.end(), [&](const auto& flag) { return name == flag.first; });
+    return std::any_of(command.flags.begin(), command.flags.end(),
+                       [&](const auto& flag) { return name == flag.first; });
 }
 
 bool hasOption(const Command& command, const std::string& name)
@@ -41,8 +42,7 @@ bool hasOption(const Command& command, const std::string& name)
 }
 
 // Runs a check of the commands on a value; only UsageError may end it.
-template <class Check>
-void usageOnly(Check&& check)
+template <class Check> void usageOnly(Check&& check)
 {
     try {
         check();
@@ -61,16 +61,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzRequire(request.exitCode == kExitSuccess || request.exitCode == kExitUsage,
                     "without a command: a help, the version or a usage error");
         if (request.exitCode == kExitUsage)
-            fuzzRequire(!request.message.empty() && request.output.empty(), "a usage error is a message alone");
+            fuzzRequire(!request.message.empty() && request.output.empty(),
+                        "a usage error is a message alone");
         else
-            fuzzRequire(request.message.empty() && !request.output.empty(), "a help is an output alone");
+            fuzzRequire(request.message.empty() && !request.output.empty(),
+                        "a help is an output alone");
         return 0;
     }
     const Command& command = *request.command;
     const CommandLine& line = request.line;
     const bool variadic = command.arguments.size() == 1 &&
                           std::string_view(command.arguments.front().first).ends_with("...");
-    fuzzRequire(variadic ? !line.positional.empty() : line.positional.size() == command.arguments.size(),
+    fuzzRequire(variadic ? !line.positional.empty()
+                         : line.positional.size() == command.arguments.size(),
                 "a command has the values it takes");
     for (const std::string& flag : line.flags)
         fuzzRequire(hasFlag(command, flag), "only the command's flags");

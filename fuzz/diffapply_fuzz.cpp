@@ -139,9 +139,10 @@ struct Expected {
 
 // The new statics pair as the entries define it; empty when an entry is
 // damaged. Every block is visited in index order, as the new data file holds them.
-std::optional<Expected> expectedStatics(const OriginalSet& o,
-                                        const std::map<std::size_t, std::pair<std::uint32_t, std::uint32_t>>& entries,
-                                        std::size_t patchSize, const Bytes& patch)
+std::optional<Expected>
+expectedStatics(const OriginalSet& o,
+                const std::map<std::size_t, std::pair<std::uint32_t, std::uint32_t>>& entries,
+                std::size_t patchSize, const Bytes& patch)
 {
     std::vector<std::size_t> blocks{0, 1, kOriginalRecords - 2, kOriginalRecords - 1};
     for (const auto& entry : entries)
@@ -153,13 +154,15 @@ std::optional<Expected> expectedStatics(const OriginalSet& o,
     for (const std::size_t n : blocks) {
         TStaticIndexRec rec = o.record(n);
         const auto entry = entries.find(n);
-        const auto [position, length] = entry == entries.end() ? std::pair(kNone, kNone) : entry->second;
+        const auto [position, length] =
+            entry == entries.end() ? std::pair(kNone, kNone) : entry->second;
         if (position != kNone) {
             if (length % kStaticRecBytes != 0 || !inside(position, length, patchSize))
                 return std::nullopt;
             rec.Offset = static_cast<std::uint32_t>(out.statics.size());
             rec.Length = length;
-            out.statics.insert(out.statics.end(), patch.begin() + position, patch.begin() + position + length);
+            out.statics.insert(out.statics.end(), patch.begin() + position,
+                               patch.begin() + position + length);
         } else if (length == 0) {
             rec.Offset = kNoStatics;
             rec.Length = 0;
@@ -187,7 +190,8 @@ bool sameIndex(const Bytes& got, const OriginalSet& o, const Expected& e)
     for (std::size_t i = 0; i < e.changed.size(); ++i) {
         const std::size_t at = e.changed[i] * kStaticIndexRecBytes;
         if (std::memcmp(got.data() + from, o.index.data() + from, at - from) != 0 ||
-            std::memcmp(got.data() + at, e.index.data() + i * kStaticIndexRecBytes, kStaticIndexRecBytes) != 0)
+            std::memcmp(got.data() + at, e.index.data() + i * kStaticIndexRecBytes,
+                        kStaticIndexRecBytes) != 0)
             return false;
         from = at + kStaticIndexRecBytes;
     }
@@ -289,16 +293,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const DiffSetBytes* const out = applyPatch(patch, original);
     // The outcome is fixed where the header is the one the original set needs.
     if (!(flags & (4 | 8)) && version == kVersion) {
-        const auto expected = statics ? expectedStatics(original, staticsEntries, patch.size(), patch)
-                                      : std::optional<Expected>(Expected{});
+        const auto expected = statics
+                                  ? expectedStatics(original, staticsEntries, patch.size(), patch)
+                                  : std::optional<Expected>(Expected{});
         if (!expected || map) {
             fuzzRequire(!out, "a damaged entry or a map part of a small map fails");
         } else {
             fuzzRequire(out != nullptr, "a sound patch of the statics applies");
             fuzzRequire(out->map == original.map, "the map stays without a map part");
             if (statics) {
-                fuzzRequire(sameIndex(out->staIdx, original, *expected), "the new index as the entries define it");
-                fuzzRequire(out->statics == expected->statics, "the new statics as the entries define them");
+                fuzzRequire(sameIndex(out->staIdx, original, *expected),
+                            "the new index as the entries define it");
+                fuzzRequire(out->statics == expected->statics,
+                            "the new statics as the entries define them");
             } else {
                 fuzzRequire(out->staIdx == original.index && out->statics == original.statics,
                             "the statics stay without a statics part");

@@ -58,8 +58,8 @@ struct ScratchDir {
     ScratchDir()
     {
         std::error_code ec;
-        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
-                                                               : fs::temp_directory_path();
+        const fs::path base =
+            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
         path = base / ("glebe-fuzz-" + std::to_string(::getpid()));
         fs::create_directories(path, ec);
     }
@@ -95,7 +95,8 @@ fs::path writeScratchFile(std::string_view name, std::span<const std::uint8_t> b
 MapVariant smallMapVariant(int blockColumns, int blockRows)
 {
     return MapVariant{"map9.mul",
-                      static_cast<std::uint64_t>(blockColumns) * static_cast<std::uint64_t>(blockRows) * kBlockBytes,
+                      static_cast<std::uint64_t>(blockColumns) *
+                          static_cast<std::uint64_t>(blockRows) * kBlockBytes,
                       "Small",
                       "",
                       blockColumns * 8,

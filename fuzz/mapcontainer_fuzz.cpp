@@ -27,11 +27,13 @@ bool sameLayout(const ContainerLayout& a, const ContainerLayout& b)
                x.storedSize == y.storedSize && x.nameHash == y.nameHash;
     };
     return a.version == b.version && a.tables == b.tables &&
-           std::equal(a.entries.begin(), a.entries.end(), b.entries.begin(), b.entries.end(), sameEntry);
+           std::equal(a.entries.begin(), a.entries.end(), b.entries.begin(), b.entries.end(),
+                      sameEntry);
 }
 
 // The layout the file reader gives, or its error's text.
-std::optional<ContainerLayout> layoutFromFile(std::span<const std::uint8_t> bytes, std::string& error)
+std::optional<ContainerLayout> layoutFromFile(std::span<const std::uint8_t> bytes,
+                                              std::string& error)
 {
     BinaryFile file = BinaryFile::openRead(writeScratchFile("c.uop", bytes));
     try {
@@ -80,11 +82,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::uint8_t& b : changed)
             b = static_cast<std::uint8_t>(~b);
         const MapPlacement placement = MapPlacement::ofPieces(pieces);
-        placement.forEachRun(0, changed.size(), [&](std::uint64_t at, std::size_t offset, std::size_t length) {
-            std::memcpy(copy.data() + at, changed.data() + offset, length);
-        });
-        fuzzRequire(assembleMap(copy, pieces) == changed, "a map written into the container reads back as written");
-        fuzzRequire(sameLayout(readContainerLayout(copy, "c"), *layout), "writing the map leaves the tables");
+        placement.forEachRun(0, changed.size(),
+                             [&](std::uint64_t at, std::size_t offset, std::size_t length) {
+                                 std::memcpy(copy.data() + at, changed.data() + offset, length);
+                             });
+        fuzzRequire(assembleMap(copy, pieces) == changed,
+                    "a map written into the container reads back as written");
+        fuzzRequire(sameLayout(readContainerLayout(copy, "c"), *layout),
+                    "writing the map leaves the tables");
     } catch (const GlebeError&) {
     }
     return 0;

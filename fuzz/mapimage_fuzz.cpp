@@ -21,10 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // layout reaches cell access with inputs of any length.
     const MapVariant small = smallMapVariant(1 + (mode & 3), 1 + ((mode >> 2) & 3));
     try {
-        MapImage image = (mode & 0x20)
-                             ? MapImage::load(writeScratchFile("map" + std::to_string(mode % 6) + ".mul", bytes))
-                             : MapImage(ByteBuffer(bytes.begin(), bytes.end()),
-                                        (mode & 0x80) ? found : std::optional(small));
+        MapImage image =
+            (mode & 0x20)
+                ? MapImage::load(writeScratchFile("map" + std::to_string(mode % 6) + ".mul", bytes))
+                : MapImage(ByteBuffer(bytes.begin(), bytes.end()),
+                           (mode & 0x80) ? found : std::optional(small));
         int written = 0;
         image.setCellObserver([&](int, int) { ++written; });
         for (int y = -1; y <= image.height(); ++y)
@@ -33,8 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 fuzzRequire(cell.has_value() == image.contains(x, y),
                             "a cell is read exactly where the map has one");
                 if ((mode & 0x40) && cell)
-                    image.WriteCell(x, y, MapCell{static_cast<std::uint16_t>(cell->tileId + 1),
-                                                  static_cast<std::int8_t>(-cell->altitude / 2)});
+                    image.WriteCell(x, y,
+                                    MapCell{static_cast<std::uint16_t>(cell->tileId + 1),
+                                            static_cast<std::int8_t>(-cell->altitude / 2)});
             }
         // A cell outside is refused without a write.
         fuzzRequire(!image.WriteCell(image.width(), 0, MapCell{}) &&

@@ -44,14 +44,15 @@ void putBe32(Bytes& out, std::uint32_t v)
         out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
-void putChunk(Bytes& out, const char* type, const std::uint8_t* data, std::size_t length, bool rightCrc,
-              std::uint32_t givenCrc)
+void putChunk(Bytes& out, const char* type, const std::uint8_t* data, std::size_t length,
+              bool rightCrc, std::uint32_t givenCrc)
 {
     putBe32(out, static_cast<std::uint32_t>(length));
     const std::size_t typeAt = out.size();
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data, data + length);
-    const auto crc = crc32(crc32(0, nullptr, 0), out.data() + typeAt, static_cast<uInt>(4 + length));
+    const auto crc =
+        crc32(crc32(0, nullptr, 0), out.data() + typeAt, static_cast<uInt>(4 + length));
     putBe32(out, rightCrc ? static_cast<std::uint32_t>(crc) : givenCrc);
 }
 
@@ -94,7 +95,8 @@ Bytes pictureFile(std::uint8_t flags, std::span<const std::uint8_t> rest, Header
     if (firstData) {
         uLongf deflatedSize = compressBound(static_cast<uLong>(rows.size()));
         Bytes deflated(deflatedSize);
-        if (compress2(deflated.data(), &deflatedSize, rows.data(), static_cast<uLong>(rows.size()), 1) != Z_OK)
+        if (compress2(deflated.data(), &deflatedSize, rows.data(), static_cast<uLong>(rows.size()),
+                      1) != Z_OK)
             fuzzFailure("zlib deflates the rows");
         Bytes idat;
         putChunk(idat, "IDAT", deflated.data(), deflatedSize, flags & 1, 0);
@@ -130,8 +132,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             },
             [&](int y, std::span<const std::uint16_t> row) {
                 fuzzRequire(width > 0, "the size comes before the rows");
-                fuzzRequire(y == nextRow && y < height, "the rows come in order, within the picture");
-                fuzzRequire(row.size() == static_cast<std::size_t>(width), "a value for each column");
+                fuzzRequire(y == nextRow && y < height,
+                            "the rows come in order, within the picture");
+                fuzzRequire(row.size() == static_cast<std::size_t>(width),
+                            "a value for each column");
                 for (const std::uint16_t value : row)
                     steps = steps && (value & 0xFF) == 0;
                 ++nextRow;

@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzInput in(data, size);
     const bool upperCase = (in.byte() & 1) != 0;
     const auto bytes = in.rest();
-    const auto file = writeScratchFile(upperCase ? "radar/RadarCol.MUL" : "radar/radarcol.mul",
-                                       bytes);
+    const auto file =
+        writeScratchFile(upperCase ? "radar/RadarCol.MUL" : "radar/radarcol.mul", bytes);
     static RadarColors colors;
     try {
         colors.load(file.parent_path());

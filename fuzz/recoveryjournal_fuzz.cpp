@@ -81,18 +81,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Bytes bytes = encode(written);
     const auto whole = decode(bytes);
     // A journal always names its map.
-    fuzzRequire(whole.has_value() == !mapPath.empty(), "our journal is accepted when it names a map");
+    fuzzRequire(whole.has_value() == !mapPath.empty(),
+                "our journal is accepted when it names a map");
     if (!whole)
         return 0;
-    fuzzRequire(sameJournal(*whole, written, written.records.size()), "our journal reads as written");
+    fuzzRequire(sameJournal(*whole, written, written.records.size()),
+                "our journal reads as written");
 
     const std::size_t headerBytes = bytes.size() - written.records.size() * kRecordBytes;
     const std::size_t keep = bytes.size() - std::min(cut, bytes.size());
-    const auto shortened = decode(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(keep)));
+    const auto shortened =
+        decode(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(keep)));
     if (keep < headerBytes)
         fuzzRequire(!shortened, "a cut header is no journal");
     else
-        fuzzRequire(shortened && sameJournal(*shortened, written, (keep - headerBytes) / kRecordBytes),
+        fuzzRequire(shortened &&
+                        sameJournal(*shortened, written, (keep - headerBytes) / kRecordBytes),
                     "a cut journal keeps its whole records");
 
     if (alsoThroughFile(size) && !written.records.empty()) {

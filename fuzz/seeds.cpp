@@ -78,7 +78,8 @@ void dword(Bytes& out, std::uint32_t v)
 void part(Bytes& out, const Bytes& bytes)
 {
     word(out, static_cast<std::uint16_t>(bytes.size()));
-    out.insert(out.end(), bytes.begin(), bytes.begin() + std::min<std::size_t>(bytes.size(), 0xFFFF));
+    out.insert(out.end(), bytes.begin(),
+               bytes.begin() + std::min<std::size_t>(bytes.size(), 0xFFFF));
 }
 
 Bytes cat(Bytes a, const Bytes& b)
@@ -118,7 +119,8 @@ void containerSeeds()
         std::uint32_t tableCapacity;
     } layouts[] = {{"one-piece", 1000, 100}, {"one-table", 100, 10}, {"chain", 100, 2}};
     for (const auto& layout : layouts) {
-        const ByteBuffer container = buildMapContainer(map, 2, layout.pieceBytes, layout.tableCapacity);
+        const ByteBuffer container =
+            buildMapContainer(map, 2, layout.pieceBytes, layout.tableCapacity);
         Bytes input{2};
         input.insert(input.end(), container.begin(), container.end());
         seed("mapcontainer_fuzz", layout.name, input);
@@ -130,7 +132,9 @@ void containerSeeds()
     for (std::size_t at = 0; at < map.size(); at += 150)
         names.push_back(mapEntryName(2, static_cast<int>(at / 150)));
     for (std::size_t i = 0; i < names.size(); ++i)
-        pieces.push_back({names[i], std::span(map).subspan(i * 150, std::min<std::size_t>(150, map.size() - i * 150))});
+        pieces.push_back(
+            {names[i],
+             std::span(map).subspan(i * 150, std::min<std::size_t>(150, map.size() - i * 150))});
     sampleworld::ClientContainerLayout clients;
     clients.tableCapacity = 3;
     clients.headerRoom = 40;
@@ -160,7 +164,8 @@ void artContainerSeeds(const fs::path& gameDir)
         const std::uint32_t offset = readLe32(artIdx.data() + id * 12);
         const std::uint32_t length = readLe32(artIdx.data() + id * 12 + 4);
         if (offset != 0xFFFFFFFFU)
-            land.push_back({artEntryName(static_cast<int>(id)), std::span(art).subspan(offset, length)});
+            land.push_back(
+                {artEntryName(static_cast<int>(id)), std::span(art).subspan(offset, length)});
     }
     const Bytes item(100, 0x5A);
     std::vector<sampleworld::ClientEntry> mixed = land;
@@ -279,10 +284,12 @@ void listSeeds()
 {
     seed("texturelist_fuzz", "shipped",
          fileBytes(fs::path(GLEBE_SHIPPED_DATA_DIR) / "textures" / "tileids.lst"));
-    seed("texturelist_fuzz", "forms", text("textureid=3\r\ntextureid=$1D3\nTEXTUREID = 0x10\r12\r\n"));
+    seed("texturelist_fuzz", "forms",
+         text("textureid=3\r\ntextureid=$1D3\nTEXTUREID = 0x10\r12\r\n"));
 
     for (const auto& entry : fs::directory_iterator(fs::path(GLEBE_SHIPPED_DATA_DIR) / "brushes"))
-        seed("custombrush_fuzz", "shipped-" + entry.path().stem().string(), fileBytes(entry.path()));
+        seed("custombrush_fuzz", "shipped-" + entry.path().stem().string(),
+             fileBytes(entry.path()));
     BrushPattern pattern;
     for (const StampCellSpec& cell : cavePattern(1))
         if (cell.column < BrushPattern::MaxSize && cell.row < BrushPattern::MaxSize)
@@ -296,7 +303,8 @@ void listSeeds()
     for (std::size_t i = 0; i < entries.size(); ++i)
         writePatchEntry(patch, static_cast<int>(i), entries[i]);
     const Bytes patchText = lines(patch.lines());
-    const Bytes coords = text("[0]\r\nX=100\r\nY=200\r\n[1]\r\nx = $10 \r\n; note\r\n[1]\r\nY=3\r\n");
+    const Bytes coords =
+        text("[0]\r\nX=100\r\nY=200\r\n[1]\r\nx = $10 \r\n; note\r\n[1]\r\nY=3\r\n");
     for (const std::string target : {"inifile_fuzz", "pointpatch_fuzz", "coordslist_fuzz"}) {
         seed(target, "patch", patchText);
         seed(target, "coords", coords);
@@ -325,7 +333,8 @@ void diffSeeds()
         std::uint16_t offset;
         std::uint8_t records;
     };
-    const auto described = [](std::uint8_t flags, const std::vector<Entry>& entries, std::size_t area) {
+    const auto described = [](std::uint8_t flags, const std::vector<Entry>& entries,
+                              std::size_t area) {
         Bytes input{flags};
         input.push_back(static_cast<std::uint8_t>(entries.size()));
         for (const Entry& e : entries) {
@@ -445,14 +454,15 @@ Bytes pngChunk(const char* type, const Bytes& data)
         out.push_back(static_cast<std::uint8_t>(data.size() >> shift));
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data.begin(), data.end());
-    const auto crc = crc32(crc32(0, nullptr, 0), out.data() + 4, static_cast<uInt>(4 + data.size()));
+    const auto crc =
+        crc32(crc32(0, nullptr, 0), out.data() + 4, static_cast<uInt>(4 + data.size()));
     for (int shift = 24; shift >= 0; shift -= 8)
         out.push_back(static_cast<std::uint8_t>(crc >> shift));
     return out;
 }
 
-Bytes pngSeed(int width, int height, int depth, int colourType, bool interlaced, const Bytes& extraChunks,
-              bool deflated)
+Bytes pngSeed(int width, int height, int depth, int colourType, bool interlaced,
+              const Bytes& extraChunks, bool deflated)
 {
     const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
     Bytes header;
@@ -464,10 +474,10 @@ Bytes pngSeed(int width, int height, int depth, int colourType, bool interlaced,
     struct Pass {
         int x0, y0, dx, dy;
     };
-    const std::vector<Pass> passes = interlaced ? std::vector<Pass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8},
-                                                                    {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2},
-                                                                    {0, 1, 1, 2}}
-                                                : std::vector<Pass>{{0, 0, 1, 1}};
+    const std::vector<Pass> passes =
+        interlaced ? std::vector<Pass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                       {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
+                   : std::vector<Pass>{{0, 0, 1, 1}};
     Bytes rows;
     int row = 0;
     for (const Pass& pass : passes) {
@@ -498,7 +508,8 @@ Bytes pngSeed(int width, int height, int depth, int colourType, bool interlaced,
 
 void pngSeeds()
 {
-    const Bytes palette = pngChunk("PLTE", {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 200, 100, 50});
+    const Bytes palette =
+        pngChunk("PLTE", {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 200, 100, 50});
     const Bytes greyKey = pngChunk("tRNS", {0, 7});
     const Bytes paletteAlpha = pngChunk("tRNS", {0, 128});
     const Bytes gamma = pngChunk("gAMA", {0, 0, 0xB1, 0x8F});
@@ -507,15 +518,20 @@ void pngSeeds()
         int width, height, depth, type;
         bool interlaced;
         Bytes extra;
-    } kinds[] = {{"grey1", 13, 3, 1, 0, false, {}},      {"grey8", 9, 4, 8, 0, false, {}},
-                 {"grey16", 5, 5, 16, 0, false, gamma},  {"grey8-key", 4, 3, 8, 0, false, greyKey},
+    } kinds[] = {{"grey1", 13, 3, 1, 0, false, {}},
+                 {"grey8", 9, 4, 8, 0, false, {}},
+                 {"grey16", 5, 5, 16, 0, false, gamma},
+                 {"grey8-key", 4, 3, 8, 0, false, greyKey},
                  {"palette4", 7, 3, 4, 3, false, cat(palette, paletteAlpha)},
-                 {"rgb8", 4, 4, 8, 2, false, {}},        {"grey-alpha8", 3, 3, 8, 4, false, {}},
-                 {"rgba16", 3, 2, 16, 6, false, {}},     {"grey16-interlaced", 10, 9, 16, 0, true, {}},
+                 {"rgb8", 4, 4, 8, 2, false, {}},
+                 {"grey-alpha8", 3, 3, 8, 4, false, {}},
+                 {"rgba16", 3, 2, 16, 6, false, {}},
+                 {"grey16-interlaced", 10, 9, 16, 0, true, {}},
                  {"rgb8-interlaced", 9, 10, 8, 2, true, {}}};
     for (const auto& kind : kinds)
         seed("pngreader_fuzz", kind.name,
-             cat(Bytes{3}, pngSeed(kind.width, kind.height, kind.depth, kind.type, kind.interlaced, kind.extra, false)));
+             cat(Bytes{3}, pngSeed(kind.width, kind.height, kind.depth, kind.type, kind.interlaced,
+                                   kind.extra, false)));
     // Files as they are: a whole picture, one cut in its data, and no PNG at all.
     const Bytes whole = pngSeed(6, 4, 16, 0, false, {}, true);
     seed("pngreader_fuzz", "file-grey16", cat(Bytes{0}, whole));
@@ -530,8 +546,8 @@ void commandLineSeeds()
     const std::vector<std::vector<std::string>> lines = {
         {"info", "map0.mul", "map1LegacyMUL.uop", "--quiet"},
         {"enlarge", "map1.mul", "out.uop"},
-        {"copy", "--dry-run", "--z-shift", "-5", "--remap=remap.txt", "a.mul", "b.mul", "0", "0", "$10", "0x20",
-         "-1", "7"},
+        {"copy", "--dry-run", "--z-shift", "-5", "--remap=remap.txt", "a.mul", "b.mul", "0", "0",
+         "$10", "0x20", "-1", "7"},
         {"copy", "-q", "a", "b", "1", "2", "3", "4", "5", "6", "--", "-x"},
         {"diff", "--no-statics", "orig", "mod", "out.ogc"},
         {"apply-diff", "p.ogc", "orig", "out"},
@@ -565,12 +581,14 @@ void commandLineSeeds()
 // form allows besides (groups, escapes, quoting, lists, variants, comments).
 void settingsSeeds()
 {
-    const Bytes editor = text("[General]\nMAPx.mul=/games/Ultima/map0.mul\nUOPath=/games/Ultima\nCoordX=1200\n"
-                              "CoordY=$7FF\nZoomLevel=50\nAltitudeModify=3\nShowAltitude=1\nGrid=1\n"
-                              "ShowStatics=0\nRecentMap1=/games/Ultima/map1.mul\nRecentMap2=\n");
-    const Bytes odd = text("; note\r\n[General]\r\nOrig-map0.mul=\"C:\\\\UO\\\\map0.mul\"\r\nCoordZ=-12, 4\r\n"
-                           "ModMap=@Variant(\\0\\0\\0\\n\\0\\0\\0\\x2\\0x)\r\nUOPath=\\x20ac\\t\\n\r\n"
-                           "[Other%20Group]\r\nkey=value\r\n[General]\r\nGrid=2\r\nRecentMap3=@ByteArray(ab)\r\n");
+    const Bytes editor =
+        text("[General]\nMAPx.mul=/games/Ultima/map0.mul\nUOPath=/games/Ultima\nCoordX=1200\n"
+             "CoordY=$7FF\nZoomLevel=50\nAltitudeModify=3\nShowAltitude=1\nGrid=1\n"
+             "ShowStatics=0\nRecentMap1=/games/Ultima/map1.mul\nRecentMap2=\n");
+    const Bytes odd = text(
+        "; note\r\n[General]\r\nOrig-map0.mul=\"C:\\\\UO\\\\map0.mul\"\r\nCoordZ=-12, 4\r\n"
+        "ModMap=@Variant(\\0\\0\\0\\n\\0\\0\\0\\x2\\0x)\r\nUOPath=\\x20ac\\t\\n\r\n"
+        "[Other%20Group]\r\nkey=value\r\n[General]\r\nGrid=2\r\nRecentMap3=@ByteArray(ab)\r\n");
     for (const auto& [name, ini] : {std::pair("editor", editor), std::pair("odd", odd)}) {
         Bytes input{0};
         part(input, ini);

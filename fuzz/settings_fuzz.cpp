@@ -32,12 +32,11 @@ namespace fs = std::filesystem;
 
 std::vector<SettingName> allSettings()
 {
-    std::vector<SettingName> names{setting::MapPath,    setting::GamePath,     setting::CoordX,
-                                   setting::CoordY,     setting::CoordZ,       setting::ZoomLevel,
-                                   setting::AltitudeModify, setting::ShowAltitude, setting::Grid,
-                                   setting::ShowStatics, setting::OrigStaIdx,  setting::OrigStatics,
-                                   setting::OrigMap,    setting::ModStaIdx,    setting::ModStatics,
-                                   setting::ModMap};
+    std::vector<SettingName> names{
+        setting::MapPath, setting::GamePath,    setting::CoordX,         setting::CoordY,
+        setting::CoordZ,  setting::ZoomLevel,   setting::AltitudeModify, setting::ShowAltitude,
+        setting::Grid,    setting::ShowStatics, setting::OrigStaIdx,     setting::OrigStatics,
+        setting::OrigMap, setting::ModStaIdx,   setting::ModStatics,     setting::ModMap};
     names.insert(names.end(), std::begin(setting::RecentMaps), std::end(setting::RecentMaps));
     return names;
 }
@@ -70,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t flags = in.byte();
     const fs::path file = storeFile(in.part());
     ::setenv("ORVANE_GLEBECRAFT_SETTINGS", file.c_str(), 1);
-    fuzzRequire(SettingsStore::location() == QString::fromStdString(file.string()), "the store is the named file");
+    fuzzRequire(SettingsStore::location() == QString::fromStdString(file.string()),
+                "the store is the named file");
 
     const std::vector<QString> before = readAll(names);
     for (const QString& value : before) {
@@ -87,13 +87,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < 8; ++i)
         if (chosen & (1 << i)) {
             const std::string_view text = asText(in.part());
-            stored.emplace_back(names[i * 3], QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+            stored.emplace_back(
+                names[i * 3], QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
         }
     SettingsStore::write(stored);
     const std::vector<QString> after = readAll(names);
     for (std::size_t n = 0; n < names.size(); ++n) {
-        const auto it = std::find_if(stored.begin(), stored.end(),
-                                     [&](const auto& value) { return value.first.name == names[n].name; });
+        const auto it = std::find_if(stored.begin(), stored.end(), [&](const auto& value) {
+            return value.first.name == names[n].name;
+        });
         if (it != stored.end())
             fuzzRequire(after[n] == it->second, "a stored value reads back as it was stored");
         else

@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 GetStaticBlock(file, rec, block);
                 fuzzRequire(block.Records.size() == block.Count, "a block holds its count");
                 fuzzRequire(rec.Offset == kNoStatics ||
-                                std::uint64_t{rec.Offset} + block.Count * kStaticRecBytes <= dataSize,
+                                std::uint64_t{rec.Offset} + block.Count * kStaticRecBytes <=
+                                    dataSize,
                             "a block lies inside the data file");
             } catch (const GlebeError&) {
                 fuzzRequire(block.Count == 0 && block.Records.empty(), "a failed block is empty");

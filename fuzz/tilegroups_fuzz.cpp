@@ -2,11 +2,11 @@
 // a real file), then the groups written as the options dialog writes them
 // and read back.
 
+#include "base/xmlscanner.h"
 #include "fuzz/fuzzinput.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/textfile.h"
 #include "tilesets/tilegroups.h"
-#include "base/xmlscanner.h"
 
 #include "base/numbertext.h"
 

@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bool clamped = false;
         const MapCell cell = recast.apply(MapCell{tile, altitude}, clamped);
         const int shifted = altitude + recast.zShift;
-        fuzzRequire(cell.altitude == std::clamp(shifted, -128, 127), "the altitude shifted and held to -128..127");
+        fuzzRequire(cell.altitude == std::clamp(shifted, -128, 127),
+                    "the altitude shifted and held to -128..127");
         fuzzRequire(clamped == (shifted < -128 || shifted > 127), "clamped exactly when held");
         fuzzRequire(cell.tileId == recast.remap.apply(tile), "the cell's tile remapped once");
     }

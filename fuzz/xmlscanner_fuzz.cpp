@@ -1,8 +1,8 @@
 // The XML part scanner on any document: every step moves forward and ends,
 // whatever the markup, references or declared encoding.
 
-#include "fuzz/fuzzinput.h"
 #include "base/xmlscanner.h"
+#include "fuzz/fuzzinput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -128,7 +128,9 @@ LandRead planLandRead(const ContainerLayout& layout, std::string_view name)
         plan.entries.push_back({static_cast<std::uint16_t>(index), e.dataPosition(), e.storedSize});
     }
     // Clients store the entries in file order; others are sorted.
-    const auto inFileOrder = [](const LandEntry& a, const LandEntry& b) { return a.position < b.position; };
+    const auto inFileOrder = [](const LandEntry& a, const LandEntry& b) {
+        return a.position < b.position;
+    };
     if (!std::is_sorted(plan.entries.begin(), plan.entries.end(), inFileOrder))
         std::sort(plan.entries.begin(), plan.entries.end(), inFileOrder);
 
@@ -156,8 +158,7 @@ LandRead planLandRead(const ContainerLayout& layout, std::string_view name)
 }
 
 // The images of `plan`, the runs' bytes given by `read(position, into)`.
-template <class Read>
-LandArtImages readPlanned(const LandRead& plan, Read&& read)
+template <class Read> LandArtImages readPlanned(const LandRead& plan, Read&& read)
 {
     LandArtImages images;
     images.index.resize(static_cast<std::size_t>(kLandArtIndices) * kIndexRecordBytes);
@@ -168,8 +169,9 @@ LandArtImages readPlanned(const LandRead& plan, Read&& read)
     }
     images.data.resize(static_cast<std::size_t>(plan.imageBytes));
     for (const Run& run : plan.runs)
-        read(run.from, std::span(images.data).subspan(static_cast<std::size_t>(run.imageAt),
-                                                      static_cast<std::size_t>(run.to - run.from)));
+        read(run.from, std::span(images.data)
+                           .subspan(static_cast<std::size_t>(run.imageAt),
+                                    static_cast<std::size_t>(run.to - run.from)));
 
     // Entries and runs are both in file order: each entry lies in the first
     // run that has not ended before it.

@@ -19,27 +19,18 @@
 void* allocateBigBuffer(std::size_t bytes);
 void freeBigBuffer(void* p, std::size_t bytes) noexcept;
 
-template <class T>
-struct BigBufferAllocator {
+template <class T> struct BigBufferAllocator {
     using value_type = T;
 
     BigBufferAllocator() = default;
-    template <class U>
-    BigBufferAllocator(const BigBufferAllocator<U>&) noexcept
-    {
-    }
+    template <class U> BigBufferAllocator(const BigBufferAllocator<U>&) noexcept {}
 
     T* allocate(std::size_t n) { return static_cast<T*>(allocateBigBuffer(n * sizeof(T))); }
     void deallocate(T* p, std::size_t n) noexcept { freeBigBuffer(p, n * sizeof(T)); }
 
     // Default-initialises: a byte made by resize() keeps what memory held.
-    template <class U>
-    void construct(U* p) noexcept
-    {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args)
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args)
     {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }

@@ -4,10 +4,10 @@
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/messages.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <system_error>
 
 #ifdef _WIN32
@@ -48,7 +48,8 @@ std::string windowsReason(unsigned long errorCode)
         nullptr, errorCode, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::wstring reason(text, length);
     LocalFree(text);
-    while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L' '))
+    while (!reason.empty() &&
+           (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L' '))
         reason.pop_back();
     if (reason.empty())
         return "Windows error " + std::to_string(errorCode);
@@ -80,8 +81,8 @@ std::string utf8Name(const fs::path& path)
 #ifdef _WIN32
     const std::wstring& wide = path.native();
     const int wideLength = static_cast<int>(wide.size());
-    std::string text(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength,
-                                                                  nullptr, 0, nullptr, nullptr)),
+    std::string text(static_cast<std::size_t>(WideCharToMultiByte(
+                         CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr)),
                      '\0');
     WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, text.data(),
                         static_cast<int>(text.size()), nullptr, nullptr);
@@ -96,10 +97,11 @@ fs::path pathFromUtf8(std::string_view text)
 {
 #ifdef _WIN32
     const int length = static_cast<int>(text.size());
-    std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), length,
-                                                                   nullptr, 0)),
-                      L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), static_cast<int>(wide.size()));
+    std::wstring wide(
+        static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0)),
+        L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(),
+                        static_cast<int>(wide.size()));
     return fs::path(std::move(wide));
 #else
     return fs::path(std::u8string(text.begin(), text.end()));
@@ -134,7 +136,8 @@ CFile openRegularFile(const fs::path& path)
         _close(fd);
         refuse(systemReason(errno));
     }
-    struct _stat64 st {};
+    struct _stat64 st {
+    };
     if (_fstat64(_fileno(f.get()), &st) != 0)
         refuse(systemReason(errno));
     if ((st.st_mode & _S_IFMT) != _S_IFREG)
@@ -151,7 +154,8 @@ CFile openRegularFile(const fs::path& path)
         ::close(fd);
         refuse(systemReason(error));
     }
-    struct stat st {};
+    struct stat st {
+    };
     if (::fstat(fd, &st) != 0)
         refuse(systemReason(errno));
     if (!S_ISREG(st.st_mode))
@@ -163,8 +167,7 @@ CFile openRegularFile(const fs::path& path)
 
 namespace
 {
-template <class Buffer>
-void readWhole(const fs::path& path, Buffer& bytes)
+template <class Buffer> void readWhole(const fs::path& path, Buffer& bytes)
 {
     CFile f = openRegularFile(path);
     std::error_code ec;
@@ -180,8 +183,7 @@ void readWhole(const fs::path& path, Buffer& bytes)
         throw GlebeError(std::string(msg::ReadBeyondEndOfFile));
 }
 
-template <class Buffer>
-Buffer readWhole(const fs::path& path)
+template <class Buffer> Buffer readWhole(const fs::path& path)
 {
     Buffer bytes;
     readWhole(path, bytes);

@@ -70,7 +70,8 @@ FileLock::FileLock(const fs::path& path, std::chrono::milliseconds patience)
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
             const DWORD waited =
-                mutex ? WaitForSingleObject(mutex, static_cast<DWORD>(std::max<long long>(left.count(), 0)))
+                mutex ? WaitForSingleObject(
+                            mutex, static_cast<DWORD>(std::max<long long>(left.count(), 0)))
                       : WAIT_FAILED;
             // An abandoned mutex: its holder ended without a word, and the lock
             // is ours; a system without the mutex changes the file all the same.
@@ -129,8 +130,10 @@ FileLock::FileLock(const fs::path& path, std::chrono::milliseconds patience)
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             // The holder before may have put a new file in place of the one
             // locked here; only a lock on the file the name now holds counts.
-            struct stat locked {};
-            struct stat named {};
+            struct stat locked {
+            };
+            struct stat named {
+            };
             if (::fstat(fd, &locked) == 0 && ::stat(path.c_str(), &named) == 0 &&
                 locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
                 fd_ = fd;

@@ -20,7 +20,8 @@ std::optional<FileStamp> fileStamp(const fs::path& file)
     FileStamp stamp{static_cast<std::uint64_t>(size),
                     static_cast<std::int64_t>(time.time_since_epoch().count())};
 #ifndef _WIN32
-    struct stat info {};
+    struct stat info {
+    };
     if (::stat(file.c_str(), &info) != 0)
         return std::nullopt;
     stamp.device = static_cast<std::uint64_t>(info.st_dev);

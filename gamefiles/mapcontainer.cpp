@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <unordered_map>
 #include <iterator>
 #include <map>
+#include <unordered_map>
 
 namespace
 {
@@ -78,10 +78,10 @@ std::uint64_t piecesSize(std::span<const ContainerEntry> pieces)
     return total;
 }
 
-
 bool looksLikeContainer(std::span<const std::uint8_t> bytes)
 {
-    return bytes.size() >= sizeof kSignature && std::memcmp(bytes.data(), kSignature, sizeof kSignature) == 0;
+    return bytes.size() >= sizeof kSignature &&
+           std::memcmp(bytes.data(), kSignature, sizeof kSignature) == 0;
 }
 
 namespace
@@ -129,8 +129,10 @@ void refuseSharedBytes(const ContainerLayout& layout,
     for (std::size_t i = 0; i < entries.size(); ++i)
         reach[i] = furthest = std::max(furthest, entries[i].end);
     const auto liesOver = [&](std::uint64_t start, std::uint64_t end) {
-        const auto after = std::lower_bound(entries.begin(), entries.end(), Span{end, end}, byStart);
-        return after != entries.begin() && reach[static_cast<std::size_t>(after - entries.begin()) - 1] > start;
+        const auto after =
+            std::lower_bound(entries.begin(), entries.end(), Span{end, end}, byStart);
+        return after != entries.begin() &&
+               reach[static_cast<std::size_t>(after - entries.begin()) - 1] > start;
     };
     if (liesOver(0, kHeaderBytes))
         damaged(kind, displayName, "an entry lies over its tables");
@@ -148,9 +150,11 @@ void refuseSharedBytes(const ContainerLayout& layout,
 // length)` answers; every length is checked against `size` before it is
 // asked for, and the answer holds until the next question.
 template <class Fetch>
-ContainerLayout readLayout(std::uint64_t size, Fetch&& at, ContainerKind kind, std::string_view displayName)
+ContainerLayout readLayout(std::uint64_t size, Fetch&& at, ContainerKind kind,
+                           std::string_view displayName)
 {
-    if (size < sizeof kSignature || !looksLikeContainer({at(0, sizeof kSignature), sizeof kSignature}))
+    if (size < sizeof kSignature ||
+        !looksLikeContainer({at(0, sizeof kSignature), sizeof kSignature}))
         damaged(kind, displayName, "it does not start with \"MYP\"");
     if (size < kHeaderBytes)
         damaged(kind, displayName, "its header is cut short");
@@ -199,15 +203,17 @@ ContainerLayout readLayout(std::uint64_t size, Fetch&& at, ContainerKind kind, s
 
 } // namespace
 
-ContainerLayout readContainerLayout(std::span<const std::uint8_t> bytes, std::string_view displayName,
-                                    ContainerKind kind)
+ContainerLayout readContainerLayout(std::span<const std::uint8_t> bytes,
+                                    std::string_view displayName, ContainerKind kind)
 {
     return readLayout(
-        bytes.size(), [&](std::uint64_t position, std::uint64_t) { return bytes.data() + position; },
-        kind, displayName);
+        bytes.size(),
+        [&](std::uint64_t position, std::uint64_t) { return bytes.data() + position; }, kind,
+        displayName);
 }
 
-ContainerLayout readContainerLayout(BinaryFile& file, std::string_view displayName, ContainerKind kind)
+ContainerLayout readContainerLayout(BinaryFile& file, std::string_view displayName,
+                                    ContainerKind kind)
 {
     std::vector<std::uint8_t> window;
     return readLayout(
@@ -278,7 +284,8 @@ std::vector<ContainerEntry> mapPieces(const ContainerLayout& layout, int mapNumb
     return pieces;
 }
 
-ByteBuffer assembleMap(std::span<const std::uint8_t> container, std::span<const ContainerEntry> pieces)
+ByteBuffer assembleMap(std::span<const std::uint8_t> container,
+                       std::span<const ContainerEntry> pieces)
 {
     ByteBuffer map(piecesSize(pieces));
     std::uint8_t* out = map.data();
@@ -385,8 +392,8 @@ std::uint64_t MapContainerWriter::fileSize() const
     return kNewHeaderRoom + tableCount_ * tableBytes(tableCapacity_) + mapSize_;
 }
 
-ByteBuffer buildMapContainer(std::span<const std::uint8_t> map, int mapNumber, std::uint64_t pieceBytes,
-                             std::uint32_t tableCapacity)
+ByteBuffer buildMapContainer(std::span<const std::uint8_t> map, int mapNumber,
+                             std::uint64_t pieceBytes, std::uint32_t tableCapacity)
 {
     ByteBuffer out;
     const auto append = [&out](std::span<const std::uint8_t> bytes) {

@@ -70,7 +70,8 @@ enum class ContainerKind { Map, Art };
 // it: tables may share no byte with each other, and no entry (data header
 // and data) may share one with the file's header, a table or another entry.
 // A damaged container throws GlebeError naming `displayName` and the fault.
-ContainerLayout readContainerLayout(std::span<const std::uint8_t> bytes, std::string_view displayName,
+ContainerLayout readContainerLayout(std::span<const std::uint8_t> bytes,
+                                    std::string_view displayName,
                                     ContainerKind kind = ContainerKind::Map);
 // The same, read from the open file: only the header and the tables are read.
 ContainerLayout readContainerLayout(BinaryFile& file, std::string_view displayName,

@@ -2,7 +2,6 @@
 
 #include "gamefiles/fileio.h"
 
-
 MapSource MapSource::open(const std::filesystem::path& path)
 {
     return open(path, std::nullopt);

@@ -30,7 +30,8 @@ MapStatics MapStatics::read(const fs::path& indexFile, const fs::path& dataFile,
     statics.data_ = readWholeGameFile(dataFile);
     statics.blockColumns_ = blockColumns;
     statics.blockHeight_ = blockHeight;
-    const std::size_t blocks = static_cast<std::size_t>(blockColumns) * static_cast<std::size_t>(blockHeight);
+    const std::size_t blocks =
+        static_cast<std::size_t>(blockColumns) * static_cast<std::size_t>(blockHeight);
     statics.blocks_.resize(blocks);
     const auto tell = [&problem](const fs::path& file, const std::string& fault) {
         if (!problem)
@@ -39,8 +40,8 @@ MapStatics MapStatics::read(const fs::path& indexFile, const fs::path& dataFile,
 
     const std::size_t records = index.size() / kStaticIndexRecBytes;
     if (records < blocks)
-        tell(indexFile, "it holds the records of " + std::to_string(records) + " blocks, the map has " +
-                            std::to_string(blocks));
+        tell(indexFile, "it holds the records of " + std::to_string(records) +
+                            " blocks, the map has " + std::to_string(blocks));
     const std::uint64_t dataSize = statics.data_.size();
     for (std::size_t b = 0; b < blocks && b < records; ++b) {
         const std::uint8_t* rec = index.data() + b * kStaticIndexRecBytes;
@@ -56,7 +57,8 @@ MapStatics MapStatics::read(const fs::path& indexFile, const fs::path& dataFile,
             tell(dataFile, "a block of the index lies beyond its end");
             continue;
         }
-        statics.blocks_[b] = BlockRef{position, static_cast<std::uint32_t>(length / kStaticRecBytes)};
+        statics.blocks_[b] =
+            BlockRef{position, static_cast<std::uint32_t>(length / kStaticRecBytes)};
     }
     return statics;
 }

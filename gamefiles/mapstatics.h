@@ -51,8 +51,8 @@ public:
     // fault, naming its file; GlebeError only when a file exists but cannot
     // be read.
     static MapStatics read(const std::filesystem::path& indexFile,
-                           const std::filesystem::path& dataFile, int blockColumns,
-                           int blockHeight, std::optional<std::string>& problem);
+                           const std::filesystem::path& dataFile, int blockColumns, int blockHeight,
+                           std::optional<std::string>& problem);
 
     bool empty() const { return blocks_.empty(); }
     // The statics of cell (x, y); none outside the map.

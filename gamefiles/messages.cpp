@@ -36,13 +36,15 @@ std::string fileBusy(std::string_view path)
 
 std::string fileTooShort(std::string_view path, std::uint64_t size, std::uint64_t needed)
 {
-    return std::string(StreamReadError) + ": \"" + std::string(path) + "\" is too short: it holds " +
-           std::to_string(size) + " bytes, " + std::to_string(needed) + " are needed.";
+    return std::string(StreamReadError) + ": \"" + std::string(path) +
+           "\" is too short: it holds " + std::to_string(size) + " bytes, " +
+           std::to_string(needed) + " are needed.";
 }
 
 std::string outputIsInput(std::string_view path)
 {
-    return "The output \"" + std::string(path) + "\" is an input of the command; choose another file.";
+    return "The output \"" + std::string(path) +
+           "\" is an input of the command; choose another file.";
 }
 
 namespace
@@ -87,7 +89,8 @@ std::string remapListNotText(std::string_view path)
 
 std::string containerDamaged(std::string_view path, std::string_view fault)
 {
-    return "The map container \"" + std::string(path) + "\" is damaged: " + std::string(fault) + ".";
+    return "The map container \"" + std::string(path) + "\" is damaged: " + std::string(fault) +
+           ".";
 }
 
 std::string containerWithoutMap(std::string_view path, int mapNumber)
@@ -104,7 +107,8 @@ std::string containerCompressed(std::string_view path)
 
 std::string artContainerDamaged(std::string_view path, std::string_view fault)
 {
-    return "The art container \"" + std::string(path) + "\" is damaged: " + std::string(fault) + ".";
+    return "The art container \"" + std::string(path) + "\" is damaged: " + std::string(fault) +
+           ".";
 }
 
 std::string artContainerCompressed(std::string_view path)
@@ -121,8 +125,9 @@ std::string containerNameWithoutNumber(std::string_view path)
 
 std::string containerMapSize(std::string_view path, std::uint64_t held, std::uint64_t written)
 {
-    return "The map container \"" + std::string(path) + "\" holds a map of " + std::to_string(held) +
-           " bytes, not " + std::to_string(written) + " as the map to be written.";
+    return "The map container \"" + std::string(path) + "\" holds a map of " +
+           std::to_string(held) + " bytes, not " + std::to_string(written) +
+           " as the map to be written.";
 }
 
 std::string staticsDamaged(std::string_view path, std::string_view fault)

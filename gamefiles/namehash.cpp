@@ -15,23 +15,42 @@ constexpr std::uint32_t rot(std::uint32_t x, int k)
 
 void mix(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c)
 {
-    a -= c; a ^= rot(c, 4);  c += b;
-    b -= a; b ^= rot(a, 6);  a += c;
-    c -= b; c ^= rot(b, 8);  b += a;
-    a -= c; a ^= rot(c, 16); c += b;
-    b -= a; b ^= rot(a, 19); a += c;
-    c -= b; c ^= rot(b, 4);  b += a;
+    a -= c;
+    a ^= rot(c, 4);
+    c += b;
+    b -= a;
+    b ^= rot(a, 6);
+    a += c;
+    c -= b;
+    c ^= rot(b, 8);
+    b += a;
+    a -= c;
+    a ^= rot(c, 16);
+    c += b;
+    b -= a;
+    b ^= rot(a, 19);
+    a += c;
+    c -= b;
+    c ^= rot(b, 4);
+    b += a;
 }
 
 void finalMix(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c)
 {
-    c ^= b; c -= rot(b, 14);
-    a ^= c; a -= rot(c, 11);
-    b ^= a; b -= rot(a, 25);
-    c ^= b; c -= rot(b, 16);
-    a ^= c; a -= rot(c, 4);
-    b ^= a; b -= rot(a, 14);
-    c ^= b; c -= rot(b, 24);
+    c ^= b;
+    c -= rot(b, 14);
+    a ^= c;
+    a -= rot(c, 11);
+    b ^= a;
+    b -= rot(a, 25);
+    c ^= b;
+    c -= rot(b, 16);
+    a ^= c;
+    a -= rot(c, 4);
+    b ^= a;
+    b -= rot(a, 14);
+    c ^= b;
+    c -= rot(b, 24);
 }
 
 } // namespace
@@ -64,7 +83,7 @@ Lookup3Pair hashLittle2(std::span<const std::uint8_t> key, std::uint32_t primary
 
 std::uint64_t containerNameHash(std::string_view name)
 {
-    const Lookup3Pair h = hashLittle2(
-        std::span(reinterpret_cast<const std::uint8_t*>(name.data()), name.size()));
+    const Lookup3Pair h =
+        hashLittle2(std::span(reinterpret_cast<const std::uint8_t*>(name.data()), name.size()));
     return static_cast<std::uint64_t>(h.primary) | (static_cast<std::uint64_t>(h.secondary) << 32);
 }

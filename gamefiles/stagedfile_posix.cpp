@@ -119,11 +119,13 @@ void removeAbandonedTemps(const fs::path& target)
         const fs::path candidate = it->path();
         if (!isTempNameOf(candidate.filename().string(), targetName))
             continue;
-        struct stat named {};
+        struct stat named {
+        };
         if (::lstat(candidate.c_str(), &named) != 0 || !S_ISREG(named.st_mode))
             continue;
         PosixFd fd(::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        struct stat opened {};
+        struct stat opened {
+        };
         if (fd.get() < 0 || ::fstat(fd.get(), &opened) != 0 || opened.st_dev != named.st_dev ||
             opened.st_ino != named.st_ino)
             continue;
@@ -214,7 +216,8 @@ bool StagedFile::begin(const fs::path& requested)
     auto impl = std::make_unique<Impl>();
     // Replace what a link points at, not the link.
     replaced_ = resolvedTarget(requested);
-    struct stat old {};
+    struct stat old {
+    };
     const bool exists = ::stat(replaced_.c_str(), &old) == 0;
     // A rename would put a regular file in place of a device, pipe or folder.
     if (exists && !S_ISREG(old.st_mode))
@@ -262,8 +265,9 @@ void StagedFile::readAt(std::uint64_t position, std::span<std::uint8_t> bytes)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            throw GlebeError(n == 0 ? std::string(msg::ReadBeyondEndOfFile)
-                                    : msg::cannotOpenFile(displayPath(requested_), systemReason(errno)));
+            throw GlebeError(
+                n == 0 ? std::string(msg::ReadBeyondEndOfFile)
+                       : msg::cannotOpenFile(displayPath(requested_), systemReason(errno)));
         done += static_cast<std::size_t>(n);
     }
 }
@@ -273,7 +277,8 @@ void StagedFile::appendFileContent(int sourceDescriptor, const fs::path& shown)
     auto failRead = [&](int error) {
         throw GlebeError(msg::cannotOpenFile(displayPath(shown), systemReason(error)));
     };
-    struct stat source {};
+    struct stat source {
+    };
     if (::fstat(sourceDescriptor, &source) != 0)
         failRead(errno);
     // In the kernel where it can (no copy through this process, shared
@@ -339,7 +344,8 @@ void keepOldContent(const fs::path& target, const fs::path& shown, OldContent& o
         old.moved = true;
         error = takeNameBeside(target, kOldInfix, old.name, [&target](const fs::path& to) {
 #ifdef __linux__
-            return ::renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0
+            return ::renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) ==
+                           0
                        ? 0
                        : errno;
 #else
@@ -381,7 +387,8 @@ void writeInPlace(const fs::path& target, const fs::path& requested,
     PosixFd fd(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0)
         refuseTarget(requested, systemReason(errno));
-    struct stat st {};
+    struct stat st {
+    };
     if (::fstat(fd.get(), &st) != 0)
         failWrite(requested, errno);
     if (!S_ISREG(st.st_mode))

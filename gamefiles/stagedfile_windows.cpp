@@ -81,8 +81,9 @@ bool isTempNameOf(const std::wstring& name, const std::wstring& targetName)
     const std::size_t added = std::size(kTempInfix) - 1 + kTempRandomLength;
     const std::wstring prefix = tempStem(targetName, added) + kTempInfix;
     return name.size() == prefix.size() + kTempRandomLength && name.starts_with(prefix) &&
-           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
-                       [](wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9'); });
+           std::all_of(
+               name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+               [](wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9'); });
 }
 
 // Removes the temporary files that cut-short saves of `target` left (see
@@ -93,8 +94,8 @@ void removeAbandonedTemps(const fs::path& target)
     const std::wstring targetName = target.filename().wstring();
     std::error_code ec;
     for (fs::directory_iterator it(folderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
-        if (isTempNameOf(it->path().filename().wstring(), targetName) &&
-            it->is_regular_file(ec) && !it->is_symlink(ec))
+        if (isTempNameOf(it->path().filename().wstring(), targetName) && it->is_regular_file(ec) &&
+            !it->is_symlink(ec))
             DeleteFileW(windowsPath(it->path()).c_str());
     }
 }
@@ -136,7 +137,8 @@ DWORD writeAll(HANDLE h, std::span<const std::uint8_t> bytes, std::uint64_t posi
     std::size_t done = 0;
     while (done < bytes.size()) {
         OVERLAPPED at = overlappedAt(position + done);
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+        const DWORD chunk =
+            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
         DWORD written = 0;
         if (!WriteFile(h, bytes.data() + done, chunk, &written, &at))
             return GetLastError();
@@ -278,10 +280,12 @@ void StagedFile::readAt(std::uint64_t position, std::span<std::uint8_t> bytes)
     std::size_t done = 0;
     while (done < bytes.size()) {
         OVERLAPPED at = overlappedAt(position + done);
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+        const DWORD chunk =
+            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
         DWORD read = 0;
         if (!ReadFile(impl_->file.h, bytes.data() + done, chunk, &read, &at))
-            throw GlebeError(msg::cannotOpenFile(displayPath(requested_), windowsReason(GetLastError())));
+            throw GlebeError(
+                msg::cannotOpenFile(displayPath(requested_), windowsReason(GetLastError())));
         if (read == 0)
             throw GlebeError(std::string(msg::ReadBeyondEndOfFile));
         done += read;

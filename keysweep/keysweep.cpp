@@ -13,7 +13,9 @@ void printUsage(std::ostream& stream)
 {
     stream << "Usage: keysweep [--help | --version]\n\n"
               "Removes every setting Orvane Glebecraft keeps for the current user\n"
-              "(" << SettingsStore::location().toStdString() << ").\n"
+              "("
+           << SettingsStore::location().toStdString()
+           << ").\n"
               "Without arguments it removes them; it reads no input.\n";
 }
 
@@ -47,8 +49,9 @@ int keysweepMain(const std::vector<std::string>& arguments, std::ostream& out, s
         return 0;
     }
     // Whatever was meant, nothing is removed on a guess.
-    const auto odd = std::find_if(arguments.begin(), arguments.end(),
-                                  [](const std::string& argument) { return argument != "--version"; });
+    const auto odd =
+        std::find_if(arguments.begin(), arguments.end(),
+                     [](const std::string& argument) { return argument != "--version"; });
     err << "keysweep: Unknown argument \"" << (odd != arguments.end() ? *odd : arguments.back())
         << "\"; nothing was removed.\n";
     printUsage(err);

@@ -2,10 +2,10 @@
 
 #include "gamefiles/binaryfile.h"
 #include "gamefiles/fileio.h"
-#include "gamefiles/stagedfile.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/littleendian.h"
 #include "gamefiles/messages.h"
+#include "gamefiles/stagedfile.h"
 
 #include <algorithm>
 #include <array>
@@ -84,7 +84,7 @@ static_assert(kNoStatics == kNone && kStaticIndexRecords % kStretch == 0 &&
 // table entries that are all "unchanged".
 bool allUnchanged(const std::uint8_t* bytes, std::size_t count)
 {
-    static const std::array<std::uint8_t, kStretch * kStaticsEntryBytes> unchanged = [] {
+    static const std::array<std::uint8_t, kStretch* kStaticsEntryBytes> unchanged = [] {
         std::array<std::uint8_t, kStretch * kStaticsEntryBytes> all{};
         all.fill(0xFF);
         return all;
@@ -168,8 +168,10 @@ void applyStatics(std::span<const std::uint8_t> patch, const TGCDInfo& info,
             continue;
         }
         TStaticIndexRec rec = indexRec(out.staIdx, n);
-        const std::uint32_t position = n < kStaticIndexRecords ? readLe32(table + n * kStaticsEntryBytes) : kNone;
-        const std::uint32_t length = n < kStaticIndexRecords ? readLe32(table + n * kStaticsEntryBytes + 4) : kNone;
+        const std::uint32_t position =
+            n < kStaticIndexRecords ? readLe32(table + n * kStaticsEntryBytes) : kNone;
+        const std::uint32_t length =
+            n < kStaticIndexRecords ? readLe32(table + n * kStaticsEntryBytes + 4) : kNone;
         if (position != kNone) {
             // Replaced: the patch's records.
             if (length % kStaticRecBytes != 0 || !inside(position, length, patch.size()))
@@ -195,13 +197,15 @@ void applyStatics(std::span<const std::uint8_t> patch, const TGCDInfo& info,
 // Where block `n` of the patch's map table lies in the map.
 std::uint64_t mapBlockAt(std::size_t n)
 {
-    return (n / kStaticBlocksPerColumn) * kMapColumnBytes + (n % kStaticBlocksPerColumn) * kMapBlockBytes;
+    return (n / kStaticBlocksPerColumn) * kMapColumnBytes +
+           (n % kStaticBlocksPerColumn) * kMapBlockBytes;
 }
 
 // Checks every map block of the patch against the patch's length and the
 // original map's `mapSize`, in table order, and that the map covers the
 // columns of the check value.
-void checkMapBlocks(std::span<const std::uint8_t> patch, const TGCDInfo& info, std::uint64_t mapSize)
+void checkMapBlocks(std::span<const std::uint8_t> patch, const TGCDInfo& info,
+                    std::uint64_t mapSize)
 {
     const std::uint8_t* table = patch.data() + info.MapIndexPos;
     for (std::size_t n = 0; n < kStaticIndexRecords; ++n) {
@@ -240,7 +244,8 @@ std::uint32_t patchMapColumns(std::span<const std::uint8_t> patch, const TGCDInf
         }
         const std::uint32_t position = readLe32(table + n * kMapEntryBytes);
         if (position != kNone)
-            std::memcpy(bytes.data() + (mapBlockAt(n) - start), patch.data() + position, kMapBlockBytes);
+            std::memcpy(bytes.data() + (mapBlockAt(n) - start), patch.data() + position,
+                        kMapBlockBytes);
     }
     return MapColumnsCrc(bytes, firstColumn);
 }
@@ -277,9 +282,8 @@ std::string diffapplymsg::staticsIndexMismatch(std::uint32_t found, std::uint32_
 
 std::string diffapplymsg::staticsSizeMismatch(std::uint64_t found, std::uint32_t expected)
 {
-    return "The original statics file does not match the patch: it has " +
-           std::to_string(found) + " bytes, the patch was made from " + std::to_string(expected) +
-           ".";
+    return "The original statics file does not match the patch: it has " + std::to_string(found) +
+           " bytes, the patch was made from " + std::to_string(expected) + ".";
 }
 
 std::string diffapplymsg::mapMismatch(std::uint32_t found, std::uint32_t expected)
@@ -348,8 +352,8 @@ DiffSetBytes applyDiffPatch(std::span<const std::uint8_t> patch, const DiffFileS
     return out;
 }
 
-void applyDiffPatch(std::span<const std::uint8_t> patch, const DiffFileSet& original, DiffSetBytes& out,
-                    const ProgressFn& progress)
+void applyDiffPatch(std::span<const std::uint8_t> patch, const DiffFileSet& original,
+                    DiffSetBytes& out, const ProgressFn& progress)
 {
     report(progress, 0);
     const TGCDInfo info = readDiffPatchHeader(patch);
@@ -400,7 +404,8 @@ void applyDiffPatchFile(const fs::path& patchFile, const DiffFileSet& original,
                 static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), mapSize - at)));
             map.read(bytes);
             if (patchesMap)
-                crc ^= patchMapColumns(patch, info, static_cast<std::size_t>(at / kMapColumnBytes), bytes);
+                crc ^= patchMapColumns(patch, info, static_cast<std::size_t>(at / kMapColumnBytes),
+                                       bytes);
             mapOut.write(bytes);
             report(progress, 60 + static_cast<int>(at * 40 / mapSize));
         }

@@ -58,8 +58,8 @@ DiffSetBytes applyDiffPatch(std::span<const std::uint8_t> patch, const DiffFileS
 // The same into `out`, whose buffers keep the memory they hold: for a caller
 // that applies many patches in a row. `out` holds no meaningful set after a
 // throw.
-void applyDiffPatch(std::span<const std::uint8_t> patch, const DiffFileSet& original, DiffSetBytes& out,
-                    const ProgressFn& progress = {});
+void applyDiffPatch(std::span<const std::uint8_t> patch, const DiffFileSet& original,
+                    DiffSetBytes& out, const ProgressFn& progress = {});
 
 // applyDiffPatch on the patch file, writing the three files of `output` only
 // when every check passed (their folders made as needed). All three are

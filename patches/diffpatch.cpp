@@ -2,12 +2,12 @@
 
 #include "gamefiles/bigbuffer.h"
 #include "gamefiles/fileio.h"
-#include "gamefiles/stagedfile.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/littleendian.h"
 #include "gamefiles/mapsource.h"
 #include "gamefiles/messages.h"
 #include "gamefiles/outputcheck.h"
+#include "gamefiles/stagedfile.h"
 
 #include <algorithm>
 #include <array>
@@ -155,7 +155,8 @@ void writeTable(PatchWriter& out, const ByteBuffer& table, std::size_t columnByt
                 const ProgressFn& progress, const DiffHooks& hooks)
 {
     for (int bx = 0; bx < kStaticBlockColumns; ++bx) {
-        out.append(std::span(table).subspan(static_cast<std::size_t>(bx) * columnBytes, columnBytes));
+        out.append(
+            std::span(table).subspan(static_cast<std::size_t>(bx) * columnBytes, columnBytes));
         report(progress, bx * 100 / kStaticBlockColumns);
         letEventsRun(hooks.events);
     }
@@ -261,8 +262,8 @@ std::uint32_t scanMaps(const fs::path& origMap, const fs::path& modMap, ChangedB
     return crc;
 }
 
-void generateMap(const fs::path& origMap, const fs::path& modMap, PatchWriter& out,
-                 TGCDInfo& info, const ProgressFn& progress, const DiffHooks& hooks)
+void generateMap(const fs::path& origMap, const fs::path& modMap, PatchWriter& out, TGCDInfo& info,
+                 const ProgressFn& progress, const DiffHooks& hooks)
 {
     ByteBuffer table(kMapTableBytes, 0xFF);
     ChangedBlocks changed;
@@ -331,8 +332,7 @@ void GenerateDiffPatch(const fs::path& origStaIdx, const fs::path& origStatics,
     out.append(info.bytes());
 
     if (parts.statics)
-        generateStatics(origStaIdx, origStatics, modStaIdx, modStatics, out, info, progress,
-                        hooks);
+        generateStatics(origStaIdx, origStatics, modStaIdx, modStatics, out, info, progress, hooks);
     if (parts.map)
         generateMap(origMap, modMap, out, info, progress, hooks);
 

@@ -103,11 +103,10 @@ struct DiffHooks {
 // error" for a patch whose positions would pass 32 bits.
 void GenerateDiffPatch(const std::filesystem::path& origStaIdx,
                        const std::filesystem::path& origStatics,
-                       const std::filesystem::path& origMap,
-                       const std::filesystem::path& modStaIdx,
-                       const std::filesystem::path& modStatics,
-                       const std::filesystem::path& modMap, const std::filesystem::path& patchFile,
-                       const ProgressFn& progress, DiffParts parts, const DiffHooks& hooks = {});
+                       const std::filesystem::path& origMap, const std::filesystem::path& modStaIdx,
+                       const std::filesystem::path& modStatics, const std::filesystem::path& modMap,
+                       const std::filesystem::path& patchFile, const ProgressFn& progress,
+                       DiffParts parts, const DiffHooks& hooks = {});
 
 // Exclusive-or of the 49 little-endian words of each of the first 767 x 512
 // blocks of the map file, from 0. Reports 0, then i * 100 / 393216 with i the

@@ -1,16 +1,16 @@
 #include "patches/gcdiffform.h"
 
-#include "ui/boxtitle.h"
-#include "ui/dialogs.h"
-#include "ui/errorreport.h"
-#include "ui/settings.h"
-#include "ui/textconversions.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/mapname.h"
 #include "gamefiles/outputcheck.h"
 #include "patches/diffpatch.h"
-#include "ui/prform.h"
+#include "ui/boxtitle.h"
+#include "ui/dialogs.h"
+#include "ui/errorreport.h"
 #include "ui/eventpump.h"
+#include "ui/prform.h"
+#include "ui/settings.h"
+#include "ui/textconversions.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -276,9 +276,9 @@ void GCDiffForm::GenerateButtonClick()
     EventPump letEventsRun;
     hooks.events = [&letEventsRun] { letEventsRun(); };
     const auto inputs = inputPaths();
-    GenerateDiffPatch(inputs[0], inputs[1], inputs[2], inputs[3], inputs[4], inputs[5],
-                      toPath(patchFile), [&working](int percent) { working.SetProgress(percent); },
-                      parts, hooks);
+    GenerateDiffPatch(
+        inputs[0], inputs[1], inputs[2], inputs[3], inputs[4], inputs[5], toPath(patchFile),
+        [&working](int percent) { working.SetProgress(percent); }, parts, hooks);
     Dialogs::instance().showTitledMessage(this, fromView(diffpatch::DoneTitle),
                                           fromView(diffpatch::DoneText));
 }

@@ -1,9 +1,9 @@
 #include "patches/inifile.h"
 
 #include "gamefiles/fileio.h"
-#include "gamefiles/stagedfile.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/messages.h"
+#include "gamefiles/stagedfile.h"
 #include "gamefiles/textfile.h"
 
 #include <algorithm>
@@ -172,9 +172,9 @@ void IniFile::save(const fs::path& path) const
     const std::string text = this->text();
     try {
         // Lists the editor saves; it may rewrite them in place as before.
-        writeFileAtomically(path,
-                            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-                            InPlaceFallback::Allow);
+        writeFileAtomically(
+            path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+            InPlaceFallback::Allow);
     } catch (const GlebeError& e) {
         // A file or folder that takes no new content is a failed write of
         // the list, told as such with the system's reason.

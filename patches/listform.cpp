@@ -1,12 +1,12 @@
 #include "patches/listform.h"
 
-#include "ui/dialogs.h"
-#include "ui/errorreport.h"
 #include "base/programdir.h"
-#include "ui/textconversions.h"
 #include "patches/inifile.h"
 #include "patches/jumpfields.h"
 #include "patches/patchmessages.h"
+#include "ui/dialogs.h"
+#include "ui/errorreport.h"
+#include "ui/textconversions.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -85,8 +85,10 @@ ListForm::ListForm(QWidget* mainWindow) : QDialog(mainWindow), mainWindow_(mainW
         return b;
     };
     // Commands that may ask run once the click has returned.
-    TLLoad = button(row1, "TLLoad", QStringLiteral("Import"), &ListForm::TLLoadClick, Qt::QueuedConnection);
-    TLSave = button(row1, "TLSave", QStringLiteral("Export"), &ListForm::TLSaveClick, Qt::QueuedConnection);
+    TLLoad = button(row1, "TLLoad", QStringLiteral("Import"), &ListForm::TLLoadClick,
+                    Qt::QueuedConnection);
+    TLSave = button(row1, "TLSave", QStringLiteral("Export"), &ListForm::TLSaveClick,
+                    Qt::QueuedConnection);
     TLAdd = button(row1, "TLAdd", QStringLiteral("Add"), &ListForm::TLAddClick, Qt::AutoConnection);
     TLRemove = button(row1, "TLRemove", QStringLiteral("Remove"), &ListForm::TLRemoveClick,
                       Qt::AutoConnection);
@@ -95,8 +97,8 @@ ListForm::ListForm(QWidget* mainWindow) : QDialog(mainWindow), mainWindow_(mainW
                       Qt::QueuedConnection);
     TlOK->setDefault(true);
     // The window's three inner steps, each on a button of its own that is never shown.
-    TempCoords = button(nullptr, "TempCoords", QStringLiteral("TempCoords"), &ListForm::TempCoordsClick,
-                        Qt::DirectConnection);
+    TempCoords = button(nullptr, "TempCoords", QStringLiteral("TempCoords"),
+                        &ListForm::TempCoordsClick, Qt::DirectConnection);
     TempLoad = button(nullptr, "TempLoad", QStringLiteral("TempLoad"), &ListForm::TempLoadClick,
                       Qt::DirectConnection);
     TempSave = button(nullptr, "TempSave", QStringLiteral("TempSave"), &ListForm::TempSaveClick,
@@ -150,8 +152,8 @@ std::vector<CoordEntry> ListForm::entries() const
 {
     std::vector<CoordEntry> out;
     for (int row = 0; row < Seznam->rowCount(); ++row)
-        out.push_back(CoordEntry{toFile(Seznam->item(row, 0)->text()),
-                                 toFile(Seznam->item(row, 1)->text())});
+        out.push_back(
+            CoordEntry{toFile(Seznam->item(row, 0)->text()), toFile(Seznam->item(row, 1)->text())});
     return out;
 }
 
@@ -193,9 +195,9 @@ void ListForm::TLLoadClick()
 
 void ListForm::TLSaveClick()
 {
-    const QString name = Dialogs::instance().saveFileName(
-        this, QStringLiteral("Export coordinates definition"),
-        QString::fromLatin1(progfiles::CoordsList), kFilter);
+    const QString name =
+        Dialogs::instance().saveFileName(this, QStringLiteral("Export coordinates definition"),
+                                         QString::fromLatin1(progfiles::CoordsList), kFilter);
     if (!name.isEmpty())
         writeCoordsList(toPath(name), entries());
 }

@@ -8,11 +8,11 @@
 #include "patches/patcheditform.h"
 #include "patches/patchmessages.h"
 #include "patches/pointpatch.h"
-#include "ui/progressform.h"
 #include "ui/dialogs.h"
 #include "ui/errorreport.h"
 #include "ui/mapwindow.h"
 #include "ui/modalrun.h"
+#include "ui/progressform.h"
 #include "ui/textconversions.h"
 
 #include <QAction>
@@ -33,14 +33,13 @@ void showPatchingStep(ProgressForm& progress, int index, std::optional<GridCoord
 {
     if (!progress.itemDue(index))
         return;
-    progress.showItem(index, cell ? QStringLiteral("Patching (X, Y): %1, %2")
-                                        .arg(cell->col)
-                                        .arg(cell->row)
-                                  : progress.barText()->text());
+    progress.showItem(index,
+                      cell ? QStringLiteral("Patching (X, Y): %1, %2").arg(cell->col).arg(cell->row)
+                           : progress.barText()->text());
 }
 
-PatchCommands::PatchCommands(MapDocument& document, MapWindow& window, const PatchControls& controls,
-                             QObject* parent)
+PatchCommands::PatchCommands(MapDocument& document, MapWindow& window,
+                             const PatchControls& controls, QObject* parent)
     : QObject(parent), document_(document), window_(window), controls_(controls)
 {
     const auto guarded = [this](void (PatchCommands::*command)()) {

@@ -1,16 +1,16 @@
 #include "patches/patcheditform.h"
 
-#include "ui/dialogs.h"
-#include "ui/errorreport.h"
-#include "base/programdir.h"
-#include "ui/textconversions.h"
 #include "base/numbertext.h"
-#include "ui/windowplacement.h"
+#include "base/programdir.h"
 #include "patches/inifile.h"
 #include "patches/jumpfields.h"
 #include "patches/patchlistmodel.h"
 #include "patches/patchmessages.h"
+#include "ui/dialogs.h"
+#include "ui/errorreport.h"
 #include "ui/progressform.h"
+#include "ui/textconversions.h"
+#include "ui/windowplacement.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -64,7 +64,8 @@ PatchEditForm::PatchEditForm(QWidget* mainWindow)
 
     auto* fields = new QGridLayout;
     // `label` holds the mnemonic ("&X"); the spoken name goes without it.
-    const auto field = [&](const char* name, const QString& label, const QString& initial, int col) {
+    const auto field = [&](const char* name, const QString& label, const QString& initial,
+                           int col) {
         auto* edit = named(new QLineEdit(initial, this), name, QString(label).remove('&'));
         auto* caption = new QLabel(label + ':', this);
         caption->setBuddy(edit);
@@ -78,7 +79,8 @@ PatchEditForm::PatchEditForm(QWidget* mainWindow)
     PridatID = field("PridatID", QStringLiteral("&ID"), QStringLiteral("00 00"), 3);
 
     auto* buttons = new QHBoxLayout;
-    const auto button = [&](const char* name, const QString& caption, void (PatchEditForm::*handler)()) {
+    const auto button = [&](const char* name, const QString& caption,
+                            void (PatchEditForm::*handler)()) {
         auto* b = named(new QPushButton(caption, this), name, QString(caption).remove('&'));
         b->setAutoDefault(false);
         buttons->addWidget(b);
@@ -93,7 +95,8 @@ PatchEditForm::PatchEditForm(QWidget* mainWindow)
     TlEdit = button("TlEdit", QStringLiteral("&Edit"), &PatchEditForm::TlEditClick);
     TLRemove = button("TLRemove", QStringLiteral("&Remove"), &PatchEditForm::TLRemoveClick);
     TlClear = button("TlClear", QStringLiteral("&Clear"), &PatchEditForm::TlClearClick);
-    TlClose = named(new QPushButton(QStringLiteral("Cl&ose"), this), "TlClose", QStringLiteral("Close"));
+    TlClose =
+        named(new QPushButton(QStringLiteral("Cl&ose"), this), "TlClose", QStringLiteral("Close"));
     TlClose->setAutoDefault(false);
     buttons->addWidget(TlClose);
     connect(TlClose, &QPushButton::clicked, this, &QWidget::hide);
@@ -188,8 +191,9 @@ void PatchEditForm::addMapCell(int x, int y, int altitude, std::uint16_t tileId)
 
 void PatchEditForm::TLLoadClick()
 {
-    const QString name = Dialogs::instance().openFileName(
-        this, QStringLiteral("Load Patch file"), QDir(openFolder_).filePath(kProposedName), kFilter);
+    const QString name =
+        Dialogs::instance().openFileName(this, QStringLiteral("Load Patch file"),
+                                         QDir(openFolder_).filePath(kProposedName), kFilter);
     if (name.isEmpty())
         return;
     openFolder_ = QString::fromStdU16String(programDirectory().u16string());
@@ -208,8 +212,8 @@ void PatchEditForm::TLLoadClick()
     // columns keep their widths while the list fills and fit it at the end.
     QHeaderView* header = Seznam->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
-    const auto fit = qScopeGuard(
-        [header] { header->setSectionResizeMode(QHeaderView::ResizeToContents); });
+    const auto fit =
+        qScopeGuard([header] { header->setSectionResizeMode(QHeaderView::ResizeToContents); });
     ProgressForm progress;
     progress.startItems(count);
     // The list grows by the entries read since the last showing, just before
@@ -227,8 +231,8 @@ void PatchEditForm::TLLoadClick()
 
 void PatchEditForm::TLSaveClick()
 {
-    const QString name = Dialogs::instance().saveFileName(
-        this, QStringLiteral("Save Patch file"), kProposedName, kFilter);
+    const QString name = Dialogs::instance().saveFileName(this, QStringLiteral("Save Patch file"),
+                                                          kProposedName, kFilter);
     if (name.isEmpty())
         return;
     const std::vector<PatchEntry> list = entries();

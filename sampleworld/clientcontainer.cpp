@@ -39,13 +39,15 @@ ClientContainerLayout xLayerLayout(std::uint32_t entryCount)
     return layout;
 }
 
-ByteBuffer buildClientContainer(std::span<const ClientEntry> entries, const ClientContainerLayout& layout)
+ByteBuffer buildClientContainer(std::span<const ClientEntry> entries,
+                                const ClientContainerLayout& layout)
 {
     const std::uint64_t capacity = std::max<std::uint32_t>(layout.tableCapacity, 1);
     const std::uint64_t tableBytes = kTableHeaderBytes + capacity * kEntryBytes;
     const std::size_t tables = std::max<std::size_t>(1, (entries.size() + capacity - 1) / capacity);
     const auto headerLength = [&](std::size_t i) {
-        return layout.headerLengths.empty() ? 0U : layout.headerLengths[i % layout.headerLengths.size()];
+        return layout.headerLengths.empty() ? 0U
+                                            : layout.headerLengths[i % layout.headerLengths.size()];
     };
 
     // Places first: each table and each entry's data header.

@@ -48,7 +48,8 @@ struct ClientEntry {
 
 // A container of `entries` in that order, laid out as `layout` says; entries
 // are stored uncompressed, unused slots of the last table are 0.
-ByteBuffer buildClientContainer(std::span<const ClientEntry> entries, const ClientContainerLayout& layout);
+ByteBuffer buildClientContainer(std::span<const ClientEntry> entries,
+                                const ClientContainerLayout& layout);
 
 // Bytes of a client's map entry: 4096 blocks.
 inline constexpr std::uint64_t kClientMapEntryBytes = 0xC4000;

@@ -24,7 +24,8 @@ ByteBuffer clientContainerOf(std::span<const std::uint8_t> map, const MapFileNam
 {
     if (!name.xLayer)
         return buildClientMapContainer(map, name.number);
-    const auto entries = static_cast<std::uint32_t>((map.size() + kClientMapEntryBytes - 1) / kClientMapEntryBytes);
+    const auto entries =
+        static_cast<std::uint32_t>((map.size() + kClientMapEntryBytes - 1) / kClientMapEntryBytes);
     return buildClientMapContainer(map, name.number, xLayerLayout(entries));
 }
 

@@ -1,6 +1,6 @@
 #include "sampleworld/landtilefacts.h"
-#include "sampleworld/samplestatics.h"
 #include "sampleworld/outputfile.h"
+#include "sampleworld/samplestatics.h"
 #include "sampleworld/sampleworld.h"
 #include "sampleworld/terrain.h"
 

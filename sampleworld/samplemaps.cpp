@@ -137,7 +137,8 @@ std::filesystem::path sampleMapPath(const std::filesystem::path& dir, const MapV
 
 std::filesystem::path sampleContainerPath(const std::filesystem::path& dir)
 {
-    const MapVariant& map4 = *std::find_if(kMapVariants.begin(), kMapVariants.end(),
-                                           [](const MapVariant& v) { return v.fileName == "map4.mul"; });
+    const MapVariant& map4 =
+        *std::find_if(kMapVariants.begin(), kMapVariants.end(),
+                      [](const MapVariant& v) { return v.fileName == "map4.mul"; });
     return sampleMapPath(dir, map4).parent_path() / "map4LegacyMUL.uop";
 }

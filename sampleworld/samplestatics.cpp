@@ -38,7 +38,8 @@ std::uint16_t staticOn(int x, int y, landtiles::Ground ground)
 {
     const bool inHouse = x >= kHouseLeft && x <= kHouseRight && y >= kHouseTop && y <= kHouseBottom;
     if (inHouse) {
-        const bool border = x == kHouseLeft || x == kHouseRight || y == kHouseTop || y == kHouseBottom;
+        const bool border =
+            x == kHouseLeft || x == kHouseRight || y == kHouseTop || y == kHouseBottom;
         const bool door = y == kHouseBottom && x == kHouseDoorX;
         return border && !door ? kWall.id : kFloor.id;
     }
@@ -75,8 +76,13 @@ StaticsFiles buildSampleStatics(const MapVariant& variant, std::span<const std::
                     if (id == 0)
                         continue;
                     const std::uint8_t item[kStaticRecBytes] = {
-                        static_cast<std::uint8_t>(id & 0xFF), static_cast<std::uint8_t>(id >> 8),
-                        static_cast<std::uint8_t>(cx), static_cast<std::uint8_t>(cy), cell[2], 0, 0};
+                        static_cast<std::uint8_t>(id & 0xFF),
+                        static_cast<std::uint8_t>(id >> 8),
+                        static_cast<std::uint8_t>(cx),
+                        static_cast<std::uint8_t>(cy),
+                        cell[2],
+                        0,
+                        0};
                     files.data.insert(files.data.end(), std::begin(item), std::end(item));
                 }
             }

@@ -2,8 +2,8 @@
 
 #include "sampleworld/clientworld.h"
 #include "sampleworld/diffsets.h"
-#include "sampleworld/samplemaps.h"
 #include "sampleworld/outputfile.h"
+#include "sampleworld/samplemaps.h"
 #include "sampleworld/samplestatics.h"
 
 #include "gamefiles/fileio.h"
@@ -35,11 +35,10 @@ void writeSampleWorld(const std::filesystem::path& dir)
     // looks for them, laid out for the number's widest map: a narrower map of
     // the same number and block height reads the first block columns.
     for (const MapVariant& variant : kMapVariants) {
-        const bool widest = std::none_of(kMapVariants.begin(), kMapVariants.end(),
-                                         [&](const MapVariant& other) {
-                                             return other.fileName == variant.fileName &&
-                                                    other.fileSize > variant.fileSize;
-                                         });
+        const bool widest =
+            std::none_of(kMapVariants.begin(), kMapVariants.end(), [&](const MapVariant& other) {
+                return other.fileName == variant.fileName && other.fileSize > variant.fileSize;
+            });
         const std::optional<int> number = mapNumberOfName(std::string(variant.fileName));
         if (!widest || !number)
             continue;

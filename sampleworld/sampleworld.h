@@ -52,7 +52,8 @@ MapCell sampleTerrainCell(int x, int y);
 
 // The whole world below `dir`: the game directory (the five files of
 // writeGameDirectory), a map of each variant at sampleMapPath(dir, variant),
-// the container at sampleContainerPath(dir), and the diff sets of writeDiffSets in dir/"diff". Throws GlebeError.
+// the container at sampleContainerPath(dir), and the diff sets of writeDiffSets in dir/"diff".
+// Throws GlebeError.
 void writeSampleWorld(const std::filesystem::path& dir);
 
 // "artidx.mul", "art.mul", "texidx.mul", "texmaps.mul" and "radarcol.mul" in

@@ -1,10 +1,10 @@
 #include "tilesets/dlgselectmode.h"
 
+#include "base/numbertext.h"
+#include "tilesets/tilepicker.h"
 #include "ui/dialogs.h"
 #include "ui/errorreport.h"
 #include "ui/gridcontrol.h"
-#include "tilesets/tilepicker.h"
-#include "base/numbertext.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -35,12 +35,12 @@ DlgSelectMode::DlgSelectMode(const TileArt* art, QWidget* parent) : QDialog(pare
     setObjectName(QStringLiteral("DlgSelectMode"));
     setWindowTitle(QStringLiteral("Edit"));
 
-    auto* captionLabel =
-        named(new QLabel(QStringLiteral("&Caption"), this), "lblCaption", QStringLiteral("Caption"));
+    auto* captionLabel = named(new QLabel(QStringLiteral("&Caption"), this), "lblCaption",
+                               QStringLiteral("Caption"));
     edCaption = named(new QLineEdit(this), "edCaption", QStringLiteral("Caption"));
     captionLabel->setBuddy(edCaption);
-    auto* listLabel =
-        named(new QLabel(QStringLiteral("Tile List"), this), "lblTileList", QStringLiteral("Tile List"));
+    auto* listLabel = named(new QLabel(QStringLiteral("Tile List"), this), "lblTileList",
+                            QStringLiteral("Tile List"));
     edTileList = named(new QPlainTextEdit(this), "edTileList", QStringLiteral("Tile List"));
     listLabel->setBuddy(edTileList);
     edTileList->setTabChangesFocus(true);
@@ -49,8 +49,7 @@ DlgSelectMode::DlgSelectMode(const TileArt* art, QWidget* parent) : QDialog(pare
     lblHelpText->setWordWrap(true);
 
     strip_ = std::make_unique<TilePickerStrip>(
-        this, Qt::Vertical, [this] { return art_; },
-        [this] { return cbShowID->isChecked(); });
+        this, Qt::Vertical, [this] { return art_; }, [this] { return cbShowID->isChecked(); });
     GridControl* grid = strip_->grid();
     grid->setFixedWidth(TilePickerStrip::CellSize + grid->gridLineWidth() +
                         style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * grid->frameWidth());
@@ -72,8 +71,8 @@ DlgSelectMode::DlgSelectMode(const TileArt* art, QWidget* parent) : QDialog(pare
 
     btnOK = named(new QPushButton(QStringLiteral("&OK"), this), "btnOK", QStringLiteral("OK"));
     btnOK->setDefault(true);
-    btnCancel =
-        named(new QPushButton(QStringLiteral("Cancel"), this), "btnCancel", QStringLiteral("Cancel"));
+    btnCancel = named(new QPushButton(QStringLiteral("Cancel"), this), "btnCancel",
+                      QStringLiteral("Cancel"));
     btnCancel->setAutoDefault(false);
 
     auto* fields = new QVBoxLayout;

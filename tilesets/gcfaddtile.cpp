@@ -1,8 +1,8 @@
 #include "tilesets/gcfaddtile.h"
 
+#include "tilesets/tilepicker.h"
 #include "ui/dialogs.h"
 #include "ui/gridcontrol.h"
-#include "tilesets/tilepicker.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,13 +40,12 @@ GCFAddTile::GCFAddTile(const TileArt* art, QWidget* parent) : QDialog(parent), a
         this, Qt::Horizontal, [this] { return art_; }, [] { return true; });
     GridControl* grid = strip_->grid();
     grid->setFixedHeight(TilePickerStrip::CellSize + grid->gridLineWidth() +
-                         style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
-                         2 * grid->frameWidth());
+                         style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * grid->frameWidth());
 
     btnOK = named(new QPushButton(QStringLiteral("&OK"), this), "btnOK", QStringLiteral("OK"));
     btnOK->setDefault(true);
-    btnCancel =
-        named(new QPushButton(QStringLiteral("Cancel"), this), "btnCancel", QStringLiteral("Cancel"));
+    btnCancel = named(new QPushButton(QStringLiteral("Cancel"), this), "btnCancel",
+                      QStringLiteral("Cancel"));
     btnCancel->setAutoDefault(false);
 
     auto* field = new QHBoxLayout;

@@ -3,18 +3,18 @@
 
 #include "tilesets/gcfoptions.h"
 
-#include "ui/dialogs.h"
-#include "tilesets/dlgselectmode.h"
-#include "tilesets/gcfaddtile.h"
-#include "ui/errorreport.h"
-#include "ui/modalrun.h"
-#include "base/programdir.h"
-#include "ui/tilecell.h"
 #include "base/numbertext.h"
+#include "base/programdir.h"
 #include "gamefiles/filename.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/messages.h"
+#include "tilesets/dlgselectmode.h"
+#include "tilesets/gcfaddtile.h"
 #include "tilesets/texturelist.h"
+#include "ui/dialogs.h"
+#include "ui/errorreport.h"
+#include "ui/modalrun.h"
+#include "ui/tilecell.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -385,10 +385,9 @@ void GCFOptions::showTextureList(const QString& name, NameSource source)
 
 void GCFOptions::btnAddListClick()
 {
-    const std::optional<QString> name =
-        Dialogs::instance().inputText(this, QString::fromLatin1(AddListCaption),
-                                      QString::fromLatin1(AddListPrompt),
-                                      QString::fromLatin1(AddListProposal));
+    const std::optional<QString> name = Dialogs::instance().inputText(
+        this, QString::fromLatin1(AddListCaption), QString::fromLatin1(AddListPrompt),
+        QString::fromLatin1(AddListProposal));
     if (!name)
         return;
     requirePlainFileName(name->toStdString());

@@ -66,10 +66,10 @@ void GCFOptions::buildLayout()
     PageControl1->setDocumentMode(true);
 
     // Page "Select Modes": the groups and their buttons.
-    auto* groupsPage = named(new QWidget(PageControl1), "tsSelectModes",
-                             QStringLiteral("Select Modes"));
-    lvSelectModes = named(new QTreeWidget(groupsPage), "lvSelectModes",
-                          QStringLiteral("Select modes"));
+    auto* groupsPage =
+        named(new QWidget(PageControl1), "tsSelectModes", QStringLiteral("Select Modes"));
+    lvSelectModes =
+        named(new QTreeWidget(groupsPage), "lvSelectModes", QStringLiteral("Select modes"));
     lvSelectModes->setColumnCount(2);
     lvSelectModes->setHeaderLabels({QStringLiteral("Caption"), QStringLiteral("Items")});
     lvSelectModes->setColumnWidth(0, kCaptionColumnWidth);
@@ -102,14 +102,15 @@ void GCFOptions::buildLayout()
     groupsLayout->addLayout(groupButtons);
 
     // Page "Texture Lists": the items of one list, its preview and the list names.
-    auto* listsPage = named(new QWidget(PageControl1), "tsTextureLists",
-                            QStringLiteral("Texture Lists"));
-    lbTexture = named(new QListWidget(listsPage), "lbTexture", QStringLiteral("Texture list items"));
+    auto* listsPage =
+        named(new QWidget(PageControl1), "tsTextureLists", QStringLiteral("Texture Lists"));
+    lbTexture =
+        named(new QListWidget(listsPage), "lbTexture", QStringLiteral("Texture list items"));
     lbTexture->setSelectionMode(QAbstractItemView::SingleSelection);
-    btnAddTexture = button(listsPage, "btnAddTexture", QStringLiteral("Add"),
-                           QStringLiteral("Add item"));
-    btnEditTexture = button(listsPage, "btnEditTexture", QStringLiteral("&Edit"),
-                            QStringLiteral("Edit item"));
+    btnAddTexture =
+        button(listsPage, "btnAddTexture", QStringLiteral("Add"), QStringLiteral("Add item"));
+    btnEditTexture =
+        button(listsPage, "btnEditTexture", QStringLiteral("&Edit"), QStringLiteral("Edit item"));
     btnDeleteTexture = button(listsPage, "btnDeleteTexture", QStringLiteral("Delete"),
                               QStringLiteral("Delete item"));
     btnTextureUp =
@@ -122,8 +123,8 @@ void GCFOptions::buildLayout()
     Image1->setFrameShape(QFrame::Box);
     auto* listsLabel = named(new QLabel(QStringLiteral("Texture Lists"), listsPage),
                              "lblTextureLists", QStringLiteral("Texture Lists"));
-    cbTextureLists = named(new QComboBox(listsPage), "cbTextureLists",
-                           QStringLiteral("Texture Lists"));
+    cbTextureLists =
+        named(new QComboBox(listsPage), "cbTextureLists", QStringLiteral("Texture Lists"));
     cbTextureLists->setEditable(true);
     // As wide as the longest list name, also one added in this opening.
     cbTextureLists->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -155,17 +156,19 @@ void GCFOptions::buildLayout()
     listsLayout->addWidget(lbTexture, 1);
     listsLayout->addLayout(itemButtons);
 
-    auto* shortCutsPage = named(new QWidget(PageControl1), "tsShortCuts",
-                                QStringLiteral("Short Cuts"));
+    auto* shortCutsPage =
+        named(new QWidget(PageControl1), "tsShortCuts", QStringLiteral("Short Cuts"));
     PageControl1->addTab(groupsPage, QStringLiteral("&Select Modes"));
     PageControl1->addTab(listsPage, QStringLiteral("Te&xture Lists"));
     PageControl1->addTab(shortCutsPage, QStringLiteral("S&hort Cuts"));
     PageControl1->setTabVisible(2, false);
 
     auto* bottomPanel = named(new QWidget(this), "Panel1", QStringLiteral("Buttons"));
-    btnOK = named(new QPushButton(QStringLiteral("&OK"), bottomPanel), "btnOK", QStringLiteral("OK"));
+    btnOK =
+        named(new QPushButton(QStringLiteral("&OK"), bottomPanel), "btnOK", QStringLiteral("OK"));
     btnOK->setDefault(true);
-    btnCancel = button(bottomPanel, "btnCancel", QStringLiteral("&Cancel"), QStringLiteral("Cancel"));
+    btnCancel =
+        button(bottomPanel, "btnCancel", QStringLiteral("&Cancel"), QStringLiteral("Cancel"));
     auto* bottom = new QHBoxLayout(bottomPanel);
     bottom->setContentsMargins(0, 0, 0, 0);
     bottom->addStretch(1);
@@ -183,20 +186,24 @@ void GCFOptions::buildLayout()
             &GCFOptions::lvSelectModesSelectItem);
     connect(btnAdd, &QPushButton::clicked, this, reportingErrors(this, &GCFOptions::btnAddClick));
     connect(btnEdit, &QPushButton::clicked, this, reportingErrors(this, &GCFOptions::btnEditClick));
-    connect(btnDelete, &QPushButton::clicked, this, reportingErrors(this, &GCFOptions::btnDeleteClick));
+    connect(btnDelete, &QPushButton::clicked, this,
+            reportingErrors(this, &GCFOptions::btnDeleteClick));
     connect(btnUp, &QToolButton::clicked, this, reportingErrors(this, &GCFOptions::btnUpClick));
     connect(btnDown, &QToolButton::clicked, this, reportingErrors(this, &GCFOptions::btnDownClick));
     connect(lbTexture, &QListWidget::itemSelectionChanged, this,
             reportingErrors(this, &GCFOptions::lbTextureClick));
-    connect(btnAddTexture, &QPushButton::clicked, this, reportingErrors(this, &GCFOptions::btnAddTextureClick));
+    connect(btnAddTexture, &QPushButton::clicked, this,
+            reportingErrors(this, &GCFOptions::btnAddTextureClick));
     connect(btnEditTexture, &QPushButton::clicked, this,
             reportingErrors(this, &GCFOptions::btnEditTextureClick));
     connect(btnDeleteTexture, &QPushButton::clicked, this,
             reportingErrors(this, &GCFOptions::btnDeleteTextureClick));
-    connect(btnTextureUp, &QToolButton::clicked, this, reportingErrors(this, &GCFOptions::btnTextureUpClick));
+    connect(btnTextureUp, &QToolButton::clicked, this,
+            reportingErrors(this, &GCFOptions::btnTextureUpClick));
     connect(btnTextureDown, &QToolButton::clicked, this,
             reportingErrors(this, &GCFOptions::btnTextureDownClick));
-    connect(btnAddList, &QPushButton::clicked, this, reportingErrors(this, &GCFOptions::btnAddListClick));
+    connect(btnAddList, &QPushButton::clicked, this,
+            reportingErrors(this, &GCFOptions::btnAddListClick));
     // The list shown follows the drop-down's text: typed names quietly (a
     // name being typed rarely names a file yet), picked names loudly.
     connect(cbTextureLists->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {

@@ -1,7 +1,7 @@
 #include "tilesets/texturelist.h"
 
-#include "base/programdir.h"
 #include "base/numbertext.h"
+#include "base/programdir.h"
 #include "gamefiles/fileio.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/messages.h"

@@ -1,9 +1,9 @@
 #include "tilesets/tilegroups.h"
 
 #include "base/programdir.h"
+#include "base/xmlscanner.h"
 #include "gamefiles/fileio.h"
 #include "gamefiles/textfile.h"
-#include "base/xmlscanner.h"
 
 namespace
 {

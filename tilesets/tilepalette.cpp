@@ -1,14 +1,14 @@
 #include "tilesets/tilepalette.h"
 
-#include "ui/dialogs.h"
-#include "ui/errorreport.h"
-#include "ui/gridcontrol.h"
-#include "ui/tilecell.h"
 #include "base/numbertext.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/tileart.h"
 #include "tilesets/texturelist.h"
 #include "tilesets/tilegroups.h"
+#include "ui/dialogs.h"
+#include "ui/errorreport.h"
+#include "ui/gridcontrol.h"
+#include "ui/tilecell.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -100,7 +100,8 @@ TilePalette::TilePalette(QWidget* parent) : QWidget(parent)
     layout->addLayout(listRow);
 
     grids_ = new QStackedWidget(this);
-    TextureDrawGrid = makePaletteGrid(grids_, "TextureDrawGrid", QStringLiteral("Tiles"), Qt::black);
+    TextureDrawGrid =
+        makePaletteGrid(grids_, "TextureDrawGrid", QStringLiteral("Tiles"), Qt::black);
     TextureDrawGrid->setRowCount(FullRowCount);
     TextureDrawGrid->setValueTextFunction([](int, int row) { return spokenTileId(row); });
     SortedTextureGrid = makePaletteGrid(grids_, "SortedTextureGrid", QStringLiteral("Sorted tiles"),
@@ -135,7 +136,8 @@ TilePalette::TilePalette(QWidget* parent) : QWidget(parent)
             reportingErrors(this, &TilePalette::SortedTextureGridClick));
     pickByKeyboard(TextureDrawGrid, &TilePalette::TextureDrawGridClick);
     pickByKeyboard(SortedTextureGrid, &TilePalette::SortedTextureGridClick);
-    connect(btnFind, &QPushButton::clicked, this, reportingErrors(this, &TilePalette::btnFindClick));
+    connect(btnFind, &QPushButton::clicked, this,
+            reportingErrors(this, &TilePalette::btnFindClick));
     connect(edFindID, &QLineEdit::returnPressed, this,
             reportingErrors(this, &TilePalette::btnFindClick));
     connect(cbSortet, &QCheckBox::clicked, this, [this] { cbSortetClick(); });

@@ -1,13 +1,13 @@
 #include "tilesets/tilepicker.h"
 
-#include "ui/gridcontrol.h"
-#include "base/programdir.h"
-#include "ui/tilecell.h"
 #include "base/numbertext.h"
+#include "base/programdir.h"
 #include "gamefiles/fileio.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/tileart.h"
 #include "tilesets/texturelist.h"
+#include "ui/gridcontrol.h"
+#include "ui/tilecell.h"
 
 #include <QColor>
 #include <QScopeGuard>
@@ -20,8 +20,7 @@ const QColor FoundFrame(255, 0, 0);
 } // namespace
 
 TilePickerStrip::TilePickerStrip(QWidget* parent, Qt::Orientation orientation,
-                                 std::function<const TileArt*()> art,
-                                 std::function<bool()> showId)
+                                 std::function<const TileArt*()> art, std::function<bool()> showId)
     : orientation_(orientation), art_(std::move(art)), showId_(std::move(showId))
 {
     grid_ = new GridControl(parent);
@@ -35,10 +34,8 @@ TilePickerStrip::TilePickerStrip(QWidget* parent, Qt::Orientation orientation,
     grid_->setRowCount(vertical ? 0 : 1);
     grid_->setHorizontalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
     grid_->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    grid_->setDrawCellCallback(
-        [this](QPainter& painter, int col, int row, const QRect& rect, GridCellState) {
-            drawCell(painter, col, row, rect);
-        });
+    grid_->setDrawCellCallback([this](QPainter& painter, int col, int row, const QRect& rect,
+                                      GridCellState) { drawCell(painter, col, row, rect); });
 }
 
 int TilePickerStrip::indexOf(int col, int row) const
@@ -60,8 +57,8 @@ void TilePickerStrip::fill()
 {
     // The dialogs name the folder in capitals; it is the same folder the
     // main window reads its lists from.
-    const auto path = resolveNoCase(resolveNoCase(programDirectory(), "TEXTURES"),
-                                    progfiles::DefaultTextureList);
+    const auto path =
+        resolveNoCase(resolveNoCase(programDirectory(), "TEXTURES"), progfiles::DefaultTextureList);
     const std::vector<std::string> lines = readTextureListLines(path);
     grid_->clearCellTexts();
     const int n = static_cast<int>(lines.size());

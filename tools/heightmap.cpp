@@ -24,13 +24,14 @@ void heightmapRows(MapSource& source, const HeightRowSink& row)
         for (std::size_t bx = 0; bx < columns; ++bx) {
             const std::uint64_t block = bx * static_cast<std::uint64_t>(variant.blockHeight) +
                                         static_cast<std::uint64_t>(firstRow);
-            source.read(block * kBlockBytes, std::span(band).subspan(bx * columnBytes, columnBytes));
+            source.read(block * kBlockBytes,
+                        std::span(band).subspan(bx * columnBytes, columnBytes));
         }
         for (int y = firstRow * 8; y < (firstRow + rows) * 8; ++y) {
             // The altitude byte of the row's first cell within each block column.
-            const std::uint8_t* altitude = band.data() +
-                                           static_cast<std::size_t>(y / 8 - firstRow) * kBlockBytes +
-                                           kBlockHeaderBytes + static_cast<std::size_t>(y % 8) * 24 + 2;
+            const std::uint8_t* altitude =
+                band.data() + static_cast<std::size_t>(y / 8 - firstRow) * kBlockBytes +
+                kBlockHeaderBytes + static_cast<std::size_t>(y % 8) * 24 + 2;
             std::uint16_t* out = grey.data();
             for (std::size_t bx = 0; bx < columns; ++bx, altitude += columnBytes)
                 for (int cx = 0; cx < 8; ++cx)
@@ -47,7 +48,8 @@ int applyHeightmap(MapImage& map, std::span<const std::uint16_t> grey)
         return 0;
     int changed = 0;
     for (int y = 0; y < map.height(); ++y)
-        changed += applyHeightmapRow(map, y, grey.subspan(static_cast<std::size_t>(y) * width, width));
+        changed +=
+            applyHeightmapRow(map, y, grey.subspan(static_cast<std::size_t>(y) * width, width));
     return changed;
 }
 

@@ -1,8 +1,8 @@
 #include "tools/infoform.h"
 
-#include "ui/dialogs.h"
 #include "base/programdir.h"
 #include "tools/urlopener.h"
+#include "ui/dialogs.h"
 
 #include <QFont>
 #include <QHBoxLayout>

@@ -3,14 +3,14 @@
 #include "gamefiles/binaryfile.h"
 #include "gamefiles/fileio.h"
 #include "gamefiles/filelock.h"
+#include "gamefiles/glebeerror.h"
+#include "gamefiles/littleendian.h"
 #include "gamefiles/mapcontainer.h"
 #include "gamefiles/mapplacement.h"
 #include "gamefiles/mapsource.h"
-#include "gamefiles/stagedfile.h"
-#include "gamefiles/glebeerror.h"
-#include "gamefiles/littleendian.h"
 #include "gamefiles/mapvariant.h"
 #include "gamefiles/messages.h"
+#include "gamefiles/stagedfile.h"
 #include "tools/toolmessages.h"
 
 #include <algorithm>
@@ -74,8 +74,12 @@ std::optional<CopyRequestFault> checkCopyRequest(const MapCopyRequest& request,
         if (field.valid)
             continue;
         const bool known = field.destinationSide ? destination.has_value() : source.has_value();
-        return CopyRequestFault{CopyRequestFault::Kind::WrongCoordinate, field.name, field.value,
-                                field.largest, field.destinationSide, known};
+        return CopyRequestFault{CopyRequestFault::Kind::WrongCoordinate,
+                                field.name,
+                                field.value,
+                                field.largest,
+                                field.destinationSide,
+                                known};
     }
     if (!source || !destination)
         return CopyRequestFault{CopyRequestFault::Kind::UnknownMap};
@@ -215,7 +219,8 @@ MapPlacement destinationPlacement(const fs::path& path, std::uint64_t size)
 } // namespace
 
 CellChangeCounts copyMapRectangle(const MapCopyRequest& r, const std::function<void(int)>& progress,
-                               const std::function<void()>& letEventsRun, const MapCopyLanding& landing)
+                                  const std::function<void()>& letEventsRun,
+                                  const MapCopyLanding& landing)
 {
     // The destination is read, changed and written back as one step that no
     // other run of the copy interleaves with.
@@ -255,7 +260,8 @@ CellChangeCounts copyMapRectangle(const MapCopyRequest& r, const std::function<v
     }
     // A container destination takes the cells in its map entries only: its
     // tables, its other entries and their order stay as they are.
-    const MapPlacement to = destinationPlacement(r.destination, asItIs ? asItIs->size() : destination.size());
+    const MapPlacement to =
+        destinationPlacement(r.destination, asItIs ? asItIs->size() : destination.size());
     if (!inside(source.size(), r.sourceBlockHeight, r.x1, r.x2, r.y1, r.y2) ||
         !inside(to.size(), r.destinationBlockHeight, r.x, r.x + width - 1, r.y, r.y + height - 1))
         throw GlebeError(std::string(msg::RangeCheckError));
@@ -281,7 +287,8 @@ CellChangeCounts copyMapRectangle(const MapCopyRequest& r, const std::function<v
             if (c.bx == bx)
                 return c.bytes;
         // The one further left is no longer needed.
-        SourceColumn& c = sourceColumns[0].bx < sourceColumns[1].bx ? sourceColumns[0] : sourceColumns[1];
+        SourceColumn& c =
+            sourceColumns[0].bx < sourceColumns[1].bx ? sourceColumns[0] : sourceColumns[1];
         c.bx = -1;
         c.bytes.resize(from.bytes());
         source.read(from.offset(bx), c.bytes);
@@ -297,7 +304,8 @@ CellChangeCounts copyMapRectangle(const MapCopyRequest& r, const std::function<v
         const int last = std::min(bx * 8 + 7, lastColumn);
         to.forEachRun(into.offset(bx), target.size(),
                       [&](std::uint64_t at, std::size_t offset, std::size_t length) {
-                          const std::span<std::uint8_t> part = std::span(target).subspan(offset, length);
+                          const std::span<std::uint8_t> part =
+                              std::span(target).subspan(offset, length);
                           if (asItIs) {
                               asItIs->seek(at);
                               asItIs->read(part);

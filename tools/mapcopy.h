@@ -31,8 +31,10 @@ inline constexpr auto kCopyMapVariants = [] {
     std::array<CopyMapVariant, kMapVariants.size()> rows{};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const MapVariant& v = kMapVariants[i];
-        const std::string_view name = v.width == 7168 ? std::string_view("Mondains Legacy") : v.name;
-        rows[i] = {v.fileName, v.fileSize, name, v.sizeText, v.width - 1, v.height - 1, v.blockHeight};
+        const std::string_view name =
+            v.width == 7168 ? std::string_view("Mondains Legacy") : v.name;
+        rows[i] = {v.fileName,  v.fileSize,   name,         v.sizeText,
+                   v.width - 1, v.height - 1, v.blockHeight};
     }
     return rows;
 }();
@@ -122,7 +124,6 @@ struct MapCopyLanding {
     bool dryRun = false;
 };
 
-
 // Progress of a copy after source column x: x * 100 div x2, and 100 when x2
 // is 0 (a copy of column 0 alone).
 int mapCopyPercent(int x, int x2);
@@ -142,5 +143,7 @@ int mapCopyPercent(int x, int x2);
 // check error"; a failing read or write throws GlebeError; the destination is
 // unchanged then. The cells land as `landing` says; a dry run reads the
 // destination as it is and leaves it so. Answers what changed.
-CellChangeCounts copyMapRectangle(const MapCopyRequest& request, const std::function<void(int)>& progress,
-                               const std::function<void()>& letEventsRun, const MapCopyLanding& landing = {});
+CellChangeCounts copyMapRectangle(const MapCopyRequest& request,
+                                  const std::function<void(int)>& progress,
+                                  const std::function<void()>& letEventsRun,
+                                  const MapCopyLanding& landing = {});

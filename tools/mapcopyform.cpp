@@ -1,12 +1,12 @@
 #include "tools/mapcopyform.h"
 
+#include "base/numbertext.h"
 #include "ui/boxtitle.h"
 #include "ui/dialogs.h"
 #include "ui/errorreport.h"
-#include "ui/textconversions.h"
-#include "base/numbertext.h"
 #include "ui/eventpump.h"
 #include "ui/fieldstate.h"
+#include "ui/textconversions.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -125,8 +125,8 @@ void MapCopyForm::buildLayout()
     auto* boxes = new QHBoxLayout;
     boxes->addWidget(infoBox("Source Map file information : ", "TextSMapInfo", "TextSMapSize",
                              TextSMapInfo, TextSMapSize));
-    boxes->addWidget(infoBox("Destination Map file information : ", "TextDMapInfo",
-                             "TextDMapSize", TextDMapInfo, TextDMapSize));
+    boxes->addWidget(infoBox("Destination Map file information : ", "TextDMapInfo", "TextDMapSize",
+                             TextDMapInfo, TextDMapSize));
     column->addLayout(boxes);
 
     ProgressBar = new QProgressBar(this);
@@ -252,8 +252,8 @@ void MapCopyForm::checkDestination(QLineEdit* edit, QLineEdit* first, QLineEdit*
 {
     if (edit->text().isEmpty() || first->text().isEmpty() || second->text().isEmpty())
         return;
-    const bool valid =
-        destinationCoordinateValid(fieldValue(edit), fieldValue(first), fieldValue(second), largest);
+    const bool valid = destinationCoordinateValid(fieldValue(edit), fieldValue(first),
+                                                  fieldValue(second), largest);
     setFieldState(edit, valid ? FieldState::Normal : FieldState::Invalid);
 }
 
@@ -318,6 +318,7 @@ void MapCopyForm::btnCopyClick()
     // Cells written before an error stay written: the file counts as changed.
     written_.push_back(request.destination);
     EventPump letEventsRun;
-    copyMapRectangle(request, [this](int percent) { ProgressBar->setValue(percent); },
-                     [&letEventsRun] { letEventsRun(); });
+    copyMapRectangle(
+        request, [this](int percent) { ProgressBar->setValue(percent); },
+        [&letEventsRun] { letEventsRun(); });
 }

@@ -9,8 +9,8 @@
 #include "tools/toolmessages.h"
 
 #include <algorithm>
-#include <optional>
 #include <cstring>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -53,7 +53,8 @@ void enlargeMap(const fs::path& source, std::string_view sizeText, const fs::pat
     if (!geometry)
         throw GlebeError(std::string(toolmsg::WrongSourceMap));
 
-    constexpr std::size_t kColumnBytes = static_cast<std::size_t>(kEnlargedBlockHeight) * kBlockBytes;
+    constexpr std::size_t kColumnBytes =
+        static_cast<std::size_t>(kEnlargedBlockHeight) * kBlockBytes;
     constexpr int kBlockColumns = kEnlargedWidth / 8;
 
     const bool toContainer = isContainerName(utf8Name(target.filename()));

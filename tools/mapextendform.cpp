@@ -1,16 +1,16 @@
 #include "tools/mapextendform.h"
 
-#include "ui/boxtitle.h"
-#include "ui/dialogs.h"
-#include "ui/errorreport.h"
-#include "ui/mapfilefilter.h"
-#include "ui/textconversions.h"
 #include "gamefiles/mapcontainer.h"
 #include "gamefiles/mapsource.h"
 #include "gamefiles/mapvariant.h"
 #include "tools/mapextend.h"
 #include "tools/toolmessages.h"
+#include "ui/boxtitle.h"
+#include "ui/dialogs.h"
+#include "ui/errorreport.h"
 #include "ui/eventpump.h"
+#include "ui/mapfilefilter.h"
+#include "ui/textconversions.h"
 
 #include <QFileInfo>
 #include <QGroupBox>

@@ -73,7 +73,8 @@ void showStatics(const MapStatics* statics, OverviewSize size, const RadarColors
 OverviewPixels overviewPixels(std::span<const std::uint8_t> mapBytes, OverviewSize size,
                               const RadarColors& colors, const MapStatics* statics)
 {
-    OverviewPixels pixels(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+    OverviewPixels pixels(static_cast<std::size_t>(size.width) *
+                          static_cast<std::size_t>(size.height));
     fillColumns(mapBytes, 0, size, screenColors(colors), pixels);
     showStatics(statics, size, colors, pixels);
     return pixels;
@@ -82,20 +83,23 @@ OverviewPixels overviewPixels(std::span<const std::uint8_t> mapBytes, OverviewSi
 OverviewPixels overviewPixels(MapSource& source, OverviewSize size, const RadarColors& colors,
                               const MapStatics* statics)
 {
-    OverviewPixels pixels(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+    OverviewPixels pixels(static_cast<std::size_t>(size.width) *
+                          static_cast<std::size_t>(size.height));
     const std::vector<Rgb> screen = screenColors(colors);
     const std::uint64_t columnBytes = static_cast<std::uint64_t>(size.height) * kBlockBytes;
     // Block columns of up to 2 MiB per read: few calls, and the buffer is
     // one huge page (see ByteBuffer), whose first touch is one page fault in
     // place of hundreds; on a virtual machine a fault costs more than
     // reading the page.
-    const int perRead = std::max(1, static_cast<int>((std::uint64_t{2} << 20) / std::max<std::uint64_t>(columnBytes, 1)));
+    const int perRead = std::max(
+        1, static_cast<int>((std::uint64_t{2} << 20) / std::max<std::uint64_t>(columnBytes, 1)));
     ByteBuffer buffer;
     for (int bx = 0; bx < size.width; bx += perRead) {
         const std::uint64_t at = static_cast<std::uint64_t>(bx) * columnBytes;
         if (at >= source.size())
             break;
-        const std::uint64_t wanted = static_cast<std::uint64_t>(std::min(perRead, size.width - bx)) * columnBytes;
+        const std::uint64_t wanted =
+            static_cast<std::uint64_t>(std::min(perRead, size.width - bx)) * columnBytes;
         // A map shorter than its columns leaves the rest black, as above.
         buffer.resize(static_cast<std::size_t>(std::min(wanted, source.size() - at)));
         source.read(at, buffer);

@@ -56,7 +56,8 @@ void MapViewForm::BuildOverview()
         QImage picture(size_.width, size_.height, QImage::Format_RGB32);
         for (int y = 0; y < size_.height; ++y) {
             auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-            const Rgb* from = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(size_.width);
+            const Rgb* from =
+                pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(size_.width);
             for (int x = 0; x < size_.width; ++x)
                 line[x] = qRgb(from[x].r, from[x].g, from[x].b);
         }

@@ -6,10 +6,10 @@
 #include "tools/mapextendform.h"
 #include "tools/mapviewform.h"
 #include "tools/toolmessages.h"
-#include "ui/textconversions.h"
 #include "ui/dialogs.h"
 #include "ui/mapwindow.h"
 #include "ui/modalrun.h"
+#include "ui/textconversions.h"
 
 #include <QWidget>
 
@@ -21,7 +21,8 @@ ToolCommands::ToolCommands(MapDocument& document, MapWindow& window, QObject* pa
 void ToolCommands::mapFilesWritten(const std::vector<std::filesystem::path>& paths)
 {
     document_.filesWritten(paths, [this] {
-        return Dialogs::instance().confirm(window_.dialogParent(), qtext(toolmsg::MapChangedOnDisk));
+        return Dialogs::instance().confirm(window_.dialogParent(),
+                                           qtext(toolmsg::MapChangedOnDisk));
     });
 }
 
@@ -54,7 +55,8 @@ void ToolCommands::TlMapClick()
     }
     // The overview shows the statics while the map grid does.
     MapViewForm form(files->map.bytes(), *size, document_.radarColors(), window_.mapPathValid(),
-                     window_.dialogParent(), window_.showsStatics() ? &document_.statics() : nullptr);
+                     window_.dialogParent(),
+                     window_.showsStatics() ? &document_.statics() : nullptr);
     form.setJump([this](int x, int y) { window_.jumpTo(x, y); });
     runModal(form);
 }

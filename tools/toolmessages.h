@@ -14,8 +14,7 @@ inline constexpr std::string_view TargetIsSource = "The target must not be the s
 inline constexpr std::string_view CreatingNewMap = "Creating new map file";
 inline constexpr std::string_view CopyingSourceMap = "Copying source map to new map";
 inline constexpr std::string_view Done = "Done.";
-inline constexpr std::string_view NoOverview =
-    "The map is not recognised, so it has no overview.";
+inline constexpr std::string_view NoOverview = "The map is not recognised, so it has no overview.";
 inline constexpr std::string_view MapChangedOnDisk =
     "The map file was changed on disk. Load it again and lose the unsaved changes?";
 

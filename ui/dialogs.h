@@ -51,9 +51,8 @@ public:
     // The save dialog that first puts the chosen name to `refusal`: a refused
     // name is told in an error box, before any question about replacing it,
     // and the dialog is shown again. By default: saveFileName, then the check.
-    virtual QString checkedSaveFileName(QWidget* parent, const QString& caption,
-                                        const QString& dir, const QString& filter,
-                                        const FileRefusal& refusal);
+    virtual QString checkedSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                        const QString& filter, const FileRefusal& refusal);
 
     // The implementation in force (QtDialogs until another is installed).
     static Dialogs& instance();

@@ -13,8 +13,7 @@ void reportCurrentException()
         throw;
     } catch (const std::exception& e) {
         // The core names files in UTF-8 on every system, not in the code page.
-        Dialogs::instance().showError(QApplication::activeWindow(),
-                                      QString::fromUtf8(e.what()));
+        Dialogs::instance().showError(QApplication::activeWindow(), QString::fromUtf8(e.what()));
     } catch (...) {
         Dialogs::instance().showError(QApplication::activeWindow(), "Unknown error");
     }

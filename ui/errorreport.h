@@ -22,8 +22,9 @@ void runReportingErrors(const std::function<void()>& handler);
 // `(object->*handler)()` in a nested lambda (it loads `object` only on the
 // branch for virtual members), and the checking build would call a stray
 // pointer.
-template <typename Object>
-auto reportingErrors(Object* object, void (Object::*handler)())
+template <typename Object> auto reportingErrors(Object* object, void (Object::*handler)())
 {
-    return [object, handler] { runReportingErrors([object, handler] { std::invoke(handler, object); }); };
+    return [object, handler] {
+        runReportingErrors([object, handler] { std::invoke(handler, object); });
+    };
 }

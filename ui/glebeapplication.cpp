@@ -2,9 +2,7 @@
 
 #include "ui/errorreport.h"
 
-GlebeApplication::GlebeApplication(int& argc, char** argv) : QApplication(argc, argv)
-{
-}
+GlebeApplication::GlebeApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool GlebeApplication::notify(QObject* receiver, QEvent* event)
 {

@@ -490,7 +490,8 @@ QRect GridControl::cellsRect(int c0, int r0, int c1, int r1) const
     const int sx = strideX();
     const int sy = strideY();
     const QPoint topLeft((std::min(c0, c1) - m_leftCol) * sx, (std::min(r0, r1) - m_topRow) * sy);
-    const QPoint past((std::max(c0, c1) + 1 - m_leftCol) * sx - 1, (std::max(r0, r1) + 1 - m_topRow) * sy - 1);
+    const QPoint past((std::max(c0, c1) + 1 - m_leftCol) * sx - 1,
+                      (std::max(r0, r1) + 1 - m_topRow) * sy - 1);
     return QRect(topLeft, past);
 }
 

@@ -31,7 +31,8 @@ public:
     virtual bool showsStatics() const = 0;
     // Loads `mapPath` with the game folder `gameDir` as "Load" does, with
     // its questions; the fields show both paths afterwards.
-    virtual void loadMap(const std::filesystem::path& gameDir, const std::filesystem::path& mapPath) = 0;
+    virtual void loadMap(const std::filesystem::path& gameDir,
+                         const std::filesystem::path& mapPath) = 0;
     // Enables or disables "Load" and "Save" (while a command must not be
     // interrupted by another map).
     virtual void setLoadAndSaveEnabled(bool enabled) = 0;

@@ -53,8 +53,7 @@ void drawCellLabel(QPainter& painter, const QRect& rect, const QString& text)
 }
 
 void drawTileCell(QPainter& painter, const TileArt* art, int id, const QRect& rect,
-                  DecoderRange range, bool blackWhenNone, bool current, bool showId,
-                  Picture& work)
+                  DecoderRange range, bool blackWhenNone, bool current, bool showId, Picture& work)
 {
     drawTilePicture(painter, art, id, rect, range, blackWhenNone, work);
     if (current)
@@ -73,6 +72,7 @@ void drawEmptyTileCell(QPainter& painter, const QRect& rect, bool current)
 
 QImage tileImage(const TileArt* art, int id, DecoderRange range)
 {
-    const Picture picture = tilePicture(orNothing(art), static_cast<std::uint16_t>(id), range, false);
+    const Picture picture =
+        tilePicture(orNothing(art), static_cast<std::uint16_t>(id), range, false);
     return viewOf(picture).copy();
 }

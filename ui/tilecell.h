@@ -15,8 +15,7 @@ class QString;
 // before the game files are loaded (every tile then shows white). `work` is
 // a decode buffer the caller keeps, so a repaint allocates nothing per cell.
 void drawTileCell(QPainter& painter, const TileArt* art, int id, const QRect& rect,
-                  DecoderRange range, bool blackWhenNone, bool current, bool showId,
-                  Picture& work);
+                  DecoderRange range, bool blackWhenNone, bool current, bool showId, Picture& work);
 
 // The parts a cell of another kind is drawn from (the brush dialog's
 // "NODRAW" cells): the picture of `id` scaled to the cell, the red frame of

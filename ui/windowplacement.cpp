@@ -44,8 +44,10 @@ void moveFrameInside(QWidget& window, QPoint topLeft, const QRect& area)
 {
     if (area.isValid()) {
         const QSize frame = frameAt(window, topLeft).size();
-        topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - frame.width())));
-        topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - frame.height())));
+        topLeft.setX(
+            std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - frame.width())));
+        topLeft.setY(
+            std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - frame.height())));
     }
     // A window's position is its frame's.
     window.move(topLeft);

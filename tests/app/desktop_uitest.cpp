@@ -7,12 +7,11 @@
 #include "../support/scripteddialogs.h"
 #include "../support/shippeddata.h"
 #include "editing/gccustombrush.h"
-#include "tilesets/dlgselectmode.h"
 #include "editor/gcmapeditform.h"
-#include "ui/windowplacement.h"
 #include "patches/gcdiffform.h"
 #include "patches/listform.h"
 #include "patches/patcheditform.h"
+#include "tilesets/dlgselectmode.h"
 #include "tilesets/gcfoptions.h"
 #include "tools/infoform.h"
 #include "tools/mapcopyform.h"
@@ -20,6 +19,7 @@
 #include "tools/mapviewform.h"
 #include "ui/prform.h"
 #include "ui/progressform.h"
+#include "ui/windowplacement.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -162,7 +162,8 @@ TEST_F(EditorDesktop, CaptionsAreExactlyTheWindowsOwnAndEveryWindowIsAWindow)
 TEST_F(EditorDesktop, DesktopEntryNamesTheProgramsWindowClassAndIcon)
 {
     const QString entryName = QGuiApplication::desktopFileName() + ".desktop";
-    const QString entry = QString::fromStdU16String((shippedDataDir() / entryName.toStdU16String()).u16string());
+    const QString entry =
+        QString::fromStdU16String((shippedDataDir() / entryName.toStdU16String()).u16string());
     ASSERT_TRUE(QFileInfo::exists(entry)) << entry.toStdString();
     QSettings desktop(entry, QSettings::IniFormat);
     desktop.beginGroup("Desktop Entry");
@@ -238,8 +239,8 @@ TEST_F(EditorDesktop, NoTwoMnemonicsInOneWindowAreAlike)
             if (!pages.isEmpty())
                 pages.first()->setCurrentIndex(page);
             const auto clashes = mnemonicScopes(w);
-            EXPECT_TRUE(clashes.empty())
-                << name.toStdString() << " page " << page << ": " << described(clashes).toStdString();
+            EXPECT_TRUE(clashes.empty()) << name.toStdString() << " page " << page << ": "
+                                         << described(clashes).toStdString();
         }
     }
     // The commands users reach by the keyboard have their letters.
@@ -254,12 +255,12 @@ TEST_F(EditorDesktop, NoTwoMnemonicsInOneWindowAreAlike)
         }
         return found;
     };
-    for (const QString& text : texts("GCMapEditForm", {"btnLoad", "btnSave", "List", "btnFind",
-                                                       "TLZoomLevel", "SpeedButton6", "Edit1"}) +
-                                   texts("PatchEditForm", {"TLLoad", "TLSave", "TlEdit"}) +
-                                   texts("GCFOptions", {"btnEdit", "btnEditTexture"}) +
-                                   texts("DlgSelectMode", {"btnFind"}) +
-                                   texts("GCCustomBrush", {"btnFind"}))
+    for (const QString& text :
+         texts("GCMapEditForm",
+               {"btnLoad", "btnSave", "List", "btnFind", "TLZoomLevel", "SpeedButton6", "Edit1"}) +
+             texts("PatchEditForm", {"TLLoad", "TLSave", "TlEdit"}) +
+             texts("GCFOptions", {"btnEdit", "btnEditTexture"}) +
+             texts("DlgSelectMode", {"btnFind"}) + texts("GCCustomBrush", {"btnFind"}))
         EXPECT_FALSE(QKeySequence::mnemonic(text).isEmpty()) << text.toStdString();
 }
 
@@ -291,8 +292,9 @@ TEST_F(EditorDesktop, WorkingWindowOpensCentredOverItsOwnerAndThePatchEditorBesi
     struct Case {
         const char* where;
         int ownerWidth;
-        bool atLeft;  // the owner stands near the screen's left edge, else near its right
-        int side;     // the editor opens: 1 right of the owner, -1 left of it, 0 at the screen's right edge
+        bool atLeft; // the owner stands near the screen's left edge, else near its right
+        int side; // the editor opens: 1 right of the owner, -1 left of it, 0 at the screen's right
+                  // edge
     };
     const int editorWidth = [] {
         PatchEditForm probe(nullptr);

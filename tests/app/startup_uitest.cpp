@@ -10,12 +10,12 @@
 #include "ui/progressform.h"
 
 #include "../support/tempdir.h"
-#include "ui/settings.h"
 #include "gamefiles/fileio.h"
 #include "gamefiles/mapcontainer.h"
 #include "gamefiles/mapimage.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/mapvariants.h"
+#include "ui/settings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -104,8 +104,8 @@ TEST(CommandLine, MapGivenOnTheCommandLineOrDroppedIsLoadedAsLoadDoes)
     writeGameDirectory(tmp / "game");
     const std::filesystem::path plain = writeMap(tmp / "maps/map4.mul", variantNamed("Tokuno"));
     // The x layer's container of the same map, as current clients ship it.
-    const QString container = qpath(tmp.write("current/map4xLegacyMUL.uop",
-                                              buildMapContainer(readWholeFile(plain), 4)));
+    const QString container =
+        qpath(tmp.write("current/map4xLegacyMUL.uop", buildMapContainer(readWholeFile(plain), 4)));
     // The game folder as an earlier session left it.
     SettingsStore::write(setting::GamePath, qpath(tmp / "game"));
 
@@ -175,8 +175,8 @@ TEST(CommandLine, HelpAndVersionPrintAndEndWithoutAWindowOrSettings)
     struct Case {
         QStringList arguments;
         int exitCode;
-        QString out;  // the start of standard output
-        QString err;  // the start of standard error
+        QString out; // the start of standard output
+        QString err; // the start of standard error
     };
     const QString version = QString("Orvane Glebecraft %1\n").arg(GLEBE_VERSION);
     const Case cases[] = {
@@ -213,8 +213,10 @@ TEST(CommandLine, HelpAndVersionPrintAndEndWithoutAWindowOrSettings)
         EXPECT_EQ(editor.exitCode(), c.exitCode) << name;
         const QString out = QString::fromLocal8Bit(editor.readAllStandardOutput());
         const QString err = QString::fromLocal8Bit(editor.readAllStandardError());
-        EXPECT_TRUE(c.out.isEmpty() ? out.isEmpty() : out.startsWith(c.out)) << name << ": " << out.toStdString();
-        EXPECT_TRUE(c.err.isEmpty() ? err.isEmpty() : err.startsWith(c.err)) << name << ": " << err.toStdString();
+        EXPECT_TRUE(c.out.isEmpty() ? out.isEmpty() : out.startsWith(c.out))
+            << name << ": " << out.toStdString();
+        EXPECT_TRUE(c.err.isEmpty() ? err.isEmpty() : err.startsWith(c.err))
+            << name << ": " << err.toStdString();
         if (c.arguments.first() == "--help") {
             for (const char* told : {"--version", "[map]"})
                 EXPECT_TRUE(out.contains(told)) << told;

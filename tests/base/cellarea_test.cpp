@@ -7,7 +7,8 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 // A 3 x 2 area whose cells tell where they came from: tile 10 * y + x.
 CellArea sample()
@@ -15,7 +16,8 @@ CellArea sample()
     CellArea area = CellArea::blank(3, 2);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
-            area.at(x, y) = MapCell{static_cast<std::uint16_t>(10 * y + x), static_cast<std::int8_t>(x - y)};
+            area.at(x, y) =
+                MapCell{static_cast<std::uint16_t>(10 * y + x), static_cast<std::int8_t>(x - y)};
     return area;
 }
 
@@ -68,8 +70,9 @@ TEST(CellRecast, ShiftsAltitudesWithinTheByteAndCountsWhatIsHeld)
         bool clamped;
     };
     const Case cases[] = {
-        {0, 5, 5, false},      {120, 7, 127, false},  {120, 8, 127, true},   {-128, -1, -128, true},
-        {-100, -28, -128, false}, {127, -256, -128, true}, {-5, 1000000, 127, true}, {7, 0, 7, false},
+        {0, 5, 5, false},         {120, 7, 127, false},     {120, 8, 127, true},
+        {-128, -1, -128, true},   {-100, -28, -128, false}, {127, -256, -128, true},
+        {-5, 1000000, 127, true}, {7, 0, 7, false},
     };
     for (const Case& c : cases) {
         bool clamped = false;
@@ -132,7 +135,8 @@ TEST(CellClip, AreasComeBackWholeAndOtherBytesAreRefused)
     area.at(2, 1) = MapCell{0xBEEF, -128};
     const std::vector<std::uint8_t> bytes = encodeCellClip(area);
     EXPECT_EQ(decodeCellClip(bytes), area);
-    EXPECT_EQ(cellClipText(area), "cells 3 2\n$0000 0\t$0001 1\t$0002 2\n$000A -1\t$000B 0\t$BEEF -128\n");
+    EXPECT_EQ(cellClipText(area),
+              "cells 3 2\n$0000 0\t$0001 1\t$0002 2\n$000A -1\t$000B 0\t$BEEF -128\n");
 
     auto changed = [&](std::size_t at, std::uint8_t value) {
         std::vector<std::uint8_t> copy = bytes;
@@ -145,9 +149,9 @@ TEST(CellClip, AreasComeBackWholeAndOtherBytesAreRefused)
     const std::vector<std::uint8_t> damaged[] = {
         {},
         std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 13),
-        changed(0, 'X'),  // another kind
-        changed(8, 2),    // another version
-        changed(10, 0),   // no columns
+        changed(0, 'X'),                                              // another kind
+        changed(8, 2),                                                // another version
+        changed(10, 0),                                               // no columns
         encodeCellClip(CellArea::blank(1, kCellClipLargestSide + 1)), // taller than any map
         shorter,
         longer,

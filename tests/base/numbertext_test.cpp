@@ -5,11 +5,12 @@
 
 #include <optional>
 
-namespace {
+namespace
+{
 
 struct IntCase {
     const char* text;
-    std::optional<std::int32_t> value;  // empty: must fail
+    std::optional<std::int32_t> value; // empty: must fail
 };
 
 const IntCase kIntCases[] = {

@@ -7,7 +7,8 @@
 
 using namespace std::chrono_literals;
 
-namespace {
+namespace
+{
 
 // One call of a run: the clock moves on by `advance`, then due(last).
 struct Step {
@@ -30,7 +31,10 @@ TEST(PaceGate, ShowsTheFirstTheLastAndOneCallAFrame)
         {"first is due, calls within the frame are not",
          {{0ms, false, true}, {0ms, false, false}, {15ms, false, false}}},
         {"a frame after the last due call is due, measured from that call",
-         {{0ms, false, true}, {10ms, false, false}, {6ms, false, true}, {15ms, false, false},
+         {{0ms, false, true},
+          {10ms, false, false},
+          {6ms, false, true},
+          {15ms, false, false},
           {1ms, false, true}}},
         {"the last is due within the frame and starts the next frame",
          {{0ms, false, true}, {1ms, true, true}, {15ms, false, false}, {1ms, false, true}}},

@@ -74,7 +74,8 @@ struct ReadOnlyInstall {
         for (const auto& entry : fs::recursive_directory_iterator(programDir))
             if (entry.is_directory())
                 fs::permissions(entry.path(), fs::perms::all & ~fs::perms::owner_write &
-                                                  ~fs::perms::group_write & ~fs::perms::others_write);
+                                                  ~fs::perms::group_write &
+                                                  ~fs::perms::others_write);
         fs::permissions(programDir, fs::perms::owner_read | fs::perms::owner_exec |
                                         fs::perms::group_read | fs::perms::group_exec |
                                         fs::perms::others_read | fs::perms::others_exec);
@@ -126,8 +127,8 @@ TEST(ProgramFolders, AReadOnlyProgramFolderFillsTheUserFolderAndLaterStartsKeepT
 #else
     ReadOnlyInstall install;
     ASSERT_EQ(install.start(), 0);
-    for (const char* name : {"tilelist.xml", "textures/tileids.lst", "brushes/ridge.brs",
-                             "brushes/rock pile.brs"})
+    for (const char* name :
+         {"tilelist.xml", "textures/tileids.lst", "brushes/ridge.brs", "brushes/rock pile.brs"})
         EXPECT_EQ(readAll(install.userDir / name), readAll(install.programDir / name)) << name;
     EXPECT_FALSE(fs::exists(install.userDir / "tilelist.xml.partial"));
 

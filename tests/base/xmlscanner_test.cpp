@@ -6,7 +6,8 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 // One line per part: kind letter, name, and text where the kind has one.
 std::string scanAll(std::string_view doc)
@@ -18,15 +19,33 @@ std::string scanAll(std::string_view doc)
         if (++guard > 1000)
             return "endless";
         switch (scanner.kind()) {
-        case XmlPartKind::Prolog: out += "P"; break;
-        case XmlPartKind::Comment: out += "C"; break;
-        case XmlPartKind::ProcessingInstruction: out += "I"; break;
-        case XmlPartKind::DocType: out += "D"; break;
-        case XmlPartKind::StartTag: out += "S"; break;
-        case XmlPartKind::EmptyTag: out += "M"; break;
-        case XmlPartKind::EndTag: out += "E"; break;
-        case XmlPartKind::Text: out += "T"; break;
-        case XmlPartKind::CData: out += "X"; break;
+        case XmlPartKind::Prolog:
+            out += "P";
+            break;
+        case XmlPartKind::Comment:
+            out += "C";
+            break;
+        case XmlPartKind::ProcessingInstruction:
+            out += "I";
+            break;
+        case XmlPartKind::DocType:
+            out += "D";
+            break;
+        case XmlPartKind::StartTag:
+            out += "S";
+            break;
+        case XmlPartKind::EmptyTag:
+            out += "M";
+            break;
+        case XmlPartKind::EndTag:
+            out += "E";
+            break;
+        case XmlPartKind::Text:
+            out += "T";
+            break;
+        case XmlPartKind::CData:
+            out += "X";
+            break;
         }
         out += "(" + scanner.name() + ")";
         if (!scanner.text().empty())

@@ -67,7 +67,8 @@ TEST(GlebeOnClientFiles, InfoRecognisesEveryFormAndNamesTheBlockBeyondTheMap)
         EXPECT_NE(r.out.find("1 block beyond the map, kept"), std::string::npos) << r.out;
     }
     const RunResult x = glebe(dir, "info " + quoted(files[1]));
-    EXPECT_NE(x.out.find("map container of map 4 (its x layer), Tokuno\n  version 4,"), std::string::npos)
+    EXPECT_NE(x.out.find("map container of map 4 (its x layer), Tokuno\n  version 4,"),
+              std::string::npos)
         << x.out;
 }
 
@@ -82,12 +83,18 @@ TEST(GlebeOnClientFiles, EveryWriterKeepsTheBlockBeyondTheMap)
         fs::create_directories(dir / folder);
 
     // Convert both ways: the block goes along.
-    ASSERT_EQ(glebe(dir, "convert " + quoted(container) + " " + quoted(dir / "plain" / "map4.mul")).exitCode, 0);
+    ASSERT_EQ(glebe(dir, "convert " + quoted(container) + " " + quoted(dir / "plain" / "map4.mul"))
+                  .exitCode,
+              0);
     EXPECT_TRUE(readFile(dir / "plain" / "map4.mul") == map);
     ASSERT_EQ(glebe(dir, "convert " + quoted(dir / "plain" / "map4.mul") + " " +
-                             quoted(dir / "ours" / "map4LegacyMUL.uop")).exitCode, 0);
+                             quoted(dir / "ours" / "map4LegacyMUL.uop"))
+                  .exitCode,
+              0);
     ASSERT_EQ(glebe(dir, "convert " + quoted(dir / "ours" / "map4LegacyMUL.uop") + " " +
-                             quoted(dir / "back.mul")).exitCode, 0);
+                             quoted(dir / "back.mul"))
+                  .exitCode,
+              0);
     EXPECT_TRUE(readFile(dir / "back.mul") == map);
 
     // A copy into the container changes the copied cells' bytes inside its
@@ -95,7 +102,8 @@ TEST(GlebeOnClientFiles, EveryWriterKeepsTheBlockBeyondTheMap)
     const fs::path source = writeMap(dir / "src" / "map4.mul", tokuno());
     Bytes copied = map;
     referenceCopy(readFile(source), copied, 181, 181, 10, 20, 300, 410, 1100, 1000);
-    RunResult r = glebe(dir, "copy " + quoted(source) + " " + quoted(container) + " 10 20 300 410 1100 1000");
+    RunResult r =
+        glebe(dir, "copy " + quoted(source) + " " + quoted(container) + " 10 20 300 410 1100 1000");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(readFile(container) == clientContainerOf(copied));
 
@@ -108,7 +116,9 @@ TEST(GlebeOnClientFiles, EveryWriterKeepsTheBlockBeyondTheMap)
     EXPECT_TRUE(readFile(container) == clientContainerOf(patched));
 
     // A heightmap exported and imported again gives the same file.
-    ASSERT_EQ(glebe(dir, "heightmap export " + quoted(container) + " " + quoted(dir / "h.png")).exitCode, 0);
+    ASSERT_EQ(
+        glebe(dir, "heightmap export " + quoted(container) + " " + quoted(dir / "h.png")).exitCode,
+        0);
     r = glebe(dir, "heightmap import " + quoted(container) + " " + quoted(dir / "h.png"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(readFile(container) == clientContainerOf(patched));
@@ -120,14 +130,18 @@ TEST(GlebeOnClientFiles, EveryWriterKeepsTheBlockBeyondTheMap)
     r = glebe(dir, "enlarge " + quoted(container) + " " + quoted(dir / "big" / "map0.mul"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(readFile(dir / "big" / "map0.mul") == enlarged);
-    r = glebe(dir, "enlarge " + quoted(container) + " " + quoted(dir / "big" / "map0LegacyMUL.uop"));
+    r = glebe(dir,
+              "enlarge " + quoted(container) + " " + quoted(dir / "big" / "map0LegacyMUL.uop"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(glebe(dir, "convert " + quoted(dir / "big" / "map0LegacyMUL.uop") + " " +
-                             quoted(dir / "big.mul")).exitCode, 0);
+                             quoted(dir / "big.mul"))
+                  .exitCode,
+              0);
     EXPECT_TRUE(endsWithTheExtraBlock(readFile(dir / "big.mul")));
     EXPECT_TRUE(readFile(dir / "big.mul") == enlarged);
     const RunResult info = glebe(dir, "info " + quoted(dir / "big" / "map0.mul"));
-    EXPECT_NE(info.out.find("Mondains Legacy, 7168x4096\n  7168 x 4096 cells, block height 512, 1 block beyond the map, kept"),
+    EXPECT_NE(info.out.find("Mondains Legacy, 7168x4096\n  7168 x 4096 cells, block height 512, 1 "
+                            "block beyond the map, kept"),
               std::string::npos)
         << info.out;
 }
@@ -147,8 +161,9 @@ TEST(GlebeOnClientFiles, AnXLayersOverviewTakesItsOwnStatics)
     sampleworld::writeSampleStatics(dir / "plain", 4, tokuno(), mapBytes);
 
     const auto overview = [&](const fs::path& of, const char* game, const char* out, bool statics) {
-        const RunResult r = glebe(dir, std::string("overview ") + (statics ? "--statics " : "") + quoted(of) +
-                                           " " + quoted(dir / game) + " " + quoted(dir / out));
+        const RunResult r =
+            glebe(dir, std::string("overview ") + (statics ? "--statics " : "") + quoted(of) + " " +
+                           quoted(dir / game) + " " + quoted(dir / out));
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.err, "");
         return readFile(dir / out);
@@ -191,7 +206,9 @@ TEST(GlebeOnClientFiles, CraftedContainersAreRefusedByEveryCommandAndNothingIsWr
         put32(bytes, c.at + 4, 0);
         const fs::path container = dir.write(std::string(c.what) + "/map4LegacyMUL.uop", bytes);
         const std::string m = quoted(container);
-        ASSERT_EQ(glebe(dir, "heightmap export " + quoted(source) + " " + quoted(dir / "h.png")).exitCode, 0);
+        ASSERT_EQ(
+            glebe(dir, "heightmap export " + quoted(source) + " " + quoted(dir / "h.png")).exitCode,
+            0);
         const std::string commands[] = {
             "info " + m,
             "apply-patch " + m + " " + quoted(patch),
@@ -207,7 +224,8 @@ TEST(GlebeOnClientFiles, CraftedContainersAreRefusedByEveryCommandAndNothingIsWr
             const RunResult r = glebe(dir, command);
             EXPECT_EQ(r.exitCode, 1) << c.what << ": " << command;
             EXPECT_NE(r.err.find("is damaged: " + std::string(c.fault)), std::string::npos)
-                << c.what << ": " << command << "\n" << r.err;
+                << c.what << ": " << command << "\n"
+                << r.err;
         }
         EXPECT_TRUE(readFile(container) == bytes) << c.what;
         EXPECT_TRUE(readFile(source) == sampleworld::buildMapBytes(tokuno())) << c.what;

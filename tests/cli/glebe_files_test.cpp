@@ -34,7 +34,6 @@ const MapVariant& tokuno()
     return kMapVariants[6];
 }
 
-
 bool contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
@@ -59,8 +58,8 @@ protected:
         writeGameDirectory(world_->path() / "game");
         writeDiffSets(world_->path() / "diff");
         const TempDir scratch;
-        const RunResult made = glebe(scratch, "diff " + quoted(orig()) + " " + quoted(mod()) + " " +
-                                                  quoted(patch()));
+        const RunResult made =
+            glebe(scratch, "diff " + quoted(orig()) + " " + quoted(mod()) + " " + quoted(patch()));
         ASSERT_EQ(made.exitCode, 0) << made.err;
         // The user the superuser becomes may not reach the built program: a
         // checkout often lies in a folder only its owner enters. It runs a
@@ -91,15 +90,16 @@ protected:
         if (geteuid() != 0)
             return glebe(dir_, args);
         const std::string nobody = std::to_string(kNobody);
-        return glebe(dir_, args, "setpriv --reuid=" + nobody + " --regid=" + nobody + " --clear-groups", 120,
+        return glebe(dir_, args,
+                     "setpriv --reuid=" + nobody + " --regid=" + nobody + " --clear-groups", 120,
                      world_->path() / "bin" / "glebe");
     }
 
     void SetUp() override
     {
         source_ = writeMap(dir_ / "src" / "map4.mul", tokuno());
-        const RunResult made = glebe(dir_, "heightmap export " + quoted(source_) + " " +
-                                               quoted(dir_ / "heights.png"));
+        const RunResult made =
+            glebe(dir_, "heightmap export " + quoted(source_) + " " + quoted(dir_ / "heights.png"));
         ASSERT_EQ(made.exitCode, 0) << made.err;
         dir_.writeText("patch.ovp", "[0]\r\nX=1\r\nY=1\r\nZ=5\r\n");
     }
@@ -111,10 +111,14 @@ protected:
         return {
             {"enlarge", [=](const fs::path& t) { return "enlarge " + s + " " + quoted(t); }, false},
             {"copy",
-             [=](const fs::path& t) { return "copy " + s + " " + quoted(t) + " 0 0 10 10 100 100"; },
+             [=](const fs::path& t) {
+                 return "copy " + s + " " + quoted(t) + " 0 0 10 10 100 100";
+             },
              true},
             {"apply-patch",
-             [this](const fs::path& t) { return "apply-patch " + quoted(t) + " " + quoted(dir_ / "patch.ovp"); },
+             [this](const fs::path& t) {
+                 return "apply-patch " + quoted(t) + " " + quoted(dir_ / "patch.ovp");
+             },
              true},
             {"heightmap import",
              [this](const fs::path& t) {
@@ -122,12 +126,16 @@ protected:
              },
              true},
             {"overview",
-             [=](const fs::path& t) { return "overview " + s + " " + quoted(game()) + " " + quoted(t); },
+             [=](const fs::path& t) {
+                 return "overview " + s + " " + quoted(game()) + " " + quoted(t);
+             },
              false},
-            {"heightmap export", [=](const fs::path& t) { return "heightmap export " + s + " " + quoted(t); },
-             false},
+            {"heightmap export",
+             [=](const fs::path& t) { return "heightmap export " + s + " " + quoted(t); }, false},
             {"diff",
-             [](const fs::path& t) { return "diff " + quoted(orig()) + " " + quoted(mod()) + " " + quoted(t); },
+             [](const fs::path& t) {
+                 return "diff " + quoted(orig()) + " " + quoted(mod()) + " " + quoted(t);
+             },
              false},
             {"apply-diff",
              [](const fs::path& t) {
@@ -146,8 +154,9 @@ protected:
         const std::string name = command.name;
         const fs::path target =
             dir_ / folder / name /
-            (name == "apply-diff" ? "map0.mul"
-                                  : (name == "overview" || name == "heightmap export" ? "x.png" : "map4.mul"));
+            (name == "apply-diff"
+                 ? "map0.mul"
+                 : (name == "overview" || name == "heightmap export" ? "x.png" : "map4.mul"));
         fs::create_directories(target.parent_path());
         return target;
     }
@@ -175,7 +184,8 @@ TEST_F(GlebeFiles, TargetsThatAreNotRegularFilesAreRefusedAndLeftAsTheyAre)
         if (geteuid() == 0) {
             device = targetFor(command, "device");
             ASSERT_EQ(mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
-        } else if (const fs::path named = targetFor(command, "device"); named.extension() == ".png") {
+        } else if (const fs::path named = targetFor(command, "device");
+                   named.extension() == ".png") {
             fs::create_symlink("/dev/null", named);
             device = named;
         }
@@ -185,7 +195,8 @@ TEST_F(GlebeFiles, TargetsThatAreNotRegularFilesAreRefusedAndLeftAsTheyAre)
             const auto before = entriesOf(target.parent_path());
             const RunResult r = glebe(dir_, command.args(target), "", 30);
             EXPECT_EQ(r.exitCode, 1) << r.err;
-            EXPECT_TRUE(contains(r.err, "\"" + target.string() + "\". It is not a regular file.")) << r.err;
+            EXPECT_TRUE(contains(r.err, "\"" + target.string() + "\". It is not a regular file."))
+                << r.err;
             EXPECT_EQ(fs::status(target).type(), type);
             if (target != "/dev/null") {
                 EXPECT_EQ(entriesOf(target.parent_path()), before);
@@ -221,9 +232,11 @@ TEST_F(GlebeFiles, InputsThatAreNotRegularFilesAreRefusedAtOnce)
         {"overview " + f + " " + quoted(game()) + " " + out, fifo},
         {"heightmap export " + f + " " + out, fifo},
         {"heightmap import " + map + " " + f, fifo},
-        {"diff " + quoted(set) + " " + quoted(mod()) + " " + quoted(dir_ / "out" / "p.ogc"), set / "map0.mul"},
+        {"diff " + quoted(set) + " " + quoted(mod()) + " " + quoted(dir_ / "out" / "p.ogc"),
+         set / "map0.mul"},
         {"apply-diff " + f + " " + quoted(orig()) + " " + quoted(dir_ / "out"), fifo},
-        {"apply-diff " + quoted(patch()) + " " + quoted(set) + " " + quoted(dir_ / "out"), set / "map0.mul"},
+        {"apply-diff " + quoted(patch()) + " " + quoted(set) + " " + quoted(dir_ / "out"),
+         set / "map0.mul"},
     };
     const Bytes map4 = readFile(source_);
     fs::create_directories(dir_ / "out");
@@ -231,7 +244,8 @@ TEST_F(GlebeFiles, InputsThatAreNotRegularFilesAreRefusedAtOnce)
         SCOPED_TRACE(c.args);
         const RunResult r = glebe(dir_, c.args, "", 20);
         EXPECT_EQ(r.exitCode, 1) << r.err;
-        EXPECT_EQ(r.err, "glebe: " + msg::cannotOpenFile(c.refused.string(), msg::NotARegularFile) + "\n");
+        EXPECT_EQ(r.err,
+                  "glebe: " + msg::cannotOpenFile(c.refused.string(), msg::NotARegularFile) + "\n");
         EXPECT_TRUE(fs::is_empty(dir_ / "out"));
     }
     EXPECT_EQ(readFile(source_), map4);
@@ -254,7 +268,6 @@ TEST_F(GlebeFiles, UnderAFileSizeLimitEveryWritingCommandFailsAndLeavesNothing)
     }
 }
 
-
 TEST_F(GlebeFiles, AFileTheUserMayNotWriteIsNeverReplaced)
 {
     for (const WritingCommand& command : writingCommands()) {
@@ -271,7 +284,8 @@ TEST_F(GlebeFiles, AFileTheUserMayNotWriteIsNeverReplaced)
         EXPECT_TRUE(contains(r.err, "\"" + target.string() + "\". Permission denied")) << r.err;
         EXPECT_EQ(entriesOf(target.parent_path()), before);
         EXPECT_EQ(readFile(target), readFile(source_));
-        struct stat st {};
+        struct stat st {
+        };
         ASSERT_EQ(stat(target.c_str(), &st), 0);
         EXPECT_EQ(st.st_uid, geteuid());
     }
@@ -290,7 +304,8 @@ TEST_F(GlebeFiles, AFolderThatTakesNoNewFileRefusesInPlaceChangesAndChangesNothi
         const RunResult r = glebeAsOrdinaryUser(command.args(target));
         fs::permissions(target.parent_path(), fs::perms::owner_all, fs::perm_options::add);
         EXPECT_EQ(r.exitCode, 1) << r.err;
-        EXPECT_EQ(r.err, "glebe: " + msg::cannotCreateFile(target.string(), "Permission denied") + "\n");
+        EXPECT_EQ(r.err,
+                  "glebe: " + msg::cannotCreateFile(target.string(), "Permission denied") + "\n");
         EXPECT_EQ(entriesOf(target.parent_path()), std::vector<std::string>{"map4.mul"});
         EXPECT_EQ(readFile(target), readFile(source_));
     }
@@ -305,7 +320,8 @@ TEST_F(GlebeFiles, CopyFollowsNoLinkPlantedBesideItsDestination)
         glebe(dir_, "copy " + quoted(source_) + " " + quoted(destination) + " 0 0 10 10 100 100");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(dir_.readText("victim"), "kept");
-    EXPECT_EQ(entriesOf(dir_ / "dst"), (std::vector<std::string>{"map4.mul", "map4.mul.glebe-work"}));
+    EXPECT_EQ(entriesOf(dir_ / "dst"),
+              (std::vector<std::string>{"map4.mul", "map4.mul.glebe-work"}));
 }
 
 TEST_F(GlebeFiles, ACopyIntoAMapAnotherRunIsChangingWaitsThenFailsWithAMessage)
@@ -313,7 +329,8 @@ TEST_F(GlebeFiles, ACopyIntoAMapAnotherRunIsChangingWaitsThenFailsWithAMessage)
     const fs::path destination = writeMap(dir_ / "dst" / "map4.mul", tokuno());
     const Bytes before = readFile(destination);
     const FileLock held(destination);
-    const RunResult r = glebe(dir_, "copy " + quoted(source_) + " " + quoted(destination) + " 0 0 10 10 100 100");
+    const RunResult r =
+        glebe(dir_, "copy " + quoted(source_) + " " + quoted(destination) + " 0 0 10 10 100 100");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "glebe: " + msg::fileBusy(destination.string()) + "\n");
     EXPECT_EQ(readFile(destination), before);
@@ -324,11 +341,14 @@ TEST_F(GlebeFiles, TwoCopiesIntoOneMapAtOnceEachLandOrFailWithAMessage)
     // The source differs from the destination everywhere the copies write.
     const fs::path destination = dir_ / "dst" / "map4.mul";
     fs::create_directories(destination.parent_path());
-    const std::string copyA = "copy " + quoted(source_) + " " + quoted(destination) + " 0 0 99 99 200 200";
-    const std::string copyB = "copy " + quoted(source_) + " " + quoted(destination) + " 0 0 99 99 800 800";
+    const std::string copyA =
+        "copy " + quoted(source_) + " " + quoted(destination) + " 0 0 99 99 200 200";
+    const std::string copyB =
+        "copy " + quoted(source_) + " " + quoted(destination) + " 0 0 99 99 800 800";
     auto cellOf = [](const Bytes& map, int x, int y) {
         const std::size_t at = CellOffset(x, y, tokuno().blockHeight);
-        return Bytes(map.begin() + static_cast<std::ptrdiff_t>(at), map.begin() + static_cast<std::ptrdiff_t>(at + 3));
+        return Bytes(map.begin() + static_cast<std::ptrdiff_t>(at),
+                     map.begin() + static_cast<std::ptrdiff_t>(at + 3));
     };
     const Bytes source = readFile(source_);
     for (int round = 0; round < 4; ++round) {
@@ -348,7 +368,8 @@ TEST_F(GlebeFiles, TwoCopiesIntoOneMapAtOnceEachLandOrFailWithAMessage)
             if (rc == "0\n") {
                 EXPECT_TRUE(landed) << name << " said it copied, but its cells are not there";
             } else {
-                EXPECT_EQ(dir_.readText(name + ".err"), "glebe: " + msg::fileBusy(destination.string()) + "\n");
+                EXPECT_EQ(dir_.readText(name + ".err"),
+                          "glebe: " + msg::fileBusy(destination.string()) + "\n");
                 EXPECT_FALSE(landed) << name << " failed, but its cells are there";
             }
         }
@@ -358,7 +379,8 @@ TEST_F(GlebeFiles, TwoCopiesIntoOneMapAtOnceEachLandOrFailWithAMessage)
 TEST_F(GlebeFiles, OutputNamesThatAreNotUtf8AreUsedByteForByte)
 {
     const std::string name = "x\xff.png";
-    const RunResult r = glebe(dir_, "heightmap export " + quoted(source_) + " " + quoted(dir_ / name));
+    const RunResult r =
+        glebe(dir_, "heightmap export " + quoted(source_) + " " + quoted(dir_ / name));
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(fs::is_regular_file(dir_ / name));
 }

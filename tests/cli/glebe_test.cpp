@@ -70,14 +70,16 @@ TEST(GlebeCommandLine, WrongCommandLinesGiveExitCodeTwoAndHelpGivesZero)
         {"enlarge " + m + " -", 2, notStandardOutput},
         {"copy " + m + " - 0 0 1 1 0 0", 2, notStandardOutput},
         {"overview " + m + " " + game + " " + quoted(dir / "x.jpg"), 2,
-         "\"" + (dir / "x.jpg").string() + "\" is written as PNG, so its name must end in \".png\"."},
+         "\"" + (dir / "x.jpg").string() +
+             "\" is written as PNG, so its name must end in \".png\"."},
         {"heightmap export " + m + " " + quoted(dir / "x.jpg"), 2, "must end in \".png\""},
         {"heightmap", 2, "\"heightmap\" needs one of its commands: export, import."},
         {"heightmap --help", 0, "Usage: glebe heightmap export MAP OUT.png"},
         {"heightmap export " + m, 2, "Wrong number of arguments"},
         // The compression level: a whole number from 0 to 9, given apart or with "=".
         {"heightmap export --compression 10 " + m + " -", 2,
-         "glebe: --compression is \"10\"; it must be a whole number from 0 to 9. Try \"glebe heightmap export --help\".\n"},
+         "glebe: --compression is \"10\"; it must be a whole number from 0 to 9. Try \"glebe "
+         "heightmap export --help\".\n"},
         {"heightmap export " + m + " - --compression -1", 2, "--compression is \"-1\";"},
         {"heightmap export --compression=x " + m + " -", 2, "--compression is \"x\";"},
         {"heightmap export --compression= " + m + " -", 2, "--compression is \"\";"},
@@ -91,13 +93,15 @@ TEST(GlebeCommandLine, WrongCommandLinesGiveExitCodeTwoAndHelpGivesZero)
         // An option given twice is refused, whichever of its names is used.
         {"copy --z-shift 10 --z-shift=20 " + m + " " + m + " 0 0 1 1 0 0", 2,
          "glebe: --z-shift is given twice. Try \"glebe copy --help\".\n"},
-        {"copy --dry-run " + m + " " + m + " 0 0 1 1 0 0 --dry-run", 2, "glebe: --dry-run is given twice."},
+        {"copy --dry-run " + m + " " + m + " 0 0 1 1 0 0 --dry-run", 2,
+         "glebe: --dry-run is given twice."},
         {"info -q --quiet " + m, 2, "glebe: --quiet is given twice."},
         {"info -- -q", 1, "glebe: Cannot open file \"-q\"."},
         {"apply-diff --help", 0, "Usage:"},
         {"info " + quoted(dir / "missing.mul"), 1, "glebe: Cannot open file"},
         {"apply-patch " + m + " " + quoted(dir / "missing.ovp"), 1,
-         "glebe: Cannot open file \"" + (dir / "missing.ovp").string() + "\". No such file or directory\n"},
+         "glebe: Cannot open file \"" + (dir / "missing.ovp").string() +
+             "\". No such file or directory\n"},
     };
     for (const auto& c : cases) {
         const RunResult r = glebe(dir, c.args);
@@ -161,7 +165,9 @@ TEST(GlebeCommandLine, CommandHelpNamesProgramAndCommandInAlignedColumns)
     };
     for (const auto& c : cases) {
         const fs::path out = dir / "help.txt";
-        ASSERT_EQ(std::system((quoted(renamed) + " " + c.command + " --help >" + quoted(out)).c_str()), 0);
+        ASSERT_EQ(
+            std::system((quoted(renamed) + " " + c.command + " --help >" + quoted(out)).c_str()),
+            0);
         std::ifstream in(out);
         std::stringstream help;
         help << in.rdbuf();
@@ -191,38 +197,50 @@ TEST(GlebeCommandLine, ConvertTurnsAContainerIntoAPlainMapAndBackAndTheToolsRead
     ASSERT_EQ(glebe(dir, "convert " + quoted(plain) + " " + quoted(container)).exitCode, 0);
     fs::create_directories(dir / "back");
     // The number comes from the container's name, whatever the plain name.
-    ASSERT_EQ(glebe(dir, "convert " + quoted(container) + " " + quoted(dir / "back" / "tokuno.bin")).exitCode, 0);
+    ASSERT_EQ(glebe(dir, "convert " + quoted(container) + " " + quoted(dir / "back" / "tokuno.bin"))
+                  .exitCode,
+              0);
     EXPECT_TRUE(readFile(dir / "back" / "tokuno.bin") == readFile(plain));
     // A map of no known size is written too, and the user is told so.
     const fs::path odd = dir.write("odd/map2.mul", Bytes(1000, 7));
-    for (const auto& [from, to] : {std::pair{odd, dir / "odd" / "map2LegacyMUL.uop"},
-                                   std::pair{dir / "odd" / "map2LegacyMUL.uop", dir / "odd" / "back.mul"}}) {
+    for (const auto& [from, to] :
+         {std::pair{odd, dir / "odd" / "map2LegacyMUL.uop"},
+          std::pair{dir / "odd" / "map2LegacyMUL.uop", dir / "odd" / "back.mul"}}) {
         const RunResult r = glebe(dir, "convert " + quoted(from) + " " + quoted(to));
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(r.err, "glebe: The map is not recognised; its 1000 bytes were written as they are.\n");
+        EXPECT_EQ(r.err,
+                  "glebe: The map is not recognised; its 1000 bytes were written as they are.\n");
     }
     EXPECT_TRUE(readFile(dir / "odd" / "back.mul") == readFile(odd));
 
     const RunResult info = glebe(dir, "info " + quoted(container));
     ASSERT_EQ(info.exitCode, 0) << info.err;
-    EXPECT_NE(info.out.find("map4LegacyMUL.uop: map container of map 4, Tokuno"), std::string::npos) << info.out;
-    EXPECT_NE(info.out.find("version 5, 8 entries in 1 table; the map is in 8 of them (6421156 bytes)"),
-              std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("map4LegacyMUL.uop: map container of map 4, Tokuno"), std::string::npos)
+        << info.out;
+    EXPECT_NE(
+        info.out.find("version 5, 8 entries in 1 table; the map is in 8 of them (6421156 bytes)"),
+        std::string::npos)
+        << info.out;
 
     // A tool that changes a map in place changes the container's map.
     dir.writeText("p.ovp", "[0]\r\nX=5\r\nY=6\r\nZ=-7\r\nID=\r\n");
-    ASSERT_EQ(glebe(dir, "apply-patch " + quoted(container) + " " + quoted(dir / "p.ovp")).exitCode, 0);
+    ASSERT_EQ(glebe(dir, "apply-patch " + quoted(container) + " " + quoted(dir / "p.ovp")).exitCode,
+              0);
     ASSERT_EQ(glebe(dir, "apply-patch " + quoted(plain) + " " + quoted(dir / "p.ovp")).exitCode, 0);
-    ASSERT_EQ(glebe(dir, "convert " + quoted(container) + " " + quoted(dir / "back" / "map4.mul")).exitCode, 0);
+    ASSERT_EQ(glebe(dir, "convert " + quoted(container) + " " + quoted(dir / "back" / "map4.mul"))
+                  .exitCode,
+              0);
     EXPECT_TRUE(readFile(dir / "back" / "map4.mul") == readFile(plain));
 
     const struct {
         std::string args;
         std::string message;
     } refused[] = {
-        {"convert " + quoted(dir / "back" / "tokuno.bin") + " " + quoted(dir / "x.uop"), "says which map it is"},
+        {"convert " + quoted(dir / "back" / "tokuno.bin") + " " + quoted(dir / "x.uop"),
+         "says which map it is"},
         {"convert " + quoted(container) + " " + quoted(container), "is an input of the command"},
-        {"info " + quoted(dir.writeText("map2LegacyMUL.uop", "MYP")), "is damaged: it does not start with"},
+        {"info " + quoted(dir.writeText("map2LegacyMUL.uop", "MYP")),
+         "is damaged: it does not start with"},
     };
     for (const auto& c : refused) {
         const RunResult r = glebe(dir, c.args);
@@ -232,7 +250,8 @@ TEST(GlebeCommandLine, ConvertTurnsAContainerIntoAPlainMapAndBackAndTheToolsRead
     EXPECT_FALSE(fs::exists(dir / "x.uop"));
 
     // The enlargement reads the container's map as it reads the plain one.
-    ASSERT_EQ(glebe(dir, "enlarge " + quoted(container) + " " + quoted(dir / "big.mul")).exitCode, 0);
+    ASSERT_EQ(glebe(dir, "enlarge " + quoted(container) + " " + quoted(dir / "big.mul")).exitCode,
+              0);
     EXPECT_TRUE(readFile(dir / "big.mul") == referenceEnlargement(readFile(plain), smallVariant()));
 }
 
@@ -337,7 +356,8 @@ TEST(GlebeCommandLine, EnlargeWritesTheCellsInPlaceAndRefusesItsSourceAsTarget)
     EXPECT_TRUE(readFile(dir / "cli.mul") == referenceEnlargement(readFile(map), smallVariant()));
 
     const Bytes before = readFile(map);
-    const RunResult same = glebe(dir, "enlarge " + quoted(map) + " " + quoted(dir / "." / "map4.mul"));
+    const RunResult same =
+        glebe(dir, "enlarge " + quoted(map) + " " + quoted(dir / "." / "map4.mul"));
     EXPECT_EQ(same.exitCode, 1);
     EXPECT_NE(same.err.find("is an input of the command"), std::string::npos) << same.err;
     EXPECT_TRUE(readFile(map) == before);
@@ -361,7 +381,8 @@ TEST(GlebeCommandLine, CopyWritesTheCopiedCellsAndKeepsTheWindowsChecks)
     const fs::path self = writeMap(dir / "self" / "map4.mul", smallVariant());
     Bytes moved = readFile(self);
     referenceCopy(moved, moved, 181, 181, 0, 0, 99, 99, 50, 50);
-    ASSERT_EQ(glebe(dir, "copy " + quoted(self) + " " + quoted(self) + " 0 0 99 99 50 50").exitCode, 0);
+    ASSERT_EQ(glebe(dir, "copy " + quoted(self) + " " + quoted(self) + " 0 0 99 99 50 50").exitCode,
+              0);
     EXPECT_TRUE(readFile(self) == moved);
 
     const fs::path unknown = dir.sparse("other.mul", 1000);
@@ -408,8 +429,8 @@ TEST(GlebeCommandLine, CopyShiftsAndRemapsTheCopiedCellsAndADryRunOnlyCounts)
     const Bytes blank(smallVariant().fileSize, 0);
     const fs::path target = dir.write("dst/map4.mul", blank);
     dir.writeText("remap.txt", "$3 $4A\n");
-    const std::string copy = "copy " + quoted(source) + " " + quoted(target) + " 0 0 9 4 20 30 --z-shift 30 --remap " +
-                             quoted(dir / "remap.txt");
+    const std::string copy = "copy " + quoted(source) + " " + quoted(target) +
+                             " 0 0 9 4 20 30 --z-shift 30 --remap " + quoted(dir / "remap.txt");
 
     const RunResult dry = glebe(dir, copy + " --dry-run");
     ASSERT_EQ(dry.exitCode, 0) << dry.err;
@@ -427,8 +448,8 @@ TEST(GlebeCommandLine, CopyShiftsAndRemapsTheCopiedCellsAndADryRunOnlyCounts)
     EXPECT_EQ(after[CellOffset(30, 34, 181)], 0) << "beyond the rectangle";
 
     dir.writeText("bad.txt", "3 4\n3 5\n");
-    const RunResult bad = glebe(dir, "copy " + quoted(source) + " " + quoted(target) + " 0 0 9 4 20 30 --remap " +
-                                         quoted(dir / "bad.txt"));
+    const RunResult bad = glebe(dir, "copy " + quoted(source) + " " + quoted(target) +
+                                         " 0 0 9 4 20 30 --remap " + quoted(dir / "bad.txt"));
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.err, "glebe: Line 2 of the remap list: tile 3 is remapped twice\n");
     EXPECT_TRUE(readFile(target) == after);
@@ -438,16 +459,20 @@ TEST(GlebeCommandLine, CopyShiftsAndRemapsTheCopiedCellsAndADryRunOnlyCounts)
         const char* name;
         std::string bytes;
     } notText[] = {
-        {"utf16.txt", std::string("\xFF\xFE" "3\0 \0" "4\0\n\0", 10)},
+        {"utf16.txt", std::string("\xFF\xFE"
+                                  "3\0 \0"
+                                  "4\0\n\0",
+                                  10)},
         {"nul.txt", std::string("3 4\n\0\0", 6)},
         {"latin1.txt", "3 4\n\xE9 5\n"},
     };
     for (const auto& list : notText) {
         dir.write(list.name, Bytes(list.bytes.begin(), list.bytes.end()));
-        const RunResult r = glebe(dir, "copy " + quoted(source) + " " + quoted(target) + " 0 0 9 4 20 30 --remap " +
-                                           quoted(dir / list.name));
+        const RunResult r = glebe(dir, "copy " + quoted(source) + " " + quoted(target) +
+                                           " 0 0 9 4 20 30 --remap " + quoted(dir / list.name));
         EXPECT_EQ(r.exitCode, 1) << list.name;
-        EXPECT_EQ(r.err, "glebe: The remap list \"" + (dir / list.name).string() + "\" is not a text file.\n");
+        EXPECT_EQ(r.err, "glebe: The remap list \"" + (dir / list.name).string() +
+                             "\" is not a text file.\n");
     }
     EXPECT_TRUE(readFile(target) == after);
 }
@@ -461,7 +486,8 @@ TEST(GlebeCommandLine, OverviewShowsTheRadarColourOfCellOneOneOfEachBlock)
                                        quoted(dir / "overview.png"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     // "-": the same picture on standard output.
-    const RunResult piped = glebe(dir, "overview " + quoted(map) + " " + quoted(dir / "game") + " -");
+    const RunResult piped =
+        glebe(dir, "overview " + quoted(map) + " " + quoted(dir / "game") + " -");
     ASSERT_EQ(piped.exitCode, 0) << piped.err;
     EXPECT_TRUE(piped.out == dir.readText("overview.png"));
 
@@ -473,7 +499,8 @@ TEST(GlebeCommandLine, OverviewShowsTheRadarColourOfCellOneOneOfEachBlock)
     ASSERT_EQ(picture.height(), 181);
     for (int by = 0; by < 181; ++by)
         for (int bx = 0; bx < 181; ++bx) {
-            const Rgb want = RadarColorToRgb(colors[image.ReadCell(bx * 8 + 1, by * 8 + 1)->tileId]);
+            const Rgb want =
+                RadarColorToRgb(colors[image.ReadCell(bx * 8 + 1, by * 8 + 1)->tileId]);
             const QRgb got = picture.pixel(bx, by);
             ASSERT_EQ(Rgb(qRed(got), qGreen(got), qBlue(got)), want) << bx << "," << by;
         }
@@ -494,8 +521,9 @@ TEST(GlebeCommandLine, OverviewShowsTheRadarColourOfCellOneOneOfEachBlock)
     dir.write("game/staidx4.mul", index);
     // Id 0x100 at altitude 5 over id 0x101 at altitude 1, both in cell (4, 4).
     dir.write("game/statics4.mul", Bytes{0x00, 0x01, 4, 4, 5, 0, 0, 0x01, 0x01, 4, 4, 1, 0, 0});
-    const RunResult withStatics = glebe(dir, "overview --statics " + quoted(map) + " " +
-                                                 quoted(dir / "game") + " " + quoted(dir / "statics.png"));
+    const RunResult withStatics =
+        glebe(dir, "overview --statics " + quoted(map) + " " + quoted(dir / "game") + " " +
+                       quoted(dir / "statics.png"));
     ASSERT_EQ(withStatics.exitCode, 0) << withStatics.err;
     const QImage shown(QString::fromStdString((dir / "statics.png").string()));
     EXPECT_EQ(shown.pixel(2, 3), qRgb(248, 0, 0));
@@ -513,7 +541,8 @@ TEST(GlebeCommandLine, HeightmapExportThenImportKeepsTheMapAndAPictureSetsOnlyAl
     // Every pixel at every compression level, from the plain map and from
     // its container.
     const MapImage image = MapImage::load(map);
-    ASSERT_EQ(glebe(dir, "convert " + quoted(map) + " " + quoted(dir / "map4LegacyMUL.uop")).exitCode, 0);
+    ASSERT_EQ(
+        glebe(dir, "convert " + quoted(map) + " " + quoted(dir / "map4LegacyMUL.uop")).exitCode, 0);
     const struct {
         std::string args;
         fs::path picture;
@@ -524,7 +553,9 @@ TEST(GlebeCommandLine, HeightmapExportThenImportKeepsTheMapAndAPictureSetsOnlyAl
     };
     for (const auto& e : exports) {
         if (!e.args.empty()) {
-            ASSERT_EQ(glebe(dir, "heightmap export " + e.args + " " + quoted(e.picture)).exitCode, 0) << e.args;
+            ASSERT_EQ(glebe(dir, "heightmap export " + e.args + " " + quoted(e.picture)).exitCode,
+                      0)
+                << e.args;
         }
         const QImage picture(QString::fromStdString(e.picture.string()));
         ASSERT_EQ(picture.format(), QImage::Format_Grayscale16) << e.args;
@@ -532,7 +563,8 @@ TEST(GlebeCommandLine, HeightmapExportThenImportKeepsTheMapAndAPictureSetsOnlyAl
         for (int y = 0; y < 1448; ++y) {
             const auto* row = reinterpret_cast<const std::uint16_t*>(picture.constScanLine(y));
             for (int x = 0; x < 1448; ++x)
-                ASSERT_EQ(row[x], (image.ReadCell(x, y)->altitude + 128) * 256) << e.args << " " << x << "," << y;
+                ASSERT_EQ(row[x], (image.ReadCell(x, y)->altitude + 128) * 256)
+                    << e.args << " " << x << "," << y;
         }
     }
     // Level 0 stores the rows as they are, level 9 packs them hardest.
@@ -546,8 +578,12 @@ TEST(GlebeCommandLine, HeightmapExportThenImportKeepsTheMapAndAPictureSetsOnlyAl
     fs::create_directories(dir / "changed");
     changed.save(dir / "changed" / "map4.mul");
     ASSERT_EQ(glebe(dir, "heightmap export " + quoted(dir / "changed" / "map4.mul") + " " +
-                             quoted(dir / "changed.png")).exitCode, 0);
-    ASSERT_EQ(glebe(dir, "heightmap import " + quoted(map) + " " + quoted(dir / "changed.png")).exitCode, 0);
+                             quoted(dir / "changed.png"))
+                  .exitCode,
+              0);
+    ASSERT_EQ(
+        glebe(dir, "heightmap import " + quoted(map) + " " + quoted(dir / "changed.png")).exitCode,
+        0);
     EXPECT_TRUE(readFile(map) == readFile(dir / "changed" / "map4.mul"));
     ASSERT_EQ(glebe(dir, "heightmap import " + quoted(map) + " " + quoted(png)).exitCode, 0);
     EXPECT_TRUE(readFile(map) == original);
@@ -556,7 +592,8 @@ TEST(GlebeCommandLine, HeightmapExportThenImportKeepsTheMapAndAPictureSetsOnlyAl
     QImage flat(1448, 1448, QImage::Format_Grayscale8);
     flat.fill(133);
     ASSERT_TRUE(flat.save(QString::fromStdString((dir / "flat.png").string())));
-    ASSERT_EQ(glebe(dir, "heightmap import " + quoted(map) + " " + quoted(dir / "flat.png")).exitCode, 0);
+    ASSERT_EQ(
+        glebe(dir, "heightmap import " + quoted(map) + " " + quoted(dir / "flat.png")).exitCode, 0);
     const MapImage flattened = MapImage::load(map);
     for (const auto& [x, y] : {std::pair{0, 0}, {700, 300}, {1447, 1447}}) {
         EXPECT_EQ(flattened.ReadCell(x, y)->altitude, 5);
@@ -569,7 +606,9 @@ TEST(GlebeCommandLine, HeightmapExportThenImportKeepsTheMapAndAPictureSetsOnlyAl
     ASSERT_TRUE(colour.save(QString::fromStdString((dir / "colour.png").string())));
     const QImage madeGrey = colour.convertToFormat(QImage::Format_Grayscale16);
     const auto grey = reinterpret_cast<const std::uint16_t*>(madeGrey.constScanLine(0))[0];
-    ASSERT_EQ(glebe(dir, "heightmap import " + quoted(map) + " " + quoted(dir / "colour.png")).exitCode, 0);
+    ASSERT_EQ(
+        glebe(dir, "heightmap import " + quoted(map) + " " + quoted(dir / "colour.png")).exitCode,
+        0);
     EXPECT_EQ(MapImage::load(map).ReadCell(700, 300)->altitude, (grey + 128) / 256 - 128);
 
     // Every other kind of PNG is made grey by the luminance of its colour, as
@@ -587,14 +626,22 @@ TEST(GlebeCommandLine, HeightmapExportThenImportKeepsTheMapAndAPictureSetsOnlyAl
         const struct {
             const char* name;
             const QImage& picture;
-        } kinds[] = {{"palette.png", palette}, {"rgba.png", rgba}, {"rgba16.png", rgba16}, {"clear.png", clear}};
+        } kinds[] = {{"palette.png", palette},
+                     {"rgba.png", rgba},
+                     {"rgba16.png", rgba16},
+                     {"clear.png", clear}};
         for (const auto& kind : kinds) {
-            ASSERT_TRUE(kind.picture.save(QString::fromStdString((dir / kind.name).string()))) << kind.name;
-            const int qtGrey =
-                reinterpret_cast<const std::uint16_t*>(kind.picture.convertToFormat(QImage::Format_Grayscale16).constScanLine(0))[0];
-            ASSERT_EQ(glebe(dir, "heightmap import " + quoted(map) + " " + quoted(dir / kind.name)).exitCode, 0)
+            ASSERT_TRUE(kind.picture.save(QString::fromStdString((dir / kind.name).string())))
                 << kind.name;
-            EXPECT_NEAR(MapImage::load(map).ReadCell(700, 300)->altitude, (qtGrey + 128) / 256 - 128, 1) << kind.name;
+            const int qtGrey = reinterpret_cast<const std::uint16_t*>(
+                kind.picture.convertToFormat(QImage::Format_Grayscale16).constScanLine(0))[0];
+            ASSERT_EQ(glebe(dir, "heightmap import " + quoted(map) + " " + quoted(dir / kind.name))
+                          .exitCode,
+                      0)
+                << kind.name;
+            EXPECT_NEAR(MapImage::load(map).ReadCell(700, 300)->altitude,
+                        (qtGrey + 128) / 256 - 128, 1)
+                << kind.name;
         }
     }
 
@@ -602,7 +649,8 @@ TEST(GlebeCommandLine, HeightmapExportThenImportKeepsTheMapAndAPictureSetsOnlyAl
     {
         const Bytes kept = readFile(map);
         ASSERT_TRUE(colour.save(QString::fromStdString((dir / "colour.bmp").string()), "BMP"));
-        const RunResult bmp = glebe(dir, "heightmap import " + quoted(map) + " " + quoted(dir / "colour.bmp"));
+        const RunResult bmp =
+            glebe(dir, "heightmap import " + quoted(map) + " " + quoted(dir / "colour.bmp"));
         EXPECT_EQ(bmp.exitCode, 1);
         EXPECT_EQ(bmp.err, "glebe: \"" + (dir / "colour.bmp").string() +
                                "\" is no PNG picture; heightmap import reads PNG pictures.\n");
@@ -612,12 +660,15 @@ TEST(GlebeCommandLine, HeightmapExportThenImportKeepsTheMapAndAPictureSetsOnlyAl
     // A picture cut short fails while it is read and saves nothing.
     {
         const Bytes whole = readFile(png);
-        dir.write("cut.png", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)));
+        dir.write("cut.png", Bytes(whole.begin(),
+                                   whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)));
         const Bytes kept = readFile(map);
-        const RunResult cut = glebe(dir, "heightmap import " + quoted(map) + " " + quoted(dir / "cut.png"));
+        const RunResult cut =
+            glebe(dir, "heightmap import " + quoted(map) + " " + quoted(dir / "cut.png"));
         EXPECT_EQ(cut.exitCode, 1);
         // The PNG library's reason, in the program's own line.
-        EXPECT_EQ(cut.err, "glebe: Cannot read the picture \"" + (dir / "cut.png").string() + "\": Read Error.\n");
+        EXPECT_EQ(cut.err, "glebe: Cannot read the picture \"" + (dir / "cut.png").string() +
+                               "\": Read Error.\n");
         EXPECT_TRUE(readFile(map) == kept);
     }
 
@@ -626,7 +677,8 @@ TEST(GlebeCommandLine, HeightmapExportThenImportKeepsTheMapAndAPictureSetsOnlyAl
     QImage small(100, 50, QImage::Format_Grayscale16);
     small.fill(0);
     ASSERT_TRUE(small.save(QString::fromStdString((dir / "small.png").string())));
-    const RunResult r = glebe(dir, "heightmap import " + quoted(map) + " " + quoted(dir / "small.png"));
+    const RunResult r =
+        glebe(dir, "heightmap import " + quoted(map) + " " + quoted(dir / "small.png"));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("100x50"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("1448x1448"), std::string::npos) << r.err;
@@ -647,13 +699,15 @@ TEST(GlebeCommandLine, ApplyPatchSetsCellsSkipsOutsideOnesAndSavesNothingOnABadE
     EXPECT_EQ(after.ReadCell(5, 6), (MapCell{before.ReadCell(5, 6)->tileId, -7}));
 
     const Bytes saved = readFile(map);
-    const fs::path bad = dir.writeText("bad.ovp", "[0]\r\nX=1\r\nY=1\r\nZ=3\r\n[1]\r\nX=2\r\nY=2\r\nZ=abc\r\n");
+    const fs::path bad =
+        dir.writeText("bad.ovp", "[0]\r\nX=1\r\nY=1\r\nZ=3\r\n[1]\r\nX=2\r\nY=2\r\nZ=abc\r\n");
     const RunResult no = glebe(dir, "apply-patch " + quoted(map) + " " + quoted(bad));
     EXPECT_EQ(no.exitCode, 1);
     EXPECT_NE(no.err.find("''abc'' is not a valid integer value"), std::string::npos) << no.err;
     EXPECT_TRUE(readFile(map) == saved);
 
-    const RunResult empty = glebe(dir, "apply-patch " + quoted(map) + " " + quoted(dir.writeText("e.ovp", "")));
+    const RunResult empty =
+        glebe(dir, "apply-patch " + quoted(map) + " " + quoted(dir.writeText("e.ovp", "")));
     EXPECT_EQ(empty.exitCode, 1);
     EXPECT_EQ(empty.err, "glebe: File is empty or corupted!\n");
 }
@@ -696,7 +750,8 @@ TEST(GlebeCommandLine, OnATerminalTheProgressLineAgreesWithItsCaptionAndEndsItsL
     for (const BarLine& line : lines) {
         const std::size_t own = line.caption.rfind(" (");
         if (own != std::string::npos && line.caption.ends_with("%)")) {
-            EXPECT_EQ(line.caption.substr(own), " (" + std::to_string(line.percent) + "%)") << line.caption;
+            EXPECT_EQ(line.caption.substr(own), " (" + std::to_string(line.percent) + "%)")
+                << line.caption;
         }
         if (line.caption == "Done.") {
             EXPECT_EQ(line.percent, 100) << "Done.";
@@ -712,7 +767,8 @@ TEST(GlebeCommandLine, OnATerminalTheProgressLineAgreesWithItsCaptionAndEndsItsL
     EXPECT_TRUE(copied.err.ends_with("\n")) << copied.err;
 
     // A failure after the bar was drawn: the message starts a line of its own.
-    const fs::path bad = dir.writeText("bad.ovp", "[0]\r\nX=1\r\nY=1\r\nZ=3\r\n[1]\r\nX=2\r\nY=2\r\nZ=abc\r\n");
+    const fs::path bad =
+        dir.writeText("bad.ovp", "[0]\r\nX=1\r\nY=1\r\nZ=3\r\n[1]\r\nX=2\r\nY=2\r\nZ=abc\r\n");
     const RunResult failed = glebeOnTerminal(dir, "apply-patch " + m + " " + quoted(bad));
     EXPECT_EQ(failed.exitCode, 1);
     ASSERT_FALSE(barLines(failed.err).empty()) << failed.err;
@@ -723,7 +779,8 @@ TEST(GlebeCommandLine, OnATerminalTheProgressLineAgreesWithItsCaptionAndEndsItsL
     const RunResult shown = glebeOnTerminal(dir, "heightmap export " + m + " -", true);
     EXPECT_EQ(shown.exitCode, 2);
     EXPECT_EQ(shown.err.find("PNG\r\n"), std::string::npos);
-    EXPECT_NE(shown.err.find("glebe: Standard output is a terminal"), std::string::npos) << shown.err;
+    EXPECT_NE(shown.err.find("glebe: Standard output is a terminal"), std::string::npos)
+        << shown.err;
 }
 
 // The sample world's diff sets (full size: 768 x 512 blocks), written once.
@@ -756,9 +813,11 @@ TEST_F(GlebeDiff, ApplyingTheDiffToTheOriginalGivesTheModifiedSet)
     for (const char* name : {"staidx0.mul", "statics0.mul"})
         fs::copy_file(orig() / name, dir / "orig" / name);
     const fs::path patch = dir / "set.ogc";
-    RunResult r = glebe(dir, "diff " + quoted(dir / "orig") + " " + quoted(mod()) + " " + quoted(patch));
+    RunResult r =
+        glebe(dir, "diff " + quoted(dir / "orig") + " " + quoted(mod()) + " " + quoted(patch));
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    r = glebe(dir, "apply-diff " + quoted(patch) + " " + quoted(dir / "orig") + " " + quoted(dir / "out"));
+    r = glebe(dir, "apply-diff " + quoted(patch) + " " + quoted(dir / "orig") + " " +
+                       quoted(dir / "out"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
 
     EXPECT_TRUE(readFile(dir / "out" / "MAP0.MUL") == readFile(mod() / "map0.mul"));
@@ -801,9 +860,14 @@ TEST_F(GlebeDiff, AWrongOriginalSetOrADamagedPatchFailsAndWritesNothing)
 {
     TempDir dir;
     const fs::path patch = dir / "set.ogc";
-    ASSERT_EQ(glebe(dir, "diff " + quoted(orig()) + " " + quoted(mod()) + " " + quoted(patch)).exitCode, 0);
+    ASSERT_EQ(
+        glebe(dir, "diff " + quoted(orig()) + " " + quoted(mod()) + " " + quoted(patch)).exitCode,
+        0);
     const fs::path mapOnly = dir / "maponly.ogc";
-    ASSERT_EQ(glebe(dir, "diff --no-statics " + quoted(orig()) + " " + quoted(mod()) + " " + quoted(mapOnly)).exitCode, 0);
+    ASSERT_EQ(glebe(dir, "diff --no-statics " + quoted(orig()) + " " + quoted(mod()) + " " +
+                             quoted(mapOnly))
+                  .exitCode,
+              0);
 
     // An original set whose map differs in one cell, the statics kept.
     fs::create_directories(dir / "othermap");
@@ -848,8 +912,9 @@ TEST_F(GlebeDiff, AWrongOriginalSetOrADamagedPatchFailsAndWritesNothing)
         EXPECT_FALSE(fs::exists(dir / "out")) << c.message;
     }
     // The output folder may not be the original one.
-    const RunResult self = glebe(dir, "apply-diff " + quoted(patch) + " " + quoted(dir / "othermap") +
-                                          " " + quoted(dir / "othermap"));
+    const RunResult self =
+        glebe(dir, "apply-diff " + quoted(patch) + " " + quoted(dir / "othermap") + " " +
+                       quoted(dir / "othermap"));
     EXPECT_EQ(self.exitCode, 1);
     EXPECT_NE(self.err.find("is an input of the command"), std::string::npos) << self.err;
 }

@@ -46,8 +46,9 @@ inline RunResult glebe(const TempDir& dir, const std::string& args, const std::s
 {
     const std::filesystem::path out = dir / "stdout.txt";
     const std::filesystem::path err = dir / "stderr.txt";
-    const std::string command = prefix + " timeout " + std::to_string(timeout) + " " + quoted(program) +
-                                " " + args + " >" + quoted(out) + " 2>" + quoted(err);
+    const std::string command = prefix + " timeout " + std::to_string(timeout) + " " +
+                                quoted(program) + " " + args + " >" + quoted(out) + " 2>" +
+                                quoted(err);
     const int status = std::system(command.c_str());
     RunResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

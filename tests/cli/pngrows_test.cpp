@@ -29,7 +29,8 @@ std::optional<std::vector<std::uint8_t>> inflated(const DeflatedRows& deflated, 
 }
 
 // The rows as the picture's data holds them: each led by filter byte 0.
-std::vector<std::uint8_t> unfilteredRows(const std::vector<std::uint8_t>& pixels, std::size_t rowBytes)
+std::vector<std::uint8_t> unfilteredRows(const std::vector<std::uint8_t>& pixels,
+                                         std::size_t rowBytes)
 {
     std::vector<std::uint8_t> rows;
     for (std::size_t at = 0; at < pixels.size(); at += rowBytes) {

@@ -59,7 +59,9 @@ TEST_F(MapDocumentTest, SaveLetsTheJournalFlushFirstAndClearsTheChangedFlag)
 {
     document.cells()->WriteCell(3, 2, kPainted);
     std::vector<std::string> order;
-    const auto onDisk = [&] { return cellOnDisk(3, 2).tileId == kPainted.tileId ? " (on disk)" : ""; };
+    const auto onDisk = [&] {
+        return cellOnDisk(3, 2).tileId == kPainted.tileId ? " (on disk)" : "";
+    };
     QObject::connect(&document, &MapDocument::aboutToSave,
                      [&] { order.push_back(std::string("about to save") + onDisk()); });
     QObject::connect(&document, &MapDocument::saved,

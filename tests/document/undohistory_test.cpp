@@ -1,11 +1,12 @@
+#include "document/undohistory.h"
 #include "editing/paintengine.h"
 #include "editing/randomsource.h"
-#include "document/undohistory.h"
 #include "tests/editing/smallmap.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct Session : PaintSession {
     Session() : PaintSession(1) {}
@@ -33,7 +34,8 @@ TEST(UndoHistory, FillIsUndoneCellByCellInReverse)
     Session s;
     for (int x = 0; x < 3; ++x)
         for (int y = 0; y < 4; ++y)
-            s.map.set(x, y, MapCell{static_cast<std::uint16_t>(100 + x), static_cast<std::int8_t>(y)});
+            s.map.set(x, y,
+                      MapCell{static_cast<std::uint16_t>(100 + x), static_cast<std::int8_t>(y)});
     s.settings.tool = PaintKind::Fill;
     s.settings.drawingMode = kDrawingModeSelectedTile;
     s.settings.selectedTileId = 7;
@@ -43,10 +45,12 @@ TEST(UndoHistory, FillIsUndoneCellByCellInReverse)
     s.map.writes.clear();
     while (s.undo()) {
     }
-    EXPECT_EQ(s.map.writes, (std::vector<std::pair<int, int>>{{2, 3}, {2, 2}, {2, 1}, {1, 3}, {1, 2}, {1, 1}}));
+    EXPECT_EQ(s.map.writes,
+              (std::vector<std::pair<int, int>>{{2, 3}, {2, 2}, {2, 1}, {1, 3}, {1, 2}, {1, 1}}));
     for (int x = 1; x < 3; ++x)
         for (int y = 1; y < 4; ++y)
-            EXPECT_EQ(s.map.cell(x, y), (MapCell{static_cast<std::uint16_t>(100 + x), static_cast<std::int8_t>(y)}));
+            EXPECT_EQ(s.map.cell(x, y),
+                      (MapCell{static_cast<std::uint16_t>(100 + x), static_cast<std::int8_t>(y)}));
 }
 
 TEST(UndoHistory, AStampStaysAndTheUndoTakesBackTheLastPaintedCell)

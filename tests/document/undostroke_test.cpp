@@ -1,6 +1,6 @@
+#include "document/undohistory.h"
 #include "editing/editingmessages.h"
 #include "editing/paintengine.h"
-#include "document/undohistory.h"
 #include "tests/editing/smallmap.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,8 @@
 #include <functional>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct Session : PaintSession {
     Session() : PaintSession(1)
@@ -43,7 +44,10 @@ TEST(UndoStroke, EachToolsActionIsOneStroke)
     const Case cases[] = {
         {"square", [](PaintSettings& s) { s.brushSize = 3; }, {{2, 2}}, {StrokeKind::Paint, 9}},
         // The first corner records nothing: the fill is the stroke.
-        {"fill", [](PaintSettings& s) { s.tool = PaintKind::Fill; }, {{1, 1}, {2, 3}}, {StrokeKind::Fill, 6}},
+        {"fill",
+         [](PaintSettings& s) { s.tool = PaintKind::Fill; },
+         {{1, 1}, {2, 3}},
+         {StrokeKind::Fill, 6}},
         {"custom brush",
          [](PaintSettings& s) {
              s.tool = PaintKind::Brush;
@@ -80,12 +84,12 @@ TEST(UndoStroke, DragKeepsItsSelectionsInOneStrokeAndRedoRepaintsItInOrder)
 {
     Session s;
     const auto before = s.cells();
-    s.select(0, 0);  // a stroke of its own before the drag
+    s.select(0, 0); // a stroke of its own before the drag
     {
         const UndoStroke drag(s.history, StrokeKind::Paint);
         s.select(5, 5);
         s.select(5, 6);
-        s.select(5, 5);  // the same cell twice: it ends at altitude 10
+        s.select(5, 5); // the same cell twice: it ends at altitude 10
     }
     ASSERT_EQ(s.history.strokeCount(), 2u);
     EXPECT_EQ(s.history.nextUndoStroke(), (StrokeSummary{StrokeKind::Paint, 3}));

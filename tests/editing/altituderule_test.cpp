@@ -9,7 +9,8 @@
 #include <map>
 #include <set>
 
-namespace {
+namespace
+{
 
 struct AltitudeCase {
     AltitudeMode mode;
@@ -19,12 +20,9 @@ struct AltitudeCase {
 };
 
 const AltitudeCase kAltitudeCases[] = {
-    {AltitudeMode::AddZ, "5", 125, 127},
-    {AltitudeMode::AddZ, "-5", 10, 5},
-    {AltitudeMode::SubtractZ, "-10", 0, 10},
-    {AltitudeMode::SubtractZ, "100", -100, -128},
-    {AltitudeMode::SetToZ, "-128", 50, -128},
-    {AltitudeMode::SetToZ, "$10", -3, 16},
+    {AltitudeMode::AddZ, "5", 125, 127},           {AltitudeMode::AddZ, "-5", 10, 5},
+    {AltitudeMode::SubtractZ, "-10", 0, 10},       {AltitudeMode::SubtractZ, "100", -100, -128},
+    {AltitudeMode::SetToZ, "-128", 50, -128},      {AltitudeMode::SetToZ, "$10", -3, 16},
     {AltitudeMode::OnlyChangeTile, "100", -7, -7},
 };
 
@@ -73,7 +71,8 @@ TEST(ApplyAltitudeMode, RandomOffsetIsClampedAndDrawnInEveryMode)
     EXPECT_EQ(unchanged.size(), 5u);
 
     EXPECT_EQ(ApplyAltitudeMode(9, {AltitudeMode::OnlyChangeTile, "0", true, "0"}, random), 9);
-    EXPECT_THROW(ApplyAltitudeMode(9, {AltitudeMode::OnlyChangeTile, "0", true, ""}, random), GlebeError);
+    EXPECT_THROW(ApplyAltitudeMode(9, {AltitudeMode::OnlyChangeTile, "0", true, ""}, random),
+                 GlebeError);
     // R is read only when the offset is on.
     EXPECT_EQ(ApplyAltitudeMode(9, {AltitudeMode::OnlyChangeTile, "0", false, ""}, random), 9);
 }
@@ -138,7 +137,8 @@ TEST(ParseBrushLine, Forms)
 
 TEST(CavePatterns, EachButtonStampsItsPartOfTheSet)
 {
-    const std::uint16_t set[3][3] = {{0x1D3, 0x1D4, 0x1D5}, {0x1DA, 0x1DB, 0x1D6}, {0x1D9, 0x1D8, 0x1D7}};
+    const std::uint16_t set[3][3] = {
+        {0x1D3, 0x1D4, 0x1D5}, {0x1DA, 0x1DB, 0x1D6}, {0x1D9, 0x1D8, 0x1D7}};
     // Each button's part of the set: first column, first row, columns, rows.
     struct Part {
         int button, column, row, columns, rows;

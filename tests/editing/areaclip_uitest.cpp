@@ -15,7 +15,8 @@
 
 #include "ui/radiogroup.h"
 
-namespace {
+namespace
+{
 
 // Cell (x, y) of the copied area: tile 100 + x + 10 * y at altitude 50 + x.
 MapCell areaCell(int x, int y)
@@ -57,7 +58,8 @@ TEST_F(AreaTools, CopiedCellsArePastedInAnotherWindowTurnedAndShiftedAsOneStroke
     const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(clip, nullptr);
     EXPECT_TRUE(clip->hasFormat("application/x-orvane-glebecraft-cells"));
-    EXPECT_TRUE(clip->text().startsWith("cells 3 2\n$0064 50\t$0065 51")) << clip->text().toStdString();
+    EXPECT_TRUE(clip->text().startsWith("cells 3 2\n$0064 50\t$0065 51"))
+        << clip->text().toStdString();
 
     // A second editor with a map of its own.
     const auto otherMap = writeMap(tmp / "other" / "map4.mul", variantNamed("Tokuno"));
@@ -79,11 +81,12 @@ TEST_F(AreaTools, CopiedCellsArePastedInAnotherWindowTurnedAndShiftedAsOneStroke
     pasteForm->findChild<QSpinBox*>("udZShift")->setValue(76); // 50 + 76 = 126, 52 + 76 held at 127
     GridControl& grid = *other.mainDrawGrid();
     const QPoint at = grid.cellRect(10, 10).center();
-    QMouseEvent move(QEvent::MouseMove, at, grid.viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, at, grid.viewport()->mapToGlobal(at), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(grid.viewport(), &move);
     auto* dryRun = pasteForm->findChild<QLabel*>("lblDryRun");
-    EXPECT_EQ(dryRun->text(), "Paste 2 x 3 at 10, 10: 6 cells would change; 2 altitudes would be clamped.");
+    EXPECT_EQ(dryRun->text(),
+              "Paste 2 x 3 at 10, 10: 6 cells would change; 2 altitudes would be clamped.");
     EXPECT_EQ(target.ReadCell(10, 10), untouchedCorner) << "a dry run changes nothing";
 
     // While the remap list is wrong, the window and the status line say why,
@@ -92,8 +95,8 @@ TEST_F(AreaTools, CopiedCellsArePastedInAnotherWindowTurnedAndShiftedAsOneStroke
     remap->setPlainText("100 $7\n70000 1");
     const QString wrongList = "Line 2 of the remap list: 70000 is not a tile id (0 to 65535)";
     const QPoint next = grid.cellRect(11, 10).center();
-    QMouseEvent moveOn(QEvent::MouseMove, next, grid.viewport()->mapToGlobal(next), Qt::NoButton, Qt::NoButton,
-                       Qt::NoModifier);
+    QMouseEvent moveOn(QEvent::MouseMove, next, grid.viewport()->mapToGlobal(next), Qt::NoButton,
+                       Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(grid.viewport(), &moveOn);
     ASSERT_EQ(clip2.pastePosition(), QPoint(11, 10));
     EXPECT_EQ(dryRun->text(), wrongList);
@@ -107,7 +110,8 @@ TEST_F(AreaTools, CopiedCellsArePastedInAnotherWindowTurnedAndShiftedAsOneStroke
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
     EXPECT_FALSE(clip2.pasting());
     EXPECT_FALSE(pasteForm->isVisible());
-    EXPECT_TRUE(other.statusPanelText(1).startsWith("Selected mode: Only draw tile")) << "painting's own text again";
+    EXPECT_TRUE(other.statusPanelText(1).startsWith("Selected mode: Only draw tile"))
+        << "painting's own text again";
     // Turned a quarter clockwise: the area's bottom-left cell is on top left.
     EXPECT_EQ(target.ReadCell(10, 10), (MapCell{110, 126}));
     EXPECT_EQ(target.ReadCell(11, 10), (MapCell{7, 126})) << "tile 100 remapped";

@@ -8,7 +8,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 // A 3 x 2 area of tiles 10 + x + 10 * y at altitude 100 + x.
 CellArea sample()
@@ -16,7 +17,8 @@ CellArea sample()
     CellArea area = CellArea::blank(3, 2);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
-            area.at(x, y) = MapCell{static_cast<std::uint16_t>(10 + x + 10 * y), static_cast<std::int8_t>(100 + x)};
+            area.at(x, y) = MapCell{static_cast<std::uint16_t>(10 + x + 10 * y),
+                                    static_cast<std::int8_t>(100 + x)};
     return area;
 }
 
@@ -44,8 +46,9 @@ TEST(AreaPaste, PlacesRecastCellsRecordsEachChangeAndCountsAsTheDryRunDoes)
         put32(index, index.size(), 0);
     }
     std::optional<std::string> problem;
-    const MapStatics statics = MapStatics::read(dir.write("staidx2.mul", index),
-                                                dir.write("statics2.mul", Bytes{0x10, 0, 1, 1, 0, 0, 0}), 2, 2, problem);
+    const MapStatics statics =
+        MapStatics::read(dir.write("staidx2.mul", index),
+                         dir.write("statics2.mul", Bytes{0x10, 0, 1, 1, 0, 0, 0}), 2, 2, problem);
     ASSERT_FALSE(problem);
 
     // The map cell under the area's cell (1, 1) already holds it, unshifted.
@@ -66,7 +69,8 @@ TEST(AreaPaste, PlacesRecastCellsRecordsEachChangeAndCountsAsTheDryRunDoes)
         SmallMap map;
         if (c.x + 1 < 16)
             map.set(c.x + 1, c.y + 1, sample().at(1, 1));
-        const PastePlacement placement{c.x, c.y, CellRecast{c.zShift, {}}, c.spare ? &statics : nullptr};
+        const PastePlacement placement{c.x, c.y, CellRecast{c.zShift, {}},
+                                       c.spare ? &statics : nullptr};
         const CellChangeCounts dry = countPaste(map.image, sample(), placement);
         EXPECT_TRUE(map.writes.empty()) << c.what;
 
@@ -79,7 +83,8 @@ TEST(AreaPaste, PlacesRecastCellsRecordsEachChangeAndCountsAsTheDryRunDoes)
         ASSERT_EQ(recorded.size(), map.writes.size()) << c.what;
         for (std::size_t i = 0; i < recorded.size(); ++i) {
             EXPECT_EQ(std::pair(recorded[i].x, recorded[i].y), map.writes[i]) << c.what;
-            const std::uint64_t at = CellOffset(recorded[i].x, recorded[i].y, SmallMap::kVariant.blockHeight);
+            const std::uint64_t at =
+                CellOffset(recorded[i].x, recorded[i].y, SmallMap::kVariant.blockHeight);
             EXPECT_EQ(recorded[i].tileId, before[at] | before[at + 1] << 8) << c.what;
             EXPECT_EQ(recorded[i].altitude, static_cast<std::int8_t>(before[at + 2])) << c.what;
         }

@@ -80,18 +80,19 @@ TEST(BookmarkFile, MissingFileLeavesBookmarksAndBadEntriesReadAsUnset)
 
     // Entry 1 fails on its Row after a good Col, entry 2 on its Col; the
     // last entry has no end tag.
-    const auto path = dir.writeText(
-        "bookmarklist.xml", "<L>" + bookmarkXml(5, 6, "True") +
-                                "<Bookmark><Col>$10</Col><Row>x</Row><Enabled>True</Enabled></Bookmark>"
-                                "<Bookmark><Col>y</Col><Row>3</Row><Enabled>True</Enabled></Bookmark>" +
-                                bookmarkXml(8, 9, "True") +
-                                "<Bookmark><Col>4</Col><Row>4</Row><Enabled>True</Enabled>"
-                                "<Bookmark><Col>z</Col></L>");
+    const auto path =
+        dir.writeText("bookmarklist.xml",
+                      "<L>" + bookmarkXml(5, 6, "True") +
+                          "<Bookmark><Col>$10</Col><Row>x</Row><Enabled>True</Enabled></Bookmark>"
+                          "<Bookmark><Col>y</Col><Row>3</Row><Enabled>True</Enabled></Bookmark>" +
+                          bookmarkXml(8, 9, "True") +
+                          "<Bookmark><Col>4</Col><Row>4</Row><Enabled>True</Enabled>"
+                          "<Bookmark><Col>z</Col></L>");
     const BookmarkReadResult result = ReadBookmarks(marks, path);
     EXPECT_TRUE(result.readable);
     EXPECT_EQ(result.firstError, "''x'' is not a valid integer value");
-    const BookmarkArray expected = {Bookmark{5, 6, true}, Bookmark{}, Bookmark{}, Bookmark{8, 9, true},
-                                    Bookmark{}};
+    const BookmarkArray expected = {Bookmark{5, 6, true}, Bookmark{}, Bookmark{},
+                                    Bookmark{8, 9, true}, Bookmark{}};
     EXPECT_EQ(marks, expected);
 }
 

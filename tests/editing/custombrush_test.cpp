@@ -1,5 +1,5 @@
-#include "editing/custombrush.h"
 #include "base/programdir.h"
+#include "editing/custombrush.h"
 #include "gamefiles/fileio.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/textfile.h"

@@ -2,13 +2,13 @@
 #include "editing/mapeditcontroller.h"
 #include "editing/toolsettings.h"
 #include "editor/gcmapeditform.h"
-#include "ui/gridcontrol.h"
-#include "ui/modalrun.h"
 #include "gamefiles/textfile.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/editorsandbox.h"
 #include "tests/support/mapvariants.h"
 #include "tests/support/scripteddialogs.h"
+#include "ui/gridcontrol.h"
+#include "ui/modalrun.h"
 
 #include <QApplication>
 #include <QCheckBox>

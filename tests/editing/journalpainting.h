@@ -4,12 +4,12 @@
 // start and kill: the map they work on and painting it as the user does.
 
 #include "editor/gcmapeditform.h"
-#include "ui/gridcontrol.h"
-#include "ui/radiogroup.h"
-#include "tilesets/tilepalette.h"
 #include "gamefiles/mapimage.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/mapvariants.h"
+#include "tilesets/tilepalette.h"
+#include "ui/gridcontrol.h"
+#include "ui/radiogroup.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -29,8 +29,14 @@ namespace journaltest
 inline const std::vector<QPoint> kPaintedCells = {{3, 2}, {4, 2}, {6, 5}};
 inline constexpr MapCell kPainted{0x0004, 77};
 
-inline std::filesystem::path gameDir(const std::filesystem::path& sandbox) { return sandbox / "game"; }
-inline std::filesystem::path mapFile(const std::filesystem::path& sandbox) { return sandbox / "maps/map4.mul"; }
+inline std::filesystem::path gameDir(const std::filesystem::path& sandbox)
+{
+    return sandbox / "game";
+}
+inline std::filesystem::path mapFile(const std::filesystem::path& sandbox)
+{
+    return sandbox / "maps/map4.mul";
+}
 
 // A game folder, a map and the palette's texture list in the sandbox.
 inline void prepareSandbox(const std::filesystem::path& sandbox)
@@ -64,7 +70,8 @@ inline void paintCells(GCMapEditForm& form, const std::vector<QPoint>& cells)
     form.findChild<QLineEdit*>("ZValueEdit")->setText(QString::number(kPainted.altitude));
     GridControl* grid = form.mainDrawGrid();
     for (const QPoint& cell : cells)
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(cell.x(), cell.y()).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->cellRect(cell.x(), cell.y()).center());
 }
 
 } // namespace journaltest

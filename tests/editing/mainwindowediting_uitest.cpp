@@ -2,15 +2,15 @@
 
 #include "../support/editorsandbox.h"
 #include "../support/scripteddialogs.h"
-#include "editing/mapeditcontroller.h"
-#include "ui/gridcontrol.h"
-#include "ui/radiogroup.h"
 #include "base/numbertext.h"
+#include "editing/mapeditcontroller.h"
 #include "gamefiles/mapimage.h"
 #include "gamefiles/textfile.h"
 #include "sampleworld/sampleworld.h"
-#include "tests/support/mapvariants.h"
 #include "tests/support/loadedwindow.h"
+#include "tests/support/mapvariants.h"
+#include "ui/gridcontrol.h"
+#include "ui/radiogroup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,23 +21,25 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 TEST(MainWindowEditing, BookmarksLiveFromCreationToClose)
 {
     ScriptedDialogs::Scope dialogs;
     EditorSandbox tmp;
     tmp.copyShipped("textures/tileids.lst");
-    tmp.writeText("prog/bookmarklist.xml",
-                  "<BookmarkList><Bookmark><Col>7</Col><Row>9</Row><Enabled>True</Enabled></Bookmark>"
-                  "</BookmarkList>");
+    tmp.writeText(
+        "prog/bookmarklist.xml",
+        "<BookmarkList><Bookmark><Col>7</Col><Row>9</Row><Enabled>True</Enabled></Bookmark>"
+        "</BookmarkList>");
     {
         GCMapEditForm form;
         form.show();
@@ -70,15 +72,17 @@ TEST(MainWindowEditing, MissingTextureListStillReadsTheBookmarks)
     ScriptedDialogs::Scope dialogs;
     EditorSandbox tmp;
     // No default texture list: that step fails, the later ones still run.
-    tmp.writeText("prog/bookmarklist.xml",
-                  "<BookmarkList><Bookmark><Col>7</Col><Row>9</Row><Enabled>True</Enabled></Bookmark>"
-                  "</BookmarkList>");
+    tmp.writeText(
+        "prog/bookmarklist.xml",
+        "<BookmarkList><Bookmark><Col>7</Col><Row>9</Row><Enabled>True</Enabled></Bookmark>"
+        "</BookmarkList>");
     {
         GCMapEditForm form;
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         ASSERT_EQ(dialogs->errors.size(), 1);
-        EXPECT_TRUE(dialogs->errors[0].startsWith("Cannot open file")) << dialogs->errors[0].toStdString();
+        EXPECT_TRUE(dialogs->errors[0].startsWith("Cannot open file"))
+            << dialogs->errors[0].toStdString();
         EXPECT_EQ(form.mapEditing()->bookmarks()[0], (Bookmark{7, 9, true}));
         QTest::keyClick(form.mainDrawGrid(), Qt::Key_0, Qt::ControlModifier);
         EXPECT_EQ(form.mainDrawGrid()->currentCell(), (GridCoord{7, 9}));
@@ -131,7 +135,8 @@ TEST(MainWindowEditing, BadBookmarkEntriesAreReportedOnceAndTheOthersKept)
         const std::string id = "id=\"" + std::to_string(n) + "\">";
         return std::vector<std::string>{"    <Col " + id + std::to_string(col) + "</Col>",
                                         "    <Row " + id + std::to_string(row) + "</Row>",
-                                        "    <Enabled " + id + (on ? "True" : "False") + "</Enabled>"};
+                                        "    <Enabled " + id + (on ? "True" : "False") +
+                                            "</Enabled>"};
     };
     EXPECT_EQ(entry(0), expected(0, 7, 9, true));
     EXPECT_EQ(entry(1), expected(1, 0, 0, false));
@@ -154,7 +159,8 @@ TEST(MainWindowEditing, UnreadableBookmarkFileIsWrittenOnlyWhenBookmarksWereSet)
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
             EXPECT_TRUE(dialogs->errors.isEmpty());
             if (setOne)
-                QTest::keyClick(form.mainDrawGrid(), Qt::Key_2, Qt::ControlModifier | Qt::AltModifier);
+                QTest::keyClick(form.mainDrawGrid(), Qt::Key_2,
+                                Qt::ControlModifier | Qt::AltModifier);
             form.close();
         }
         // Only the run that set a bookmark tries to write it (and is told it failed).

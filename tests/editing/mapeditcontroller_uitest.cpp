@@ -1,11 +1,11 @@
+#include "../support/scripteddialogs.h"
 #include "document/mapdocument.h"
 #include "editing/mapeditcontroller.h"
 #include "editing/paintingtool.h"
 #include "editing/toolmanager.h"
 #include "editing/toolsettings.h"
-#include "ui/gridcontrol.h"
-#include "../support/scripteddialogs.h"
 #include "smallmap.h"
+#include "ui/gridcontrol.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -20,7 +20,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // A document holding a SmallMap, seen as the tests see a SmallMap: its cells
 // and the cells written, in order.
@@ -31,7 +32,8 @@ struct DocumentMap {
     DocumentMap()
     {
         const SmallMap initial;
-        const std::vector<std::uint8_t> bytes(initial.image.bytes().begin(), initial.image.bytes().end());
+        const std::vector<std::uint8_t> bytes(initial.image.bytes().begin(),
+                                              initial.image.bytes().end());
         document.adopt(GameFiles{MapImage(bytes, SmallMap::kVariant), TileArt()}, "map2.mul", {});
         QObject::connect(&document, &MapDocument::cellChanged,
                          [this](int x, int y) { writes.emplace_back(x, y); });
@@ -92,16 +94,20 @@ struct EditorBench {
         settings = new ToolSettings(&window);
         settings->setAltitudeMode(3);
         settings->setSelectedTileId(0x99);
-        settings->setTileGroups([](int) { return std::optional<TTileNamed>(TTileNamed{"Cave", {"$1DB"}}); });
-        QObject::connect(controls.brushSizeMover, &QSpinBox::valueChanged, settings, &ToolSettings::setBrushSize);
+        settings->setTileGroups([](int) {
+            return std::optional<TTileNamed>(TTileNamed{"Cave", {"$1DB"}});
+        });
+        QObject::connect(controls.brushSizeMover, &QSpinBox::valueChanged, settings,
+                         &ToolSettings::setBrushSize);
         QObject::connect(controls.zValueEdit, &QLineEdit::textChanged, settings,
                          [this](const QString& text) { settings->setZText(text.toStdString()); });
         tools = new ToolManager(controls.grid, &window);
         QObject::connect(tools, &ToolManager::tilePicked, controller, [this](int column, int row) {
             controller->MainDrawGridMouseDown(Qt::RightButton, column, row);
         });
-        const PaintingEnvironment painting{map.document, *settings, controller->engine(), *controls.grid, &window,
-                                           [this] { controls.zValueEdit->setText("0"); }};
+        const PaintingEnvironment painting{
+            map.document,   *settings, controller->engine(),
+            *controls.grid, &window,   [this] { controls.zValueEdit->setText("0"); }};
         tools->addTool(std::make_unique<PaintTool>(painting), toolButtons[0]);
         tools->addTool(std::make_unique<FillTool>(painting), toolButtons[1]);
         for (int pattern = 1; pattern <= 14; ++pattern)
@@ -121,7 +127,10 @@ struct EditorBench {
                           Qt::NoModifier);
         QApplication::sendEvent(grid().viewport(), &event);
     }
-    void click(int col, int row) { QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, centre(col, row)); }
+    void click(int col, int row)
+    {
+        QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, centre(col, row));
+    }
     void useDrawingMode(int index) { settings->setDrawingMode(index); }
     void placeQuietly(int col, int row)
     {
@@ -282,10 +291,11 @@ TEST(MapEditController, RightClickPicksTheTileAndLoadEmptiesUndo)
     EXPECT_TRUE(bench.map.writes.empty());
 
     bench.map.document.undoHistory().append(UndoEntry{1, 1, 0, 0});
-    bench.map.document.adopt(GameFiles{MapImage(std::vector<std::uint8_t>(SmallMap::kVariant.fileSize, 0),
-                                                SmallMap::kVariant),
-                                       TileArt()},
-                             "map2.mul", {});
+    bench.map.document.adopt(
+        GameFiles{
+            MapImage(std::vector<std::uint8_t>(SmallMap::kVariant.fileSize, 0), SmallMap::kVariant),
+            TileArt()},
+        "map2.mul", {});
     EXPECT_TRUE(bench.map.document.undoHistory().empty());
 }
 

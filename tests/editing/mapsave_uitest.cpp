@@ -88,7 +88,8 @@ TEST_F(MapSaveWindow, SaveAsksBeforeWritingOverAChangedFile)
          [](const fs::path& map) {
              const Bytes other = otherWritersMap(map);
              std::fstream(map, std::ios::in | std::ios::out | std::ios::binary)
-                 .write(reinterpret_cast<const char*>(other.data()), static_cast<std::streamsize>(other.size()));
+                 .write(reinterpret_cast<const char*>(other.data()),
+                        static_cast<std::streamsize>(other.size()));
              markWrittenLater(map);
          }},
         // Only which file it is tells this one apart.
@@ -97,7 +98,8 @@ TEST_F(MapSaveWindow, SaveAsksBeforeWritingOverAChangedFile)
              const Bytes other = otherWritersMap(map);
              const fs::path next = map.parent_path() / "next.mul";
              std::ofstream(next, std::ios::binary)
-                 .write(reinterpret_cast<const char*>(other.data()), static_cast<std::streamsize>(other.size()));
+                 .write(reinterpret_cast<const char*>(other.data()),
+                        static_cast<std::streamsize>(other.size()));
              fs::last_write_time(next, fs::last_write_time(map));
              fs::rename(next, map);
          }},
@@ -121,12 +123,16 @@ TEST_F(MapSaveWindow, SaveAsksBeforeWritingOverAChangedFile)
             if (!yes) {
                 EXPECT_EQ(readFile(map()), othersFile);
             } else {
-                EXPECT_EQ(MapImage::load(map()).ReadCell(kPaintedCells[0].x(), kPaintedCells[0].y()), kPainted);
+                EXPECT_EQ(
+                    MapImage::load(map()).ReadCell(kPaintedCells[0].x(), kPaintedCells[0].y()),
+                    kPainted);
                 // The file is now the one this editor wrote: no question.
                 paintCells(*form, {kPaintedCells[1]});
                 save(*form);
                 EXPECT_EQ(dialogs->questions.size(), 1);
-                EXPECT_EQ(MapImage::load(map()).ReadCell(kPaintedCells[1].x(), kPaintedCells[1].y()), kPainted);
+                EXPECT_EQ(
+                    MapImage::load(map()).ReadCell(kPaintedCells[1].x(), kPaintedCells[1].y()),
+                    kPainted);
             }
             form.reset();
             fs::remove_all(tmp.userDataDir());
@@ -142,7 +148,8 @@ TEST_F(MapSaveWindow, CloseThatWouldWriteOverAChangedFileCanBeDeclined)
     paintCells(*form, {kPaintedCells[0]});
     const Bytes other = otherWritersMap(map());
     std::ofstream(map(), std::ios::binary)
-        .write(reinterpret_cast<const char*>(other.data()), static_cast<std::streamsize>(other.size()));
+        .write(reinterpret_cast<const char*>(other.data()),
+               static_cast<std::streamsize>(other.size()));
     markWrittenLater(map());
 
     dialogs->answers = {Dialogs::Answer::Yes, Dialogs::Answer::No};
@@ -165,7 +172,9 @@ TEST_F(MapSaveWindow, ReadingTheMapAgainTakesItAsItIsNow)
     const Case cases[] = {
         {"Load", [](GCMapEditForm& form, const fs::path& sandbox) { loadMap(form, sandbox); }},
         {"a map tool wrote it",
-         [](GCMapEditForm& form, const fs::path& sandbox) { form.mapFilesWritten({mapFile(sandbox)}); }},
+         [](GCMapEditForm& form, const fs::path& sandbox) {
+             form.mapFilesWritten({mapFile(sandbox)});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,7 +182,8 @@ TEST_F(MapSaveWindow, ReadingTheMapAgainTakesItAsItIsNow)
         auto form = startEditorWithMap();
         const Bytes other = otherWritersMap(map());
         std::ofstream(map(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(other.data()), static_cast<std::streamsize>(other.size()));
+            .write(reinterpret_cast<const char*>(other.data()),
+                   static_cast<std::streamsize>(other.size()));
         markWrittenLater(map());
         c.readAgain(*form, tmp.path());
         ASSERT_EQ(form->gameFiles()->map.ReadCell(9, 9), kOther);
@@ -203,8 +213,9 @@ TEST_F(MapSaveWindow, AClientFolderLoadsAndSavesInsideTheMapsContainer)
     fs::create_directories(client);
     for (const char* name : {"texidx.mul", "texmaps.mul", "radarcol.mul"})
         fs::copy_file(gameDir(tmp.path()) / name, client / name);
-    const ByteBuffer art = sampleworld::buildClientArtContainer(readWholeGameFile(gameDir(tmp.path()) / "artidx.mul"),
-                                                                readWholeGameFile(gameDir(tmp.path()) / "art.mul"));
+    const ByteBuffer art =
+        sampleworld::buildClientArtContainer(readWholeGameFile(gameDir(tmp.path()) / "artidx.mul"),
+                                             readWholeGameFile(gameDir(tmp.path()) / "art.mul"));
     std::ofstream(client / "artLegacyMUL.uop", std::ios::binary)
         .write(reinterpret_cast<const char*>(art.data()), static_cast<std::streamsize>(art.size()));
     const MapVariant& variant = sampleworld::clientVariant(0);
@@ -223,7 +234,8 @@ TEST_F(MapSaveWindow, AClientFolderLoadsAndSavesInsideTheMapsContainer)
     gameEdit->setText(qpath(client));
     mapEdit->setText(qpath(map));
     for (QLineEdit* field : {mapEdit, gameEdit})
-        EXPECT_EQ(field->palette().color(QPalette::Base), QColor(0, 128, 0)) << field->objectName().toStdString();
+        EXPECT_EQ(field->palette().color(QPalette::Base), QColor(0, 128, 0))
+            << field->objectName().toStdString();
     EXPECT_EQ(form.findChild<QLabel*>("MapInfo")->text(), "Mondains Legacy");
     EXPECT_EQ(form.findChild<QLabel*>("MapSize")->text(), "7168x4096");
     QTest::mouseClick(form.findChild<QPushButton*>("btnLoad"), Qt::LeftButton);

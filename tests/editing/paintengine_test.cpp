@@ -1,6 +1,6 @@
+#include "document/undohistory.h"
 #include "editing/paintengine.h"
 #include "editing/randomsource.h"
-#include "document/undohistory.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/mapstatics.h"
 #include "gamefiles/statics.h"
@@ -12,7 +12,8 @@
 
 #include <set>
 
-namespace {
+namespace
+{
 
 using Cells = std::vector<std::pair<int, int>>;
 
@@ -27,27 +28,68 @@ struct ToolCase {
     int brushSize;
     int drawingMode;
     Cells selections;
-    Cells written;          // cells written, in order
-    std::size_t undoCount;  // entries recorded
+    Cells written;         // cells written, in order
+    std::size_t undoCount; // entries recorded
 };
 
 const ToolCase kToolCases[] = {
-    {"square of 3", PaintKind::Paint, 3, kDrawingModeSelectedTile, {{10, 10}},
-     {{10, 10}, {10, 11}, {10, 12}, {11, 10}, {11, 11}, {11, 12}, {12, 10}, {12, 11}, {12, 12}}, 9},
+    {"square of 3",
+     PaintKind::Paint,
+     3,
+     kDrawingModeSelectedTile,
+     {{10, 10}},
+     {{10, 10}, {10, 11}, {10, 12}, {11, 10}, {11, 11}, {11, 12}, {12, 10}, {12, 11}, {12, 12}},
+     9},
     {"paint with don't draw", PaintKind::Paint, 3, kDrawingModeNone, {{1, 1}, {2, 2}}, {}, 0},
-    {"square past the map edge", PaintKind::Paint, 9, kDrawingModeAltitudeOnly, {{14, 15}},
-     {{14, 15}, {15, 15}}, 2},
-    {"fill", PaintKind::Fill, 1, kDrawingModeSelectedTile, {{5, 5}, {7, 6}},
-     {{5, 5}, {5, 6}, {6, 5}, {6, 6}, {7, 5}, {7, 6}}, 6},
-    {"fill with reversed corners paints nothing and starts anew", PaintKind::Fill, 1,
-     kDrawingModeSelectedTile, {{7, 6}, {5, 5}, {1, 1}, {1, 1}}, {{1, 1}}, 1},
-    {"fill on one cell", PaintKind::Fill, 1, kDrawingModeSelectedTile, {{4, 4}, {4, 4}}, {{4, 4}}, 1},
-    {"drag with fill", PaintKind::Fill, 1, kDrawingModeSelectedTile, {{0, 0}, {1, 0}, {2, 0}},
-     {{0, 0}, {1, 0}}, 2},
-    {"fill with don't draw still paints", PaintKind::Fill, 1, kDrawingModeNone, {{0, 0}, {1, 0}},
-     {{0, 0}, {1, 0}}, 2},
-    {"fill past the map edge", PaintKind::Fill, 1, kDrawingModeSelectedTile, {{15, 14}, {17, 15}},
-     {{15, 14}, {15, 15}}, 2},
+    {"square past the map edge",
+     PaintKind::Paint,
+     9,
+     kDrawingModeAltitudeOnly,
+     {{14, 15}},
+     {{14, 15}, {15, 15}},
+     2},
+    {"fill",
+     PaintKind::Fill,
+     1,
+     kDrawingModeSelectedTile,
+     {{5, 5}, {7, 6}},
+     {{5, 5}, {5, 6}, {6, 5}, {6, 6}, {7, 5}, {7, 6}},
+     6},
+    {"fill with reversed corners paints nothing and starts anew",
+     PaintKind::Fill,
+     1,
+     kDrawingModeSelectedTile,
+     {{7, 6}, {5, 5}, {1, 1}, {1, 1}},
+     {{1, 1}},
+     1},
+    {"fill on one cell",
+     PaintKind::Fill,
+     1,
+     kDrawingModeSelectedTile,
+     {{4, 4}, {4, 4}},
+     {{4, 4}},
+     1},
+    {"drag with fill",
+     PaintKind::Fill,
+     1,
+     kDrawingModeSelectedTile,
+     {{0, 0}, {1, 0}, {2, 0}},
+     {{0, 0}, {1, 0}},
+     2},
+    {"fill with don't draw still paints",
+     PaintKind::Fill,
+     1,
+     kDrawingModeNone,
+     {{0, 0}, {1, 0}},
+     {{0, 0}, {1, 0}},
+     2},
+    {"fill past the map edge",
+     PaintKind::Fill,
+     1,
+     kDrawingModeSelectedTile,
+     {{15, 14}, {17, 15}},
+     {{15, 14}, {15, 15}},
+     2},
 };
 
 TEST(PaintEngine, ToolsPaintTheirCellsInOrder)
@@ -63,7 +105,8 @@ TEST(PaintEngine, ToolsPaintTheirCellsInOrder)
         EXPECT_EQ(p.map.writes, c.written);
         ASSERT_EQ(p.history.size(), c.undoCount);
         for (std::size_t i = 0; i < c.undoCount; ++i)
-            EXPECT_EQ(p.history.entries()[i], (UndoEntry{c.written[i].first, c.written[i].second, 0, 3}));
+            EXPECT_EQ(p.history.entries()[i],
+                      (UndoEntry{c.written[i].first, c.written[i].second, 0, 3}));
     }
 }
 
@@ -144,7 +187,8 @@ TEST(PaintEngine, StampsWriteFixedTilesAndRecordTheirUndo)
     p.settings.tool = PaintKind::Cave;
     p.settings.caveButton = 5;
     p.select(4, 4);
-    const std::uint16_t set[3][3] = {{0x1D3, 0x1D4, 0x1D5}, {0x1DA, 0x1DB, 0x1D6}, {0x1D9, 0x1D8, 0x1D7}};
+    const std::uint16_t set[3][3] = {
+        {0x1D3, 0x1D4, 0x1D5}, {0x1DA, 0x1DB, 0x1D6}, {0x1D9, 0x1D8, 0x1D7}};
     for (int dy = 0; dy < 3; ++dy)
         for (int dx = 0; dx < 3; ++dx)
             EXPECT_EQ(p.map.cell(4 + dx, 4 + dy), (MapCell{set[dy][dx], 0}));
@@ -167,8 +211,9 @@ TEST(PaintEngine, BrushStampsItsLinesAndSkipsBadOnes)
     Painter p;
     p.settings.tool = PaintKind::Brush;
     p.settings.drawingMode = kDrawingModeNone; // not consulted by the brush
-    p.settings.currentBrush = {"0,0,$01D3", "1,2,475", "oops", "2,0,$10000", "-1,0,$0005",
-                               "0,-9,$0006", "2147483647,0,$0007", "0,1,$0008"};
+    p.settings.currentBrush = {"0,0,$01D3",          "1,2,475",    "oops",
+                               "2,0,$10000",         "-1,0,$0005", "0,-9,$0006",
+                               "2147483647,0,$0007", "0,1,$0008"};
     p.select(0, 3);
     EXPECT_EQ(p.map.writes, (Cells{{0, 3}, {1, 5}, {0, 4}}));
     EXPECT_EQ(p.map.cell(0, 3).tileId, 0x1D3);

@@ -79,7 +79,8 @@ protected:
     void leaveJournal(const std::vector<JournalRecord>& records) const
     {
         RecoveryJournalWriter writer(journal());
-        writer.start({mapFile(tmp.path()), gameDir(tmp.path()), *mapFileStamp(mapFile(tmp.path()))});
+        writer.start(
+            {mapFile(tmp.path()), gameDir(tmp.path()), *mapFileStamp(mapFile(tmp.path()))});
         for (const JournalRecord& r : records)
             writer.add(r.x, r.y, r.cell);
         writer.flush();
@@ -194,7 +195,7 @@ TEST_F(RecoveryJournalWindow, YesRestoresTheCellsAsUnsavedChanges)
 
     dialogs->answers = {Dialogs::Answer::No};
     form->close();
-    EXPECT_EQ(dialogs->questions.size(), 2);  // the usual "save changes?"
+    EXPECT_EQ(dialogs->questions.size(), 2); // the usual "save changes?"
     EXPECT_FALSE(fs::exists(journal()));
     EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
 }
@@ -241,10 +242,13 @@ TEST_F(RecoveryJournalWindow, JournalThatCannotBeRestoredIsToldBeforeItGoes)
         {"map of another size", [&] { fs::resize_file(map, fs::file_size(map) + 196); },
          "Unsaved changes of \"" + qpath(map) +
              "\" from an earlier session cannot be restored: the map file is now of another size."},
-        {"not a journal", [&] { tmp.writeText("userdata/" + journal().filename().string(), "GLJOURN"); },
+        {"not a journal",
+         [&] { tmp.writeText("userdata/" + journal().filename().string(), "GLJOURN"); },
          unreadable},
         {"no complete record",
-         [&] { fs::resize_file(journal(), fs::file_size(journal()) - kPaintedCells.size() * 7 + 6); },
+         [&] {
+             fs::resize_file(journal(), fs::file_size(journal()) - kPaintedCells.size() * 7 + 6);
+         },
          unreadable},
     };
     auto owned = std::make_unique<JournalWatchingDialogs>();
@@ -297,7 +301,8 @@ TEST_F(RecoveryJournalWindow, ChangesOfAMapWrittenSinceAreOfferedOntoItAsItIsNow
         ASSERT_EQ(form->hasCellAccess(), yes);
         if (yes) {
             for (const QPoint& p : kPaintedCells)
-                EXPECT_EQ(form->gameFiles()->map.ReadCell(p.x(), p.y()), kPainted) << p.x() << "," << p.y();
+                EXPECT_EQ(form->gameFiles()->map.ReadCell(p.x(), p.y()), kPainted)
+                    << p.x() << "," << p.y();
             EXPECT_EQ(form->gameFiles()->map.ReadCell(9, 9), kOther);
             EXPECT_TRUE(form->mapModified());
             // Kept for a second crash, against the file as it is now.
@@ -388,12 +393,13 @@ TEST_F(RecoveryJournalWindow, KilledEditorsPaintingComesBackAtTheNextStart)
     QByteArray said;
     QElapsedTimer waited;
     waited.start();
-    while (!said.contains("ready\n") && painter.state() == QProcess::Running && waited.elapsed() < 60000) {
+    while (!said.contains("ready\n") && painter.state() == QProcess::Running &&
+           waited.elapsed() < 60000) {
         painter.waitForReadyRead(1000);
         said += painter.readAllStandardOutput();
     }
     ASSERT_TRUE(said.contains("ready\n")) << "helper said: " << said.toStdString();
-    painter.kill();  // SIGKILL: no handler of the editor runs
+    painter.kill(); // SIGKILL: no handler of the editor runs
     ASSERT_TRUE(painter.waitForFinished(10000));
     EXPECT_EQ(painter.exitStatus(), QProcess::CrashExit);
 
@@ -441,7 +447,8 @@ TEST_F(RecoveryJournalWindow, JournalOfALaterSlotIsOffered)
     const fs::path later = recoveryJournalFile(tmp.userDataDir(), 3);
     {
         RecoveryJournalWriter writer(later);
-        writer.start({mapFile(tmp.path()), gameDir(tmp.path()), *mapFileStamp(mapFile(tmp.path()))});
+        writer.start(
+            {mapFile(tmp.path()), gameDir(tmp.path()), *mapFileStamp(mapFile(tmp.path()))});
         writer.add(kPaintedCells[0].x(), kPaintedCells[0].y(), kPainted);
         writer.flush();
     }

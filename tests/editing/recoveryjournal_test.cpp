@@ -17,12 +17,13 @@ const std::vector<JournalRecord> kRecords = {
     {0, 0, MapCell{0x0003, 0}},
     {7167, 4095, MapCell{0xFFFF, -128}},
     {12, 34, MapCell{0x01D3, 127}},
-    {12, 34, MapCell{0x0004, -5}},  // the same cell again: the last one wins
+    {12, 34, MapCell{0x0004, -5}}, // the same cell again: the last one wins
 };
 
 RecoveryJournalHeader sampleHeader(const TempDir& tmp)
 {
-    const fs::path map = tmp.writeText(reinterpret_cast<const char*>(u8"Kärte/map0.mul"), "0123456789");
+    const fs::path map =
+        tmp.writeText(reinterpret_cast<const char*>(u8"Kärte/map0.mul"), "0123456789");
     return {map, tmp / "game dir", *mapFileStamp(map)};
 }
 
@@ -49,7 +50,8 @@ TEST(RecoveryJournal, WriterAppendsBatchesThatReadBackInOrder)
     writer.flush();
     const auto firstBatch = readRecoveryJournal(file);
     ASSERT_TRUE(firstBatch);
-    EXPECT_EQ(firstBatch->records, std::vector<JournalRecord>(kRecords.begin(), kRecords.begin() + 2));
+    EXPECT_EQ(firstBatch->records,
+              std::vector<JournalRecord>(kRecords.begin(), kRecords.begin() + 2));
     const auto sizeAfterFirst = fs::file_size(file);
 
     writer.add(kRecords[2].x, kRecords[2].y, kRecords[2].cell);
@@ -70,7 +72,8 @@ TEST(RecoveryJournal, WriterAppendsBatchesThatReadBackInOrder)
     writer.add(1, 2, MapCell{5, 6});
     writer.flush();
     ASSERT_TRUE(readRecoveryJournal(file));
-    EXPECT_EQ(readRecoveryJournal(file)->records, (std::vector<JournalRecord>{{1, 2, MapCell{5, 6}}}));
+    EXPECT_EQ(readRecoveryJournal(file)->records,
+              (std::vector<JournalRecord>{{1, 2, MapCell{5, 6}}}));
 
     writer.discard();
     EXPECT_FALSE(fs::exists(file));
@@ -92,7 +95,8 @@ TEST(RecoveryJournal, CutAtEveryByteKeepsTheCompleteRecordsOnly)
 
     for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
         SCOPED_TRACE("cut at " + std::to_string(cut));
-        const auto journal = decodeRecoveryJournal(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)));
+        const auto journal = decodeRecoveryJournal(
+            Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)));
         if (cut < head.size()) {
             EXPECT_FALSE(journal);
             continue;
@@ -101,7 +105,8 @@ TEST(RecoveryJournal, CutAtEveryByteKeepsTheCompleteRecordsOnly)
         expectSameHeader(journal->header, header);
         const std::size_t complete = (cut - head.size()) / 7;
         EXPECT_EQ(journal->records,
-                  std::vector<JournalRecord>(kRecords.begin(), kRecords.begin() + static_cast<std::ptrdiff_t>(complete)));
+                  std::vector<JournalRecord>(
+                      kRecords.begin(), kRecords.begin() + static_cast<std::ptrdiff_t>(complete)));
     }
 }
 
@@ -124,10 +129,14 @@ TEST(RecoveryJournal, ChangedOrMissingMapFileIsToldApart)
          },
          JournalFit::MapResized},
         {"same size, newer",
-         [](const fs::path& map) { fs::last_write_time(map, fs::last_write_time(map) + std::chrono::seconds(3)); },
+         [](const fs::path& map) {
+             fs::last_write_time(map, fs::last_write_time(map) + std::chrono::seconds(3));
+         },
          JournalFit::MapChanged},
         {"same size, older by a nanosecond",
-         [](const fs::path& map) { fs::last_write_time(map, fs::last_write_time(map) - std::chrono::nanoseconds(1)); },
+         [](const fs::path& map) {
+             fs::last_write_time(map, fs::last_write_time(map) - std::chrono::nanoseconds(1));
+         },
          JournalFit::MapChanged},
         {"gone", [](const fs::path& map) { fs::remove(map); }, JournalFit::MapGone},
     };
@@ -196,9 +205,12 @@ TEST(RecoveryJournal, WriteFailureIsReportedAndEndsTheJournal)
     } catch (const GlebeError& e) {
 #ifdef _WIN32
         // Windows finds no folder of that name rather than a file in the way.
-        EXPECT_STREQ(e.what(), "Unsaved changes cannot be protected against a crash: No such file or directory");
+        EXPECT_STREQ(
+            e.what(),
+            "Unsaved changes cannot be protected against a crash: No such file or directory");
 #else
-        EXPECT_STREQ(e.what(), "Unsaved changes cannot be protected against a crash: Not a directory");
+        EXPECT_STREQ(e.what(),
+                     "Unsaved changes cannot be protected against a crash: Not a directory");
 #endif
     }
     EXPECT_FALSE(writer.active());

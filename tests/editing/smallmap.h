@@ -1,9 +1,9 @@
 #pragma once
 
-#include "editing/paintengine.h"
-#include "editing/randomsource.h"
 #include "document/mapedit.h"
 #include "document/undohistory.h"
+#include "editing/paintengine.h"
+#include "editing/randomsource.h"
 #include "gamefiles/mapimage.h"
 
 #include <cstdint>

@@ -2,19 +2,19 @@
 // keeps the maps loaded last; Ctrl+Z undoes wherever the focus is.
 
 #include "editor/gcmapeditform.h"
-#include "ui/gridcontrol.h"
-#include "ui/radiogroup.h"
-#include "tilesets/tilepalette.h"
 #include "editor/recentmaps.h"
-#include "ui/settings.h"
 #include "gamefiles/fileio.h"
 #include "gamefiles/mapcontainer.h"
 #include "gamefiles/mapimage.h"
-#include "ui/mapfilefilter.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/editorsandbox.h"
 #include "tests/support/mapvariants.h"
 #include "tests/support/scripteddialogs.h"
+#include "tilesets/tilepalette.h"
+#include "ui/gridcontrol.h"
+#include "ui/mapfilefilter.h"
+#include "ui/radiogroup.h"
+#include "ui/settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -110,8 +110,10 @@ TEST_F(FileMenu, SaveIsTheButtonsCommandWithItsKey)
                         fs::last_write_time(first.toStdU16String()) + std::chrono::seconds(5));
     dialogs->answers = {Dialogs::Answer::Yes};
     pressCtrl(form->mainDrawGrid(), Qt::Key_S);
-    EXPECT_EQ(dialogs->questions,
-              QStringList{"The map file was changed on disk after it was loaded. Save over those changes?"});
+    EXPECT_EQ(
+        dialogs->questions,
+        QStringList{
+            "The map file was changed on disk after it was loaded. Save over those changes?"});
     EXPECT_FALSE(form->mapModified());
     EXPECT_EQ(MapImage::load(first.toStdU16String()).ReadCell(2, 2)->tileId, 0x0004);
     EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
@@ -183,7 +185,8 @@ TEST_F(FileMenu, RecentMapsAreKeptMostRecentFirstAndAMissingOneIsSaidAndDropped)
     fs::remove(a.toStdU16String());
     chooseRecent("RecentMap2");
     EXPECT_EQ(dialogs->messages,
-              QStringList{"The map file \"" + a + "\" no longer exists. It was taken off the recent maps."});
+              QStringList{"The map file \"" + a +
+                          "\" no longer exists. It was taken off the recent maps."});
     EXPECT_EQ(form->loadedMapPath(), fs::path(b.toStdU16String()));
     EXPECT_EQ(listed(), ("&1 " + b).toStdString());
     EXPECT_EQ(RecentMaps::read(), QStringList{b});

@@ -1,21 +1,21 @@
-#include "editor/altitudecolors.h"
-#include "tests/support/widgets.h"
-#include "editor/gcmapeditform.h"
+#include "base/numbertext.h"
 #include "editing/paintingtool.h"
 #include "editing/toolmanager.h"
-#include "ui/gridcontrol.h"
-#include "ui/radiogroup.h"
-#include "ui/settings.h"
+#include "editor/altitudecolors.h"
+#include "editor/gcmapeditform.h"
 #include "editor/tilepicturecache.h"
-#include "base/numbertext.h"
 #include "gamefiles/fileio.h"
-#include "tests/support/staticsfiles.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/editorsandbox.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/mapvariants.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/sparsecontainer.h"
+#include "tests/support/staticsfiles.h"
+#include "tests/support/widgets.h"
+#include "ui/gridcontrol.h"
+#include "ui/radiogroup.h"
+#include "ui/settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,7 +38,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 const QColor kGreen(0, 128, 0);
 const QColor kRed(255, 0, 0);
@@ -56,8 +57,6 @@ protected:
         // The editor's own default texture list; without it start-up reports it.
         tmp.writeText("prog/textures/tileids.lst", "$0003\r\n$0004\r\n");
     }
-
-
 
     static QColor background(const GCMapEditForm& form, const char* edit)
     {
@@ -124,7 +123,8 @@ TEST_F(MainWindowTest, StartsWithoutStoredSettings)
     EXPECT_FALSE(child<QPushButton>(*form, "btnSave")->isEnabled());
     EXPECT_EQ(child<QLabel>(*form, "MapInfo")->text(), "None");
     EXPECT_EQ(form->statusPanelText(0), "X=0 - Y=0 - Wrong filename");
-    EXPECT_EQ(form->statusPanelText(1), "Selected mode: Only draw tile without set altitude - Drawing disabled");
+    EXPECT_EQ(form->statusPanelText(1),
+              "Selected mode: Only draw tile without set altitude - Drawing disabled");
     EXPECT_NE(dynamic_cast<PaintTool*>(form->toolManager()->activeTool()), nullptr);
     EXPECT_TRUE(child<QToolButton>(*form, "btnDefault")->isChecked());
     EXPECT_EQ(child<RadioGroup>(*form, "AltitudeRadioGroup")->itemIndex(), 3);
@@ -220,7 +220,8 @@ TEST_F(MainWindowTest, GameDirectoryCheckAndRadarColours)
     EXPECT_TRUE(form->gamePathValid());
     EXPECT_EQ(background(*form, "UOPathEdit"), kGreen);
     ASSERT_EQ(dialogs->errors.size(), 1);
-    EXPECT_TRUE(dialogs->errors[0].startsWith("Cannot open file")) << dialogs->errors[0].toStdString();
+    EXPECT_TRUE(dialogs->errors[0].startsWith("Cannot open file"))
+        << dialogs->errors[0].toStdString();
     EXPECT_TRUE(dialogs->errors[0].contains("radarcol.mul"));
 
     // With the radar file back, a valid directory loads the colours.
@@ -337,8 +338,8 @@ TEST_F(MainWindowTest, UnsavedChangesAreAskedAboutBeforeLoadAndClose)
 {
     struct Case {
         Dialogs::Answer answer;
-        bool proceeds;   // the load or the close goes on
-        bool saved;      // the change reached the file
+        bool proceeds; // the load or the close goes on
+        bool saved;    // the change reached the file
     };
     const Case cases[] = {
         {Dialogs::Answer::Yes, true, true},
@@ -361,7 +362,8 @@ TEST_F(MainWindowTest, UnsavedChangesAreAskedAboutBeforeLoadAndClose)
                 proceeded = form->close();
             } else {
                 load(*form);
-                proceeded = form->gameFiles()->map.ReadCell(5, 5) != changed || !form->mapModified();
+                proceeded =
+                    form->gameFiles()->map.ReadCell(5, 5) != changed || !form->mapModified();
             }
             ASSERT_EQ(dialogs->questions.size(), 1);
             EXPECT_EQ(dialogs->questions[0], "The map has unsaved changes. Save them?");
@@ -410,7 +412,8 @@ TEST_F(MainWindowTest, CloseAndReopenRestoresViewSettings)
     EXPECT_EQ(child<RadioGroup>(*form, "AltitudeRadioGroup")->itemIndex(), 1);
     EXPECT_EQ(child<RadioGroup>(*form, "ShowAltitudeRadioGroup")->itemIndex(), 0);
     EXPECT_EQ(form->mainDrawGrid()->gridLineWidth(), 1);
-    EXPECT_EQ(form->statusPanelText(1), "Selected mode: Subtract -5 from current altitude - Drawing disabled");
+    EXPECT_EQ(form->statusPanelText(1),
+              "Selected mode: Subtract -5 from current altitude - Drawing disabled");
 }
 
 TEST_F(MainWindowTest, StoredZoomLevelIsReadAsNumberAndLimited)
@@ -420,7 +423,8 @@ TEST_F(MainWindowTest, StoredZoomLevelIsReadAsNumberAndLimited)
         int level;
         bool error;
     };
-    const Case cases[] = {{"$14", 20, false}, {"300", 100, false}, {"0", 5, false}, {"abc", 50, true}};
+    const Case cases[] = {
+        {"$14", 20, false}, {"300", 100, false}, {"0", 5, false}, {"abc", 50, true}};
     tmp.copyShipped("tilelist.xml");
     for (const Case& c : cases) {
         SettingsStore::write(setting::CoordX, "7");
@@ -661,7 +665,7 @@ TEST_F(MainWindowTest, ZUpDownStepsFromTheValueTheFieldShows)
     ASSERT_EQ(z->text(), "5");
     upDown->stepUp();
     EXPECT_EQ(z->text(), "6");
-    z->setText("0");  // as after a Z out of range
+    z->setText("0"); // as after a Z out of range
     upDown->stepDown();
     EXPECT_EQ(z->text(), "-1");
 }

@@ -1,18 +1,18 @@
 // The main window around "Load": what the status line, the undo history and
 // the loaded map do when cells change and when a load succeeds or fails.
 
-#include "editing/mapeditcontroller.h"
-#include "tests/support/widgets.h"
-#include "editor/gcmapeditform.h"
-#include "ui/gridcontrol.h"
-#include "ui/radiogroup.h"
-#include "tilesets/tilepalette.h"
 #include "base/numbertext.h"
+#include "editing/mapeditcontroller.h"
+#include "editor/gcmapeditform.h"
 #include "gamefiles/fileio.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/editorsandbox.h"
 #include "tests/support/mapvariants.h"
 #include "tests/support/scripteddialogs.h"
+#include "tests/support/widgets.h"
+#include "tilesets/tilepalette.h"
+#include "ui/gridcontrol.h"
+#include "ui/radiogroup.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -39,7 +39,8 @@ QString q(const fs::path& p)
 std::string hoverText(int x, int y, const MapCell& cell)
 {
     return "X=" + std::to_string(x) + " - Y=" + std::to_string(y) +
-           " - Altitude=" + std::to_string(cell.altitude) + " - Tile=" + IntToSpacedHex(cell.tileId, 2);
+           " - Altitude=" + std::to_string(cell.altitude) +
+           " - Tile=" + IntToSpacedHex(cell.tileId, 2);
 }
 
 class LoadCycle : public ::testing::Test
@@ -60,8 +61,7 @@ protected:
         grid = form->mainDrawGrid();
     }
 
-    template <typename T = QWidget>
-    T* child(const char* name) const
+    template <typename T = QWidget> T* child(const char* name) const
     {
         return ::child<T>(*form, name);
     }
@@ -141,7 +141,7 @@ TEST_F(LoadCycle, LoadButtonEmptiesTheUndoHistory)
 
     QTest::mouseClick(saveButton(), Qt::LeftButton);
     pressLoad();
-    EXPECT_TRUE(dialogs->questions.isEmpty());  // saved: nothing to ask
+    EXPECT_TRUE(dialogs->questions.isEmpty()); // saved: nothing to ask
     EXPECT_TRUE(form->document().undoHistory().empty());
 
     grid->setFocus();
@@ -169,11 +169,12 @@ TEST_F(LoadCycle, FailedLoadKeepsThePreviousMapShownAndSaveable)
     edit("MapEdit")->setText(q(mapB));
     ASSERT_TRUE(form->mapPathValid() && form->gamePathValid());
     fs::remove(tmp / "game/texmaps.mul");
-    dialogs->answers = {Dialogs::Answer::No};  // do not save the changes first
+    dialogs->answers = {Dialogs::Answer::No}; // do not save the changes first
     pressLoad();
 
     ASSERT_EQ(dialogs->errors.size(), 1);
-    EXPECT_TRUE(dialogs->errors[0].startsWith("Cannot open file")) << dialogs->errors[0].toStdString();
+    EXPECT_TRUE(dialogs->errors[0].startsWith("Cannot open file"))
+        << dialogs->errors[0].toStdString();
     EXPECT_TRUE(dialogs->errors[0].contains("texmaps.mul")) << dialogs->errors[0].toStdString();
 
     ASSERT_TRUE(form->hasCellAccess());

@@ -1,16 +1,16 @@
 // What the main window offers to those who use it through a screen reader or
 // another assistive tool, and whether its texts can be read at its first size.
 
-#include "editor/gcmapeditform.h"
-#include "tests/support/widgets.h"
-#include "ui/gridcontrol.h"
-#include "ui/radiogroup.h"
-#include "editor/statusline.h"
 #include "base/numbertext.h"
+#include "editor/gcmapeditform.h"
+#include "editor/statusline.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/editorsandbox.h"
 #include "tests/support/mapvariants.h"
 #include "tests/support/scripteddialogs.h"
+#include "tests/support/widgets.h"
+#include "ui/gridcontrol.h"
+#include "ui/radiogroup.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -35,7 +35,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 QString q(const fs::path& p)
 {
@@ -82,8 +83,6 @@ class MainWindowAccessTest : public ::testing::Test
 {
 protected:
     void SetUp() override { tmp.writeText("prog/textures/tileids.lst", "$0003\r\n$0004\r\n"); }
-
-
 
     // A shown window with the sample Tokuno map loaded.
     std::unique_ptr<GCMapEditForm> loadedForm()
@@ -157,9 +156,9 @@ TEST_F(MainWindowAccessTest, EveryControlHasASpokenName)
         EXPECT_EQ(givenName(child<QWidget>(*form, object)), name) << object;
     // The grids, answered by their own interface, speak their names; so do
     // the edits, the buttons and the boxes.
-    for (const char* object : {"MainDrawGrid", "SortedTextureGrid", "MapEdit", "ExitButton",
-                               "cbAddRAl", "XValueUpDown", "SelectDrawingModeComboBox",
-                               "cbCustomBrushes"})
+    for (const char* object :
+         {"MainDrawGrid", "SortedTextureGrid", "MapEdit", "ExitButton", "cbAddRAl", "XValueUpDown",
+          "SelectDrawingModeComboBox", "cbCustomBrushes"})
         EXPECT_EQ(spokenName(child<QWidget>(*form, object)),
                   givenName(child<QWidget>(*form, object)))
             << object;
@@ -182,15 +181,13 @@ TEST_F(MainWindowAccessTest, EveryControlHasASpokenName)
 TEST_F(MainWindowAccessTest, QuestionsAreAskedAfterTheCommandHasReturned)
 {
     struct Case {
-        const char* command;     // menu entry or button
+        const char* command; // menu entry or button
         Dialogs::Answer answer;
-        bool proceeds;           // the window closes or the map is read anew
+        bool proceeds; // the window closes or the map is read anew
     };
     const Case cases[] = {
-        {"eXit1", Dialogs::Answer::No, true},
-        {"eXit1", Dialogs::Answer::Cancel, false},
-        {"ExitButton", Dialogs::Answer::No, true},
-        {"btnLoad", Dialogs::Answer::No, true},
+        {"eXit1", Dialogs::Answer::No, true},        {"eXit1", Dialogs::Answer::Cancel, false},
+        {"ExitButton", Dialogs::Answer::No, true},   {"btnLoad", Dialogs::Answer::No, true},
         {"btnLoad", Dialogs::Answer::Cancel, false},
     };
     const MapCell changed{0x0AAA, 42};
@@ -302,7 +299,8 @@ TEST_F(MainWindowAccessTest, StatusPanelsAndDrawingModesAreReadableAtTheFirstSiz
         return panel->fontMetrics().horizontalAdvance(text) <= room;
     };
     auto* first = child<QLabel>(*form, "StatusPanel0");
-    for (const MapCell& cell : {MapCell{0xFFFF, -128}, MapCell{0xDDDD, -128}, MapCell{0x8888, -100}}) {
+    for (const MapCell& cell :
+         {MapCell{0xFFFF, -128}, MapCell{0xDDDD, -128}, MapCell{0x8888, -100}}) {
         const QString text = QString::fromStdString(hoverCellText(7167, 4095, cell));
         EXPECT_TRUE(fits(first, text)) << text.toStdString();
     }
@@ -310,7 +308,8 @@ TEST_F(MainWindowAccessTest, StatusPanelsAndDrawingModesAreReadableAtTheFirstSiz
     // The statics of a crowded cell, beside the two first panels' longest texts.
     auto* statics = child<QLabel>(*form, "StatusPanel2");
     for (const std::uint16_t id : {0xFFFF, 0xDDDD, 0x8888}) {
-        const QString text = QString::fromStdString(cellStaticsText(CellStatics{99, StaticItem{id, 0, 0, -128, 0}}));
+        const QString text =
+            QString::fromStdString(cellStaticsText(CellStatics{99, StaticItem{id, 0, 0, -128, 0}}));
         EXPECT_TRUE(fits(statics, text)) << text.toStdString();
     }
 
@@ -330,8 +329,8 @@ TEST_F(MainWindowAccessTest, StatusPanelsAndDrawingModesAreReadableAtTheFirstSiz
     // The drawing-mode list shows each fixed mode whole.
     QStyleOptionComboBox option;
     option.initFrom(modes);
-    const QRect field =
-        modes->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, modes);
+    const QRect field = modes->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                       QStyle::SC_ComboBoxEditField, modes);
     for (int i = 0; i < 3; ++i)
         EXPECT_LE(modes->fontMetrics().horizontalAdvance(modes->itemText(i)), field.width())
             << modes->itemText(i).toStdString();

@@ -5,17 +5,17 @@
 
 #include "editing/mapeditcontroller.h"
 #include "editor/gcmapeditform.h"
-#include "ui/gridcontrol.h"
-#include "ui/radiogroup.h"
 #include "editor/tilepicturecache.h"
-#include "tests/support/staticsfiles.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/editorsandbox.h"
 #include "tests/support/mapvariants.h"
 #include "tests/support/scripteddialogs.h"
+#include "tests/support/staticsfiles.h"
+#include "ui/gridcontrol.h"
+#include "ui/radiogroup.h"
 
-#include <QCoreApplication>
 #include <QAction>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -171,8 +171,9 @@ TEST_F(MapGridPaint, RepaintOfPartOfTheViewTouchesNothingElse)
         int wrong = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                wrong += image.pixel(x, y) != (part.contains(QPoint(x, y)) ? full.pixel(x, y)
-                                                                         : QColor(Qt::magenta).rgb());
+                wrong +=
+                    image.pixel(x, y) !=
+                    (part.contains(QPoint(x, y)) ? full.pixel(x, y) : QColor(Qt::magenta).rgb());
         EXPECT_EQ(wrong, 0);
     }
 }

@@ -54,14 +54,15 @@ struct ClassicArt {
     }
     TileArt expected(Bytes index) const
     {
-        return TileArt(std::move(index), art, readFile(dir / "texidx.mul"), readFile(dir / "texmaps.mul"));
+        return TileArt(std::move(index), art, readFile(dir / "texidx.mul"),
+                       readFile(dir / "texmaps.mul"));
     }
 };
 
 // A game folder with the art container and the textures of `classic`; with
 // the classic pair too when `bothForms` (then of other art, to see which is read).
-fs::path clientFolder(const TempDir& dir, const ClassicArt& classic, std::span<const std::uint8_t> container,
-                      bool bothForms = false)
+fs::path clientFolder(const TempDir& dir, const ClassicArt& classic,
+                      std::span<const std::uint8_t> container, bool bothForms = false)
 {
     dir.write("game/ArtLegacyMUL.uop", container);
     for (const char* name : {kTexIdxFile, kTexMapsFile})
@@ -99,7 +100,8 @@ std::vector<ClientEntry> entriesOf(const ClassicArt& classic, int skip = -1)
         const std::uint32_t offset = readLe32(classic.artIdx.data() + id * 12);
         if (offset == 0xFFFFFFFFU || static_cast<int>(id) == skip)
             continue;
-        entries.push_back({artEntryName(static_cast<int>(id)), std::span(classic.art).subspan(offset, kSampleLandArtLength)});
+        entries.push_back({artEntryName(static_cast<int>(id)),
+                           std::span(classic.art).subspan(offset, kSampleLandArtLength)});
     }
     return entries;
 }
@@ -134,7 +136,8 @@ TEST(ArtContainer, LandArtReadsAsFromTheClassicPairInEveryLayout)
 {
     const ClassicArt classic;
     const TileArt want = classic.expected(classic.landIdx);
-    expectSameLandArt(TileArt::load(classic.dir.path()), classic.expected(classic.artIdx), "classic");
+    expectSameLandArt(TileArt::load(classic.dir.path()), classic.expected(classic.artIdx),
+                      "classic");
 
     ClientContainerLayout clients;
     clients.headerLengths = {135, 136, 137};
@@ -158,15 +161,18 @@ TEST(ArtContainer, LandArtReadsAsFromTheClassicPairInEveryLayout)
         const Bytes& index;
     } cases[] = {
         {"clients' layout with items",
-         sampleworld::buildClientArtContainer(classic.artIdx, classic.art, 500), false, classic.landIdx},
-        {"table right after the header", sampleworld::buildClientContainer(entriesOf(classic), afterHeader),
-         false, classic.landIdx},
-        {"long data headers", sampleworld::buildClientContainer(entriesOf(classic), longHeaders), false,
+         sampleworld::buildClientArtContainer(classic.artIdx, classic.art, 500), false,
          classic.landIdx},
+        {"table right after the header",
+         sampleworld::buildClientContainer(entriesOf(classic), afterHeader), false,
+         classic.landIdx},
+        {"long data headers", sampleworld::buildClientContainer(entriesOf(classic), longHeaders),
+         false, classic.landIdx},
         {"both forms: the container wins",
          sampleworld::buildClientContainer(entriesOf(classic), clients), true, classic.landIdx},
         {"a land index without an entry",
-         sampleworld::buildClientContainer(entriesOf(classic, missing), clients), false, withoutOne},
+         sampleworld::buildClientContainer(entriesOf(classic, missing), clients), false,
+         withoutOne},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -190,7 +196,8 @@ TEST(ArtContainer, LandArtReadsAsFromTheClassicPairInEveryLayout)
 TEST(ArtContainer, LandEntriesThatLieTogetherAreReadInOneStretch)
 {
     const ClassicArt classic;
-    const ByteBuffer container = sampleworld::buildClientArtContainer(classic.artIdx, classic.art, 2000);
+    const ByteBuffer container =
+        sampleworld::buildClientArtContainer(classic.artIdx, classic.art, 2000);
     const LandArtImages images = readLandArt(container, "c");
     // Land entries, their data headers and the first table between them: far
     // less than the container, whose items are never read.
@@ -226,14 +233,17 @@ TEST(ArtContainer, RefusesADamagedContainerAndSaysWhy)
         std::string fault; // empty: the container loads
     };
     const Case cases[] = {
-        {"signature", [](ByteBuffer& b) { b[0] = 'N'; }, "is damaged: it does not start with \"MYP\"."},
+        {"signature", [](ByteBuffer& b) { b[0] = 'N'; },
+         "is damaged: it does not start with \"MYP\"."},
         {"table beyond the end", [](ByteBuffer& b) { putLe64(b.data() + 12, b.size() + 1); },
          "is damaged: an entry table lies outside the file."},
-        {"tables in a circle", [&](ByteBuffer& b) { putLe64(b.data() + firstTable + 4, firstTable); },
+        {"tables in a circle",
+         [&](ByteBuffer& b) { putLe64(b.data() + firstTable + 4, firstTable); },
          "is damaged: its entry tables run in a circle."},
         {"cut short", [](ByteBuffer& b) { b.resize(b.size() - 1); },
          "is damaged: an entry's data lies outside the file."},
-        {"land data beyond the end", [&](ByteBuffer& b) { putLe32(b.data() + slot(1) + 12, 0xFFFFFF00U); },
+        {"land data beyond the end",
+         [&](ByteBuffer& b) { putLe32(b.data() + slot(1) + 12, 0xFFFFFF00U); },
          "is damaged: an entry's data lies outside the file."},
         {"two entries of one land name",
          [&](ByteBuffer& b) { std::memcpy(b.data() + slot(3) + 20, b.data() + slot(2) + 20, 8); },
@@ -248,11 +258,13 @@ TEST(ArtContainer, RefusesADamagedContainerAndSaysWhy)
     for (const Case& c : cases) {
         ByteBuffer bytes = good;
         c.damage(bytes);
-        const std::string inMemory = c.fault.empty() ? "(no error)" : "The art container \"c\" " + c.fault;
+        const std::string inMemory =
+            c.fault.empty() ? "(no error)" : "The art container \"c\" " + c.fault;
         EXPECT_EQ(errorOf([&] { readLandArt(bytes, "c"); }), inMemory) << c.what;
         const fs::path file = dir.write("game/artLegacyMUL.uop", Bytes(bytes.begin(), bytes.end()));
         const std::string fromFile =
-            c.fault.empty() ? "(no error)" : "The art container \"" + displayPath(file) + "\" " + c.fault;
+            c.fault.empty() ? "(no error)"
+                            : "The art container \"" + displayPath(file) + "\" " + c.fault;
         EXPECT_EQ(errorOf([&] { readLandArtContainer(file); }), fromFile) << c.what;
     }
     // A missing file is named as every missing game file is.

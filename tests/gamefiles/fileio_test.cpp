@@ -74,7 +74,6 @@ TEST(ReadWholeFile, MissingFileNamesThePathAndTheReason)
         readWholeFile(path);
         ADD_FAILURE() << "read a missing file";
     } catch (const GlebeError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot open file \"" + path.string() + "\". " + reason);
+        EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + path.string() + "\". " + reason);
     }
 }

@@ -12,9 +12,16 @@ TEST(PlainFileName, OnlyNamesInsideTheirFolderPass)
         bool plain;
     };
     const Case cases[] = {
-        {"ridge", true},      {"cave rock.v2", true}, {"..x", true},  {"", false},
-        {".", false},         {"..", false},          {"a/b", false}, {"..\\tilelist.xml", false},
-        {"../tilelist.xml", false}, {"/etc/passwd", false},
+        {"ridge", true},
+        {"cave rock.v2", true},
+        {"..x", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"a/b", false},
+        {"..\\tilelist.xml", false},
+        {"../tilelist.xml", false},
+        {"/etc/passwd", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(isPlainFileName(c.name), c.plain) << c.name;

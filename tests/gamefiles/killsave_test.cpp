@@ -20,7 +20,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 #ifndef _WIN32
 using Clock = std::chrono::steady_clock;
@@ -37,8 +38,8 @@ public:
                                   ? fs::path("/dev/shm")
                                   : fs::temp_directory_path();
         std::random_device random;
-        path_ = base / ("glebe-killsave-" + std::to_string(::getpid()) + "-" +
-                        std::to_string(random()));
+        path_ = base /
+                ("glebe-killsave-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
         fs::create_directories(path_);
     }
     ~ScratchFolder()
@@ -57,10 +58,9 @@ private:
 
 const MapVariant& largestVariant()
 {
-    return *std::max_element(kMapVariants.begin(), kMapVariants.end(),
-                             [](const MapVariant& a, const MapVariant& b) {
-                                 return a.fileSize < b.fileSize;
-                             });
+    return *std::max_element(
+        kMapVariants.begin(), kMapVariants.end(),
+        [](const MapVariant& a, const MapVariant& b) { return a.fileSize < b.fileSize; });
 }
 
 // A full map whose every byte depends on its position and on `seed`, so two
@@ -106,8 +106,10 @@ Content contentOf(const fs::path& file, std::span<const std::uint8_t> old,
     std::size_t at = 0;
     for (std::size_t n; (n = std::fread(chunk.data(), 1, chunk.size(), f)) > 0; at += n) {
         const std::span<const std::uint8_t> got(chunk.data(), n);
-        isOld = isOld && at + n <= old.size() && std::equal(got.begin(), got.end(), old.begin() + at);
-        isNew = isNew && at + n <= next.size() && std::equal(got.begin(), got.end(), next.begin() + at);
+        isOld =
+            isOld && at + n <= old.size() && std::equal(got.begin(), got.end(), old.begin() + at);
+        isNew =
+            isNew && at + n <= next.size() && std::equal(got.begin(), got.end(), next.begin() + at);
         if (!isOld && !isNew)
             break;
     }

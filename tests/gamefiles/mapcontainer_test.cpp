@@ -72,10 +72,16 @@ TEST(ContainerNameHash, GivesLookup3sPublishedResults)
 TEST(MapContainerName, GivesTheMapNumber)
 {
     const std::pair<std::string, std::optional<int>> cases[] = {
-        {"map0LegacyMUL.uop", 0}, {"MAP5legacymul.UOP", 5}, {"map2LegacyMUL.uop", 2},
-        {"map6LegacyMUL.uop", std::nullopt}, {"map0.mul", std::nullopt},
-        {"mapxLegacyMUL.uop", std::nullopt}, {"map0LegacyMUL.uop.bak", std::nullopt},
-        {"map1xLegacyMUL.uop", 1}, {"MAP3XLEGACYMUL.UOP", 3}, {"map1x.mul", std::nullopt},
+        {"map0LegacyMUL.uop", 0},
+        {"MAP5legacymul.UOP", 5},
+        {"map2LegacyMUL.uop", 2},
+        {"map6LegacyMUL.uop", std::nullopt},
+        {"map0.mul", std::nullopt},
+        {"mapxLegacyMUL.uop", std::nullopt},
+        {"map0LegacyMUL.uop.bak", std::nullopt},
+        {"map1xLegacyMUL.uop", 1},
+        {"MAP3XLEGACYMUL.UOP", 3},
+        {"map1x.mul", std::nullopt},
         {"map1xxLegacyMUL.uop", std::nullopt},
     };
     for (const auto& [name, number] : cases)
@@ -168,24 +174,31 @@ TEST(MapContainer, RefusesADamagedContainerAndSaysWhy)
     };
     const std::string damaged = "The map container \"c\" is damaged: ";
     const Case cases[] = {
-        {"signature", [](ByteBuffer& b) { b[1] = 'X'; }, damaged + "it does not start with \"MYP\"."},
+        {"signature", [](ByteBuffer& b) { b[1] = 'X'; },
+         damaged + "it does not start with \"MYP\"."},
         {"header cut", [](ByteBuffer& b) { b.resize(20); }, damaged + "its header is cut short."},
         {"table beyond the end", [&](ByteBuffer& b) { putLe64(b.data() + 12, size - 4); },
          damaged + "an entry table lies outside the file."},
         {"table inside the header", [](ByteBuffer& b) { putLe64(b.data() + 12, 8); },
          damaged + "an entry table lies outside the file."},
-        {"table count too large", [](ByteBuffer& b) { putLe32(b.data() + kFirstTable, 0x7fffffff); },
+        {"table count too large",
+         [](ByteBuffer& b) { putLe32(b.data() + kFirstTable, 0x7fffffff); },
          damaged + "an entry table is cut short."},
-        {"tables in a circle", [](ByteBuffer& b) { putLe64(b.data() + kFirstTable + 4, kFirstTable); },
+        {"tables in a circle",
+         [](ByteBuffer& b) { putLe64(b.data() + kFirstTable + 4, kFirstTable); },
          damaged + "its entry tables run in a circle."},
-        {"data beyond the end", [](ByteBuffer& b) { putLe32(b.data() + kFirstEntry + 12, 0xffffffff); },
+        {"data beyond the end",
+         [](ByteBuffer& b) { putLe32(b.data() + kFirstEntry + 12, 0xffffffff); },
          damaged + "an entry's data lies outside the file."},
         {"header beyond the end", [&](ByteBuffer& b) { putLe64(b.data() + kFirstEntry, size + 1); },
          damaged + "an entry's data lies outside the file."},
-        {"data header too long", [](ByteBuffer& b) { putLe32(b.data() + kFirstEntry + 8, 0xfffffff0); },
+        {"data header too long",
+         [](ByteBuffer& b) { putLe32(b.data() + kFirstEntry + 8, 0xfffffff0); },
          damaged + "an entry's data lies outside the file."},
         {"two entries of one name",
-         [](ByteBuffer& b) { std::memcpy(b.data() + kFirstEntry + 34 + 20, b.data() + kFirstEntry + 20, 8); },
+         [](ByteBuffer& b) {
+             std::memcpy(b.data() + kFirstEntry + 34 + 20, b.data() + kFirstEntry + 20, 8);
+         },
          damaged + "two entries have the same name."},
         {"sizes differ", [](ByteBuffer& b) { putLe32(b.data() + kFirstEntry + 16, 5); },
          damaged + "a map entry's two sizes differ."},
@@ -198,11 +211,13 @@ TEST(MapContainer, RefusesADamagedContainerAndSaysWhy)
          },
          damaged + "two entries share bytes."},
         {"a piece inside another one's data",
-         [](ByteBuffer& b) { putLe64(b.data() + kFirstEntry + 34, readLe64(b.data() + kFirstEntry) + 1000); },
+         [](ByteBuffer& b) {
+             putLe64(b.data() + kFirstEntry + 34, readLe64(b.data() + kFirstEntry) + 1000);
+         },
          damaged + "two entries share bytes."},
         // A write into such an entry would overwrite the header or a table.
-        {"an entry over the header",
-         [](ByteBuffer& b) { putLe64(b.data() + kFirstEntry, 4); }, damaged + "an entry lies over its tables."},
+        {"an entry over the header", [](ByteBuffer& b) { putLe64(b.data() + kFirstEntry, 4); },
+         damaged + "an entry lies over its tables."},
         {"an entry over its table",
          [](ByteBuffer& b) { putLe64(b.data() + kFirstEntry, kFirstTable); },
          damaged + "an entry lies over its tables."},
@@ -221,11 +236,13 @@ TEST(MapContainer, RefusesADamagedContainerAndSaysWhy)
     for (const Case& c : cases) {
         ByteBuffer bytes = good;
         c.damage(bytes);
-        EXPECT_EQ(errorOf([&] { mapPieces(readContainerLayout(bytes, "c"), 1, "c"); }), c.message) << c.what;
+        EXPECT_EQ(errorOf([&] { mapPieces(readContainerLayout(bytes, "c"), 1, "c"); }), c.message)
+            << c.what;
         // Read from the file, where only the header and tables are read.
         dir.write("c.uop", Bytes(bytes.begin(), bytes.end()));
         BinaryFile file = BinaryFile::openRead(dir / "c.uop");
-        EXPECT_EQ(errorOf([&] { mapPieces(readContainerLayout(file, "c"), 1, "c"); }), c.message) << c.what;
+        EXPECT_EQ(errorOf([&] { mapPieces(readContainerLayout(file, "c"), 1, "c"); }), c.message)
+            << c.what;
     }
 }
 
@@ -274,7 +291,8 @@ TEST(MapContainer, AFileThatNamesNoMapOrChangedItsSizeIsRefusedAndKept)
     const fs::path path = dir.write("map4LegacyMUL.uop", built);
     const Bytes shorter(map.begin(), map.end() - 1);
     EXPECT_EQ(errorOf([&] { writeMapIntoContainer(path, shorter); }),
-              "The map container \"" + path.string() + "\" holds a map of 6421156 bytes, not 6421155 as the map to be written.");
+              "The map container \"" + path.string() +
+                  "\" holds a map of 6421156 bytes, not 6421155 as the map to be written.");
     EXPECT_TRUE(readFile(path) == built);
 }
 
@@ -342,7 +360,8 @@ TEST(ClientContainer, MapsLaidOutAsClientsShipThemLoadAndSaveInPlace)
         EXPECT_LE(differing, 3u) << c.name;
         const MapImage again = MapImage::load(path);
         EXPECT_EQ(again.ReadCell(x, y), (MapCell{0x4321, -5})) << c.name;
-        EXPECT_TRUE(std::equal(again.bytes().end() - 196, again.bytes().end(), map.end() - 196)) << c.name;
+        EXPECT_TRUE(std::equal(again.bytes().end() - 196, again.bytes().end(), map.end() - 196))
+            << c.name;
     }
 }
 
@@ -355,9 +374,11 @@ TEST(ClientContainer, ADamagedClientContainerIsRefusedAndNothingIsWritten)
     built.resize(built.size() - 100);
     const fs::path path = dir.write("map4LegacyMUL.uop", built);
     EXPECT_EQ(errorOf([&] { MapImage::load(path); }),
-              "The map container \"" + path.string() + "\" is damaged: an entry's data lies outside the file.");
+              "The map container \"" + path.string() +
+                  "\" is damaged: an entry's data lies outside the file.");
     EXPECT_EQ(errorOf([&] { writeMapIntoContainer(path, map); }),
-              "The map container \"" + path.string() + "\" is damaged: an entry's data lies outside the file.");
+              "The map container \"" + path.string() +
+                  "\" is damaged: an entry's data lies outside the file.");
     EXPECT_TRUE(readFile(path) == built);
 }
 

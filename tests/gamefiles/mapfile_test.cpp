@@ -141,8 +141,8 @@ TEST(MapImage, RowReadMatchesCellReadsUpToTheEdge)
         std::vector<MapCell> row(c.room, MapCell{0xFFFF, 1});
         EXPECT_EQ(image.ReadRow(c.x, c.y, row), c.read) << c.x << ", " << c.y;
         for (std::size_t i = 0; i < c.room; ++i) {
-            const MapCell expected = i < c.read ? *image.ReadCell(c.x + static_cast<int>(i), c.y)
-                                                : MapCell{0xFFFF, 1};
+            const MapCell expected =
+                i < c.read ? *image.ReadCell(c.x + static_cast<int>(i), c.y) : MapCell{0xFFFF, 1};
             EXPECT_EQ(row[i], expected) << c.x << ", " << c.y << " cell " << i;
         }
     }

@@ -26,7 +26,8 @@ void expectReadsGiveTheBytes(MapSource& source, const Bytes& map)
         const std::size_t length = std::min<std::size_t>(gen() % 40000, map.size() - at);
         Bytes got(length);
         source.read(at, got);
-        ASSERT_TRUE(std::equal(got.begin(), got.end(), map.begin() + static_cast<std::ptrdiff_t>(at)))
+        ASSERT_TRUE(
+            std::equal(got.begin(), got.end(), map.begin() + static_cast<std::ptrdiff_t>(at)))
             << "at " << at << ", " << length << " bytes";
     }
     Bytes whole(map.size());

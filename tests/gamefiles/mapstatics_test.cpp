@@ -18,8 +18,8 @@ namespace
 MapStatics readStatics(const Bytes& index, const Bytes& data, int columns, int height,
                        std::optional<std::string>& problem, TempDir& dir)
 {
-    return MapStatics::read(dir.write("staidx2.mul", index), dir.write("statics2.mul", data), columns,
-                            height, problem);
+    return MapStatics::read(dir.write("staidx2.mul", index), dir.write("statics2.mul", data),
+                            columns, height, problem);
 }
 
 } // namespace
@@ -42,11 +42,11 @@ TEST(MapStatics, TheTopMostStaticIsTheHighestAndTheLaterOnATie)
         int x, y, count;
         std::uint16_t topId;
     } cases[] = {
-        {1, 2, 3, 0x101},      // highest of three
-        {23, 15, 2, 0x201},    // a tie: the later record
-        {16, 8, 1, 0x202},     // another cell of the same block
-        {11, 3, 1, 0x300},     // lowest altitude still counts
-        {0, 0, 0, 0}, {2, 2, 0, 0}, {-1, 0, 0, 0}, {24, 0, 0, 0}, {0, 16, 0, 0},
+        {1, 2, 3, 0x101},   // highest of three
+        {23, 15, 2, 0x201}, // a tie: the later record
+        {16, 8, 1, 0x202},  // another cell of the same block
+        {11, 3, 1, 0x300},  // lowest altitude still counts
+        {0, 0, 0, 0},       {2, 2, 0, 0}, {-1, 0, 0, 0}, {24, 0, 0, 0}, {0, 16, 0, 0},
     };
     for (const auto& c : cases) {
         const CellStatics cell = read.cell(c.x, c.y);
@@ -83,8 +83,10 @@ TEST(MapStatics, MissingFilesAreNoneAndDamagedOnesKeepTheirWholeBlocksAndSayWhy)
 
     const BlockStatics statics = {{{0, 0}, {{0x100, 0, 0, 1, 0}}}, {{1, 1}, {{0x200, 0, 0, 1, 0}}}};
     const auto [index, data] = staticsFiles(2, 2, statics);
-    const std::string damaged = "The statics file \"" + (dir / "staidx2.mul").string() + "\" is damaged: ";
-    const std::string damagedData = "The statics file \"" + (dir / "statics2.mul").string() + "\" is damaged: ";
+    const std::string damaged =
+        "The statics file \"" + (dir / "staidx2.mul").string() + "\" is damaged: ";
+    const std::string damagedData =
+        "The statics file \"" + (dir / "statics2.mul").string() + "\" is damaged: ";
     struct Case {
         const char* what;
         Bytes index, data;
@@ -97,9 +99,12 @@ TEST(MapStatics, MissingFilesAreNoneAndDamagedOnesKeepTheirWholeBlocksAndSayWhy)
     Bytes notWhole = index;
     put32(notWhole, 3 * 12 + 4, 8);
     const Case cases[] = {
-        {"index cut", shortIndex, data, damaged + "it holds the records of 3 blocks, the map has 4.", true, false},
-        {"block beyond the data", beyond, data, damagedData + "a block of the index lies beyond its end.", true, false},
-        {"length not whole", notWhole, data, damaged + "a block's length is not a whole number of statics.", true, false},
+        {"index cut", shortIndex, data,
+         damaged + "it holds the records of 3 blocks, the map has 4.", true, false},
+        {"block beyond the data", beyond, data,
+         damagedData + "a block of the index lies beyond its end.", true, false},
+        {"length not whole", notWhole, data,
+         damaged + "a block's length is not a whole number of statics.", true, false},
     };
     for (const Case& c : cases) {
         std::optional<std::string> found;

@@ -145,7 +145,8 @@ TEST(RadarColors, ItemColoursComeFromTheFileAsFarAsItReachesAndAreNeutralBeyond)
             EXPECT_EQ(colors->itemColor(c.firstNeutral - 1), word(c.firstNeutral - 1));
         }
         EXPECT_EQ(colors->itemColor(c.firstNeutral), kNeutralItemColor);
-        EXPECT_EQ(colors->itemColor(0xFFFF), c.firstNeutral > 0xFFFF ? word(0xFFFF) : kNeutralItemColor);
+        EXPECT_EQ(colors->itemColor(0xFFFF),
+                  c.firstNeutral > 0xFFFF ? word(0xFFFF) : kNeutralItemColor);
         EXPECT_EQ(colors->itemColor(RadarColors::kItemIds), kNeutralItemColor);
         // Nothing of the longer file is left behind, not even for a land id.
         if (base + c.firstNeutral < RadarColors::kSize) {

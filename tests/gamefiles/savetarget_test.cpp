@@ -1,6 +1,6 @@
 #include "gamefiles/fileio.h"
-#include "gamefiles/stagedfile.h"
 #include "gamefiles/glebeerror.h"
+#include "gamefiles/stagedfile.h"
 #include "tests/support/childprocess.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/tempdir.h"
@@ -24,7 +24,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 #ifndef _WIN32
 TEST(SaveTarget, KeepsAccessRightsAndWritesThroughALink)
@@ -75,7 +76,6 @@ std::string saveInChild(const fs::path& target, const Bytes& bytes, bool asOrdin
     });
 }
 
-
 TEST(SaveTarget, RefusedOrCutShortSavesKeepTheFileAndLeaveNoTemporaryFile)
 {
     enum class Outcome { Saved, Kept };
@@ -91,13 +91,12 @@ TEST(SaveTarget, RefusedOrCutShortSavesKeepTheFileAndLeaveNoTemporaryFile)
         InPlaceFallback fallback = InPlaceFallback::Allow;
     };
     const fs::perms rw = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                         fs::perms::group_write | fs::perms::others_read |
-                         fs::perms::others_write;
+                         fs::perms::group_write | fs::perms::others_read | fs::perms::others_write;
     const fs::perms readOnly =
         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
     const fs::perms openFolder = fs::perms::all;
-    const fs::perms closedFolder = readOnly | fs::perms::owner_exec | fs::perms::group_exec |
-                                   fs::perms::others_exec;
+    const fs::perms closedFolder =
+        readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
     const Case cases[] = {
         {"read-only target", openFolder, readOnly, 300, 600, true, RLIM_INFINITY,
          "Cannot create file \"%\". Permission denied", Outcome::Kept},
@@ -109,9 +108,9 @@ TEST(SaveTarget, RefusedOrCutShortSavesKeepTheFileAndLeaveNoTemporaryFile)
          RLIM_INFINITY, "", Outcome::Saved},
         {"in place and cut short", closedFolder, rw, 300, 600, true, 400,
          "Unable to write to %. File too large", Outcome::Kept},
-        {"writable target in a read-only folder, no in-place write allowed", closedFolder, rw,
-         300, 600, true, RLIM_INFINITY, "Cannot create file \"%\". Permission denied",
-         Outcome::Kept, InPlaceFallback::Refuse},
+        {"writable target in a read-only folder, no in-place write allowed", closedFolder, rw, 300,
+         600, true, RLIM_INFINITY, "Cannot create file \"%\". Permission denied", Outcome::Kept,
+         InPlaceFallback::Refuse},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,7 +140,8 @@ TEST(SaveTarget, KeepsOwnerAndGroup)
     const fs::path file = dir.writeText("map0.mul", "old");
     ASSERT_EQ(chown(file.c_str(), kNobody, kNobody), 0);
     writeFileAtomically(file, Bytes{4, 5, 6});
-    struct stat st {};
+    struct stat st {
+    };
     ASSERT_EQ(stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, kNobody);
     EXPECT_EQ(st.st_gid, kNobody);

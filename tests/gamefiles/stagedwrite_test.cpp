@@ -15,10 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
-#include <memory>
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -80,7 +80,8 @@ TEST(StagedWrite, TargetsThatAreNotRegularFilesAreRefusedAndLeftAsTheyAre)
         {"bytes", [&](const fs::path& p) { writeFileAtomically(p, bytes); }},
         {"bytes, in place allowed",
          [&](const fs::path& p) { writeFileAtomically(p, bytes, InPlaceFallback::Allow); }},
-        {"streamed", [&](const fs::path& p) {
+        {"streamed",
+         [&](const fs::path& p) {
              writeFileAtomically(p, [&](const ChunkSink& sink) { sink(bytes); });
          }},
         {"map save", [&](const fs::path& p) { map.save(p, InPlaceFallback::Allow); }},
@@ -173,8 +174,8 @@ TEST(StagedWrite, FilesPutInPlaceTogetherAreAllNewOrAllOld)
     for (int failing = 0; failing <= 3; ++failing) {
         SCOPED_TRACE("rename " + std::to_string(failing) + " fails");
         TempDir dir;
-        const fs::path targets[3] = {dir.writeText("set/a", "old a"), dir.writeText("set/b", "old b"),
-                                     dir / "set" / "c"};
+        const fs::path targets[3] = {dir.writeText("set/a", "old a"),
+                                     dir.writeText("set/b", "old b"), dir / "set" / "c"};
         std::string error;
         {
             StagedFile files[3];
@@ -201,8 +202,8 @@ TEST(StagedWrite, FilesPutInPlaceTogetherAreAllNewOrAllOld)
             EXPECT_EQ(dir.readText("set/b"), "old b");
         }
         // Neither temporary files nor second names of the old contents stay.
-        const std::vector<std::string> left =
-            failing == 0 ? std::vector<std::string>{"a", "b", "c"} : std::vector<std::string>{"a", "b"};
+        const std::vector<std::string> left = failing == 0 ? std::vector<std::string>{"a", "b", "c"}
+                                                           : std::vector<std::string>{"a", "b"};
         EXPECT_EQ(entriesOf(dir / "set"), left);
     }
 }
@@ -278,8 +279,10 @@ TEST(FileLock, AWaitingHolderLocksTheFileThatReplacedTheOneItWaitedFor)
     });
     const FileLock second(file, std::chrono::seconds(5));
     writer.join();
-    struct stat locked {};
-    struct stat named {};
+    struct stat locked {
+    };
+    struct stat named {
+    };
     ASSERT_EQ(fstat(second.descriptor(), &locked), 0);
     ASSERT_EQ(stat(file.c_str(), &named), 0);
     EXPECT_EQ(locked.st_ino, named.st_ino);

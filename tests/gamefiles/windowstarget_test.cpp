@@ -42,12 +42,20 @@ std::string errorOf(const std::function<void()>& write)
 const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>>& writers()
 {
     static const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> all = {
-        {"bytes", [](const fs::path& p) { writeFileAtomically(p, Bytes{7, 8}); }},
+        {"bytes",
+         [](const fs::path& p) {
+             writeFileAtomically(p, Bytes{7, 8});
+         }},
         {"bytes, in place allowed",
-         [](const fs::path& p) { writeFileAtomically(p, Bytes{7, 8}, InPlaceFallback::Allow); }},
+         [](const fs::path& p) {
+             writeFileAtomically(p, Bytes{7, 8}, InPlaceFallback::Allow);
+         }},
         {"streamed",
-         [](const fs::path& p) { writeFileAtomically(p, [](const ChunkSink& sink) { sink(Bytes{7, 8}); }); }},
-        {"staged file", [](const fs::path& p) {
+         [](const fs::path& p) {
+             writeFileAtomically(p, [](const ChunkSink& sink) { sink(Bytes{7, 8}); });
+         }},
+        {"staged file",
+         [](const fs::path& p) {
              StagedFile staged;
              staged.create(p);
              staged.write(Bytes{7, 8});
@@ -108,8 +116,9 @@ TEST(WindowsTarget, NamesOutsideTheCodePageAndLongPathsAreWrittenReadAndFound)
 {
     TempDir dir;
     // Cyrillic, Greek, Japanese and a character beyond the 16-bit plane.
-    const std::string name = "\xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0-\xCE\xBA\xCF\x8C\xCF\x83\xCE\xBC\xCE\xBF\xCF\x82-"
-                             "\xE5\x9C\xB0\xE5\x9B\xB3-\xF0\x9F\x97\xBA.txt";
+    const std::string name =
+        "\xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0-\xCE\xBA\xCF\x8C\xCF\x83\xCE\xBC\xCE\xBF\xCF\x82-"
+        "\xE5\x9C\xB0\xE5\x9B\xB3-\xF0\x9F\x97\xBA.txt";
     fs::path deep = dir.path();
     while (deep.native().size() < 300)
         deep /= pathFromUtf8("\xC3\xA9tage-" + std::to_string(deep.native().size()));
@@ -125,7 +134,9 @@ TEST(WindowsTarget, NamesOutsideTheCodePageAndLongPathsAreWrittenReadAndFound)
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "one\r\ntwo\r\n");
         EXPECT_EQ(findNoCase(folder, name), file);
         EXPECT_EQ(utf8Name(file.filename()), name);
-        { const FileLock lock(file); }
+        {
+            const FileLock lock(file);
+        }
     }
 }
 

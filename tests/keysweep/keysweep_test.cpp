@@ -1,6 +1,6 @@
-#include "ui/settings.h"
 #include "keysweep/keysweep.h"
 #include "tests/support/tempdir.h"
+#include "ui/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,8 @@
 #include <sys/wait.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr const char* kHeader = "**********************************\n"
                                 "Orvane Glebecraft Registry Cleaner\n"
@@ -86,9 +87,9 @@ TEST(KeysweepProgram, HelpAndVersionPrintAndAnyOtherArgumentIsRefusedAndTheStore
     TempDir dir;
     const std::string store = dir.writeText("store.ini", "[General]\nUOPath=/game\n").string();
     const auto run = [&](const std::string& args) {
-        const std::string command = "ORVANE_GLEBECRAFT_SETTINGS='" + store + "' '" KEYSWEEP_PROGRAM "' " +
-                                    args + " >'" + (dir / "out").string() + "' 2>'" +
-                                    (dir / "err").string() + "'";
+        const std::string command = "ORVANE_GLEBECRAFT_SETTINGS='" + store +
+                                    "' '" KEYSWEEP_PROGRAM "' " + args + " >'" +
+                                    (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
@@ -102,7 +103,8 @@ TEST(KeysweepProgram, HelpAndVersionPrintAndAnyOtherArgumentIsRefusedAndTheStore
         {"-h", 0, "Usage: keysweep", ""},
         {"--bogus --help", 0, "Usage: keysweep", ""},
         {"--version", 0, "keysweep " GLEBE_VERSION "\n", ""},
-        {"--bogus", 2, "", "keysweep: Unknown argument \"--bogus\"; nothing was removed.\nUsage: keysweep"},
+        {"--bogus", 2, "",
+         "keysweep: Unknown argument \"--bogus\"; nothing was removed.\nUsage: keysweep"},
         {"now", 2, "", "Unknown argument \"now\""},
         {"--version now", 2, "", "Unknown argument \"now\""},
     };
@@ -111,7 +113,9 @@ TEST(KeysweepProgram, HelpAndVersionPrintAndAnyOtherArgumentIsRefusedAndTheStore
         const std::string out = dir.readText("out");
         const std::string err = dir.readText("err");
         EXPECT_TRUE(c.out.empty() ? out.empty() : out.starts_with(c.out)) << c.args << "\n" << out;
-        EXPECT_TRUE(c.err.empty() ? err.empty() : err.find(c.err) != std::string::npos) << c.args << "\n" << err;
+        EXPECT_TRUE(c.err.empty() ? err.empty() : err.find(c.err) != std::string::npos)
+            << c.args << "\n"
+            << err;
         EXPECT_EQ(dir.readText("store.ini"), "[General]\nUOPath=/game\n") << c.args;
     }
     // Without arguments the same store goes.

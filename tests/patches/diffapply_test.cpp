@@ -63,14 +63,47 @@ struct StaticsRow {
 // Original index records: kNo offset and length 35 where there are no
 // statics, so that a record taken over unread shows; Extra differs per row.
 const std::vector<StaticsRow> kStaticsRows = {
-    {"replaced", 0, true, recordsOf(2, 10), Entry::Replaced, recordsOf(3, 20), 0, 21, recordsOf(3, 20)},
+    {"replaced", 0, true, recordsOf(2, 10), Entry::Replaced, recordsOf(3, 20), 0, 21,
+     recordsOf(3, 20)},
     {"emptied", 5, true, recordsOf(1, 30), Entry::Emptied, {}, kNo, 0, {}},
-    {"new where there were none", 7, false, {}, Entry::Replaced, recordsOf(1, 40), 21, 7, recordsOf(1, 40)},
+    {"new where there were none",
+     7,
+     false,
+     {},
+     Entry::Replaced,
+     recordsOf(1, 40),
+     21,
+     7,
+     recordsOf(1, 40)},
     {"emptied where there were none", 8, false, {}, Entry::Emptied, {}, kNo, 0, {}},
-    {"unchanged, moved", 600, true, recordsOf(3, 50), Entry::Unchanged, {}, 28, 21, recordsOf(3, 50)},
+    {"unchanged, moved",
+     600,
+     true,
+     recordsOf(3, 50),
+     Entry::Unchanged,
+     {},
+     28,
+     21,
+     recordsOf(3, 50)},
     {"unchanged without statics", 601, false, {}, Entry::Unchanged, {}, kNo, 35, {}},
-    {"last block unchanged", 393215, true, recordsOf(1, 60), Entry::Unchanged, {}, 49, 7, recordsOf(1, 60)},
-    {"past the patch's blocks", 393216, true, recordsOf(1, 70), Entry::None, {}, 56, 7, recordsOf(1, 70)},
+    {"last block unchanged",
+     393215,
+     true,
+     recordsOf(1, 60),
+     Entry::Unchanged,
+     {},
+     49,
+     7,
+     recordsOf(1, 60)},
+    {"past the patch's blocks",
+     393216,
+     true,
+     recordsOf(1, 70),
+     Entry::None,
+     {},
+     56,
+     7,
+     recordsOf(1, 70)},
 };
 
 using Block = std::array<std::uint8_t, kMapBlockBytes>;
@@ -84,8 +117,8 @@ Block blockOf(std::uint8_t seed)
 }
 
 struct MapRow {
-    std::size_t n;   // block number, bx * 512 + by
-    Block original;  // zero where the original has nothing
+    std::size_t n;  // block number, bx * 512 + by
+    Block original; // zero where the original has nothing
     Block patched;
 };
 
@@ -131,7 +164,8 @@ struct OriginalSet {
         if (fullMap) {
             std::fill(map.begin(), map.end(), 0);
             for (const MapRow& row : kMapRows)
-                std::memcpy(map.data() + row.n * kMapBlockBytes, row.original.data(), kMapBlockBytes);
+                std::memcpy(map.data() + row.n * kMapBlockBytes, row.original.data(),
+                            kMapBlockBytes);
         }
     }
 
@@ -142,7 +176,8 @@ struct OriginalSet {
         // Only the blocks with content: the rest of the map reads as zeros.
         std::fstream out(files.map, std::ios::in | std::ios::out | std::ios::binary);
         if (map.size() < kMapBytes)
-            out.write(reinterpret_cast<const char*>(map.data()), static_cast<std::streamsize>(map.size()));
+            out.write(reinterpret_cast<const char*>(map.data()),
+                      static_cast<std::streamsize>(map.size()));
         else
             for (const MapRow& row : kMapRows) {
                 out.seekp(static_cast<std::streamoff>(row.n * kMapBlockBytes));
@@ -215,7 +250,8 @@ TEST_P(DiffApply, GivesTheModifiedSetByteForByte)
     // Applied into buffers that held another set, the set is the same.
     DiffSetBytes reused{Bytes(7, 1), Bytes(kStaticIndexBytes + 100, 2), Bytes(3, 3)};
     applyDiffPatch(patch, files, reused);
-    EXPECT_TRUE(reused.staIdx == out.staIdx && reused.statics == out.statics && reused.map == out.map);
+    EXPECT_TRUE(reused.staIdx == out.staIdx && reused.statics == out.statics &&
+                reused.map == out.map);
 
     if (!parts.statics) {
         EXPECT_TRUE(out.staIdx == o.index);

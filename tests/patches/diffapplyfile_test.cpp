@@ -24,7 +24,6 @@ DiffFileSet setIn(const fs::path& dir)
     return {dir / "staidx0.mul", dir / "statics0.mul", dir / "map0.mul"};
 }
 
-
 TEST(ApplyDiffPatchFile, ABlockedSecondOrThirdOutputLeavesTheOutputFolderAsItWas)
 {
     TempDir dir;
@@ -50,10 +49,11 @@ TEST(ApplyDiffPatchFile, ABlockedSecondOrThirdOutputLeavesTheOutputFolderAsItWas
         EXPECT_THROW(applyDiffPatchFile(patch, orig, setIn(made)), GlebeError);
         setStagedStepObserver({});
 
-        EXPECT_EQ(entriesOf(older), (std::vector<std::string>{"map0.mul", "staidx0.mul", "statics0.mul"}));
-        for (const auto& [out, in] : {std::pair{setIn(older).staIdx, orig.staIdx},
-                                      std::pair{setIn(older).statics, orig.statics},
-                                      std::pair{setIn(older).map, orig.map}})
+        EXPECT_EQ(entriesOf(older),
+                  (std::vector<std::string>{"map0.mul", "staidx0.mul", "statics0.mul"}));
+        for (const auto& [out, in] :
+             {std::pair{setIn(older).staIdx, orig.staIdx},
+              std::pair{setIn(older).statics, orig.statics}, std::pair{setIn(older).map, orig.map}})
             EXPECT_TRUE(readFile(out) == readFile(in)) << out;
         EXPECT_FALSE(fs::exists(dir / "made"));
     }

@@ -69,7 +69,8 @@ struct FileSet {
             putLe32(index.data() + n * 12, kNo);
         return index;
     }
-    void setIndex(int bx, int by, std::uint32_t offset, std::uint32_t length, std::uint32_t extra = 0)
+    void setIndex(int bx, int by, std::uint32_t offset, std::uint32_t length,
+                  std::uint32_t extra = 0)
     {
         std::uint8_t* p = index.data() + blockNumber(bx, by) * 12;
         putLe32(p, offset);
@@ -85,7 +86,8 @@ struct FileSet {
     }
     void setBlock(int bx, int by, const Block& b)
     {
-        mapBlocks[static_cast<std::uint64_t>(bx) * kMapColumnBytes + static_cast<std::uint64_t>(by) * 196] = b;
+        mapBlocks[static_cast<std::uint64_t>(bx) * kMapColumnBytes +
+                  static_cast<std::uint64_t>(by) * 196] = b;
     }
 
     void write(const TempDir& dir, const std::string& name) const
@@ -96,7 +98,8 @@ struct FileSet {
         std::fstream out(map, std::ios::in | std::ios::out | std::ios::binary);
         for (const auto& [at, b] : mapBlocks) {
             out.seekp(static_cast<std::streamoff>(at));
-            out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+            out.write(reinterpret_cast<const char*>(b.data()),
+                      static_cast<std::streamsize>(b.size()));
         }
     }
 };
@@ -148,7 +151,8 @@ Bytes referencePatch(const FileSet& orig, const FileSet& mod, DiffParts parts)
         Bytes table;
         for (std::size_t n = 0; n < kBlocks; ++n) {
             std::uint32_t pos = kNo, len = kNo;
-            const bool sameRec = std::memcmp(orig.index.data() + n * 12, mod.index.data() + n * 12, 8) == 0;
+            const bool sameRec =
+                std::memcmp(orig.index.data() + n * 12, mod.index.data() + n * 12, 8) == 0;
             if (le32(mod.index, n * 12) == kNo) {
                 len = 0;
             } else if (!sameRec && recordsAt(orig, n) != recordsAt(mod, n)) {
@@ -252,7 +256,8 @@ TEST_P(DiffEdgeCases, GivesThePatchOfTheBlockRules)
 }
 
 const EdgeCase kEdgeCases[] = {
-    {"IdenticalSets", {true, true},
+    {"IdenticalSets",
+     {true, true},
      [](FileSet& o, FileSet& m) {
          o.setStatics(3, 4, recordsOf(2, 1));
          o.setIndex(767, 511, 0, 0, 77);
@@ -269,7 +274,8 @@ const EdgeCase kEdgeCases[] = {
          EXPECT_EQ(mapEntry(patch, 0, 0), kNo);
          EXPECT_EQ(mapEntry(patch, 767, 511), kNo);
      }},
-    {"MapOnly", {false, true},
+    {"MapOnly",
+     {false, true},
      [](FileSet& o, FileSet& m) {
          m.setStatics(1, 1, recordsOf(1, 3)); // statics are left out
          m.setBlock(2, 3, blockOf(1));
@@ -286,7 +292,8 @@ const EdgeCase kEdgeCases[] = {
          EXPECT_EQ(mapEntry(patch, 700, 0), 1024u + 196);
          EXPECT_EQ(mapEntry(patch, 5, 5), kNo);
      }},
-    {"NoStaticsInModifiedIndexEvenWhereTheOriginalHasNone", {true, false},
+    {"NoStaticsInModifiedIndexEvenWhereTheOriginalHasNone",
+     {true, false},
      [](FileSet& o, FileSet& m) {
          o.setStatics(4, 4, recordsOf(2, 5));
          m.setIndex(4, 4, kNo, 35); // emptied; the length is not looked at
@@ -298,7 +305,8 @@ const EdgeCase kEdgeCases[] = {
          EXPECT_EQ(le32(patch, kModMapCrcAt), 0u);
          EXPECT_EQ(patch.size(), 1024u + kStaticsTableBytes);
      }},
-    {"SameOffsetAndLengthCountAsUnchangedThoughTheDataDiffer", {true, false},
+    {"SameOffsetAndLengthCountAsUnchangedThoughTheDataDiffer",
+     {true, false},
      [](FileSet& o, FileSet& m) {
          o.setStatics(9, 9, recordsOf(3, 1));
          m.setStatics(9, 9, recordsOf(3, 100));
@@ -311,7 +319,8 @@ const EdgeCase kEdgeCases[] = {
          EXPECT_EQ(le32(patch, kOrigStaticsSizeAt), o.data.size());
          EXPECT_EQ(le32(patch, kModStaticsSizeAt), m.data.size());
      }},
-    {"EmptyBlockGetsThreeRecords", {true, true},
+    {"EmptyBlockGetsThreeRecords",
+     {true, true},
      [](FileSet& o, FileSet& m) {
          o.setStatics(0, 1, recordsOf(1, 50));
          m = o;
@@ -323,7 +332,8 @@ const EdgeCase kEdgeCases[] = {
          EXPECT_EQ(staticsEntry(patch, 0, 1), std::pair(kNo, kNo));
          EXPECT_EQ(le32(patch, kStaticsIndexPosAt), 1045u);
      }},
-    {"ValidOffsetWithLengthZeroReplacesRecords", {true, true},
+    {"ValidOffsetWithLengthZeroReplacesRecords",
+     {true, true},
      [](FileSet& o, FileSet& m) {
          o.setStatics(7, 7, recordsOf(2, 1));
          m = o;
@@ -335,7 +345,8 @@ const EdgeCase kEdgeCases[] = {
          EXPECT_EQ(staticsEntry(patch, 7, 7), std::pair(1024u, 0u));
          EXPECT_EQ(staticsEntry(patch, 7, 8), std::pair(1024u, 7u));
      }},
-    {"ChangeOnlyInTheLastBlockColumn", {false, true},
+    {"ChangeOnlyInTheLastBlockColumn",
+     {false, true},
      [](FileSet& o, FileSet& m) {
          o.setBlock(0, 0, blockOf(5));
          m.setBlock(0, 0, blockOf(5));
@@ -346,11 +357,12 @@ const EdgeCase kEdgeCases[] = {
          // The CRC value of the original map: the change lies outside it.
          EXPECT_EQ(le32(patch, kModMapCrcAt), xorWords(bytesOf(blockOf(5)), 196));
      }},
-    {"MapLargerThan768BlockColumns", {false, true},
+    {"MapLargerThan768BlockColumns",
+     {false, true},
      [](FileSet& o, FileSet& m) {
          o.mapSize = m.mapSize = 89915392; // 7168 x 4096
          m.setBlock(767, 511, blockOf(1));
-         m.setBlock(768, 0, blockOf(2)); // beyond the compared columns
+         m.setBlock(768, 0, blockOf(2));   // beyond the compared columns
          m.setBlock(895, 511, blockOf(3)); // the last block of the file
      },
      [](const Bytes& patch, const FileSet&, const FileSet&) {
@@ -444,7 +456,8 @@ TEST(DiffPatch, PhasesAndProgressFollowTheBlockColumns)
     DiffHooks hooks;
     hooks.startPhase = [&](std::string_view text) { steps.push_back({std::string(text), {}}); };
     hooks.events = [&] { ++events; };
-    generate(pathsIn(dir), {true, true}, [&](int v) { steps.back().progress.push_back(v); }, hooks);
+    generate(
+        pathsIn(dir), {true, true}, [&](int v) { steps.back().progress.push_back(v); }, hooks);
 
     ASSERT_EQ(steps.size(), 5u);
     EXPECT_TRUE(steps[0].progress.empty());
@@ -464,7 +477,7 @@ TEST(DiffPatch, PhasesAndProgressFollowTheBlockColumns)
     ASSERT_EQ(index.size(), 768u + 769u);
     EXPECT_EQ(index[767], 99);
     EXPECT_EQ(index[768], 0);
-    EXPECT_EQ(index[769], 0);   // 512 * 100 / 393216 after the first column
+    EXPECT_EQ(index[769], 0); // 512 * 100 / 393216 after the first column
     EXPECT_EQ(index[769 + 766], 99);
     EXPECT_EQ(index.back(), 100);
     EXPECT_EQ(steps[3].progress.size(), 768u);
@@ -511,14 +524,21 @@ TEST(DiffPatch, FailuresGiveTheirMessages)
         std::string expected; // "" : the open error of the original map
     };
     const Case cases[] = {
-        {"ShortModifiedMap", [](FileSet&, FileSet& m) { m.mapSize = kMapBytes - 1; },
-         {false, true}, "Read beyond end of file"},
-        {"ShortOriginalMap", [](FileSet& o, FileSet&) { o.mapSize = kMapBytes - 196; },
-         {true, true}, "Read beyond end of file"},
-        {"ShortIndex", [](FileSet& o, FileSet&) { o.index.resize(kStaticIndexBytes - 1); },
-         {true, false}, "Read beyond end of file"},
+        {"ShortModifiedMap",
+         [](FileSet&, FileSet& m) { m.mapSize = kMapBytes - 1; },
+         {false, true},
+         "Read beyond end of file"},
+        {"ShortOriginalMap",
+         [](FileSet& o, FileSet&) { o.mapSize = kMapBytes - 196; },
+         {true, true},
+         "Read beyond end of file"},
+        {"ShortIndex",
+         [](FileSet& o, FileSet&) { o.index.resize(kStaticIndexBytes - 1); },
+         {true, false},
+         "Read beyond end of file"},
         {"StaticsDataShorterThanTheIndexSays",
-         [](FileSet&, FileSet& m) { m.setIndex(0, 5, 0, 7); }, {true, false},
+         [](FileSet&, FileSet& m) { m.setIndex(0, 5, 0, 7); },
+         {true, false},
          "Read beyond end of file"},
         {"LengthNotAMultipleOf7",
          [](FileSet& o, FileSet& m) {
@@ -526,7 +546,8 @@ TEST(DiffPatch, FailuresGiveTheirMessages)
              m = o;
              m.setIndex(2, 2, 0, 13);
          },
-         {true, true}, "StaticPointer.Length is not a multiple of SizeOf(TStaticRec)"},
+         {true, true},
+         "StaticPointer.Length is not a multiple of SizeOf(TStaticRec)"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -550,10 +571,16 @@ TEST(DiffPatch, MissingFilesAndUnwritablePatch)
     set.write(dir, "mod");
     Paths p = pathsIn(dir);
     fs::remove(p.origMap);
-    EXPECT_EQ(errorOf([&] { generate(p, {false, true}); }).rfind("Cannot open file \"" + p.origMap.string() + "\". ", 0), 0u);
+    EXPECT_EQ(errorOf([&] {
+                  generate(p, {false, true});
+              }).rfind("Cannot open file \"" + p.origMap.string() + "\". ", 0),
+              0u);
     // The patch is made before anything is read: a missing input does not show.
     p.patch = dir / "no-such-folder" / "x.ogc";
-    EXPECT_EQ(errorOf([&] { generate(p, {false, true}); }).rfind("Cannot create file \"" + p.patch.string() + "\". ", 0), 0u);
+    EXPECT_EQ(errorOf([&] {
+                  generate(p, {false, true});
+              }).rfind("Cannot create file \"" + p.patch.string() + "\". ", 0),
+              0u);
 }
 
 // A patch file that is one of the inputs, and a patch of no part (which
@@ -574,22 +601,29 @@ TEST(DiffPatch, RefusedBeforeAnythingIsWritten)
         std::string expected;
     };
     const auto isInput = [](const fs::path& path) {
-        return "The output \"" + path.string() + "\" is an input of the command; choose another file.";
+        return "The output \"" + path.string() +
+               "\" is an input of the command; choose another file.";
     };
     const Case cases[] = {
         {"original index", p.origIdx, {true, true}, isInput(p.origIdx)},
         {"original statics", p.origData, {false, true}, isInput(p.origData)},
         {"original map", p.origMap, {true, false}, isInput(p.origMap)},
         {"modified index", p.modIdx, {true, true}, isInput(p.modIdx)},
-        {"modified statics, another spelling", dir / "mod/../mod/statics0.mul", {true, true},
+        {"modified statics, another spelling",
+         dir / "mod/../mod/statics0.mul",
+         {true, true},
          isInput(dir / "mod/../mod/statics0.mul")},
         {"modified statics, a link", dir / "link.mul", {true, true}, isInput(dir / "link.mul")},
 #ifdef _WIN32
-        {"modified statics, in other case", dir / "MOD/STATICS0.MUL", {true, true},
+        {"modified statics, in other case",
+         dir / "MOD/STATICS0.MUL",
+         {true, true},
          isInput(dir / "MOD/STATICS0.MUL")},
 #endif
         {"modified map", p.modMap, {true, true}, isInput(p.modMap)},
-        {"no part", p.patch, {false, false},
+        {"no part",
+         p.patch,
+         {false, false},
          "A diff patch holds the statics, the map or both; neither was chosen."},
     };
     const Bytes index = readFile(p.origIdx);
@@ -624,7 +658,9 @@ TEST(DiffPatch, FailureKeepsAnOlderPatchAndLeavesNoTemporaryFile)
     mod.write(dir, "mod");
     const Paths p = pathsIn(dir);
     dir.writeText("out.ogc", "older patch");
-    EXPECT_EQ(errorOf([&] { generate(p, {true, true}); }),
+    EXPECT_EQ(errorOf([&] {
+                  generate(p, {true, true});
+              }),
               "StaticPointer.Length is not a multiple of SizeOf(TStaticRec)");
     EXPECT_EQ(dir.readText("out.ogc"), "older patch");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);

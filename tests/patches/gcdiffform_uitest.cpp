@@ -3,12 +3,12 @@
 #include "tests/support/scripteddialogs.h"
 
 #include "editor/gcmapeditform.h"
-#include "ui/modalrun.h"
-#include "ui/settings.h"
 #include "gamefiles/statics.h"
 #include "patches/diffpatch.h"
 #include "patches/gcdiffform.h"
+#include "ui/modalrun.h"
 #include "ui/prform.h"
+#include "ui/settings.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -170,7 +170,8 @@ TEST_F(DiffWindowTest, AtLeastOnePartStaysIncluded)
         const char* second;
     };
     for (const Way& way : ways) {
-        for (const Order c : {Order{"MapCheckBox", "StaticsCheckBox"}, Order{"StaticsCheckBox", "MapCheckBox"}}) {
+        for (const Order c :
+             {Order{"MapCheckBox", "StaticsCheckBox"}, Order{"StaticsCheckBox", "MapCheckBox"}}) {
             SCOPED_TRACE(std::string(way.name) + ", " + c.first + " first");
             box("MapCheckBox")->setChecked(true);
             box("StaticsCheckBox")->setChecked(true);
@@ -215,9 +216,8 @@ TEST_F(DiffWindowTest, PatchFileThatIsAnInputIsRefusedAtTheDialog)
     dialogs->fileNames = {q(statics), q(patch)};
     generate()->click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(dialogs->errors,
-              QStringList{"The output \"" + q(statics) +
-                          "\" is an input of the command; choose another file."});
+    EXPECT_EQ(dialogs->errors, QStringList{"The output \"" + q(statics) +
+                                           "\" is an input of the command; choose another file."});
     EXPECT_EQ(readFile(statics), before);
     EXPECT_EQ(dialogs->messages, QStringList{"Done."});
     EXPECT_TRUE(fs::exists(patch));
@@ -274,7 +274,8 @@ TEST_F(DiffWindowTest, GenerateAsksForThePatchFileAndWritesIt)
     watching.fileNames.push_back(q(patch));
     click();
     ASSERT_EQ(watching.errors.size(), 1);
-    EXPECT_TRUE(watching.errors.front().startsWith("Cannot open file")) << watching.errors.front().toStdString();
+    EXPECT_TRUE(watching.errors.front().startsWith("Cannot open file"))
+        << watching.errors.front().toStdString();
     EXPECT_EQ(watching.messages.size(), 1);
     EXPECT_TRUE(form.isEnabled());
     EXPECT_FALSE(PrForm::shared().isVisible());

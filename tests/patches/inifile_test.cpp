@@ -10,7 +10,8 @@
 #include <filesystem>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct ReadCase {
     const char* name;
@@ -20,17 +21,32 @@ struct ReadCase {
 };
 
 const ReadCase kReadCases[] = {
-    {"two entries", "[0]\r\nX=1\r\nY=2\r\nZ=3\r\nID=00 03\r\n[1]\r\nX=4\r\nY=5\r\nZ=-6\r\nID=\r\n", 2,
+    {"two entries",
+     "[0]\r\nX=1\r\nY=2\r\nZ=3\r\nID=00 03\r\n[1]\r\nX=4\r\nY=5\r\nZ=-6\r\nID=\r\n",
+     2,
      {{"1", "2", "3", "00 03"}, {"4", "5", "-6", ""}}},
-    {"other bracket names", "[a]\r\nX=1\r\n[b]\r\nX=2\r\n", 2, {{"0", "0", "0", ""}, {"0", "0", "0", ""}}},
+    {"other bracket names",
+     "[a]\r\nX=1\r\n[b]\r\nX=2\r\n",
+     2,
+     {{"0", "0", "0", ""}, {"0", "0", "0", ""}}},
     {"blank before [ is no entry", " [0]\r\nX=1\r\n[1]\r\nX=2\r\n", 1, {{"1", "0", "0", ""}}},
     {"blank after ] is no entry", "[0] \r\nX=1\r\n", 0, {}},
     {"missing ID", "[0]\r\nX=7\r\nY=8\r\nZ=9\r\n", 1, {{"7", "8", "9", ""}}},
-    {"names in other case", "[0]\r\nx=7\r\ny=8\r\nz=9\r\nid=3F 1A\r\n", 1, {{"7", "8", "9", "3F 1A"}}},
-    {"spaces around names and values", "[ 0 ]\r\n  X  =  7 \r\n Id = 01 02 \r\n", 1,
+    {"names in other case",
+     "[0]\r\nx=7\r\ny=8\r\nz=9\r\nid=3F 1A\r\n",
+     1,
+     {{"7", "8", "9", "3F 1A"}}},
+    {"spaces around names and values",
+     "[ 0 ]\r\n  X  =  7 \r\n Id = 01 02 \r\n",
+     1,
      {{"7", "0", "0", "01 02"}}},
-    {"LF line ends and an empty line", "[0]\nX=5\n\n[1]\nY=6\n", 2, {{"5", "0", "0", ""}, {"0", "6", "0", ""}}},
-    {"the first of a repeated section counts", "[0]\r\nX=1\r\n[0]\r\nX=2\r\n", 2,
+    {"LF line ends and an empty line",
+     "[0]\nX=5\n\n[1]\nY=6\n",
+     2,
+     {{"5", "0", "0", ""}, {"0", "6", "0", ""}}},
+    {"the first of a repeated section counts",
+     "[0]\r\nX=1\r\n[0]\r\nX=2\r\n",
+     2,
      {{"1", "0", "0", ""}, {"0", "0", "0", ""}}},
     {"no section line", "X=1\r\nY=2\r\n", 0, {}},
     {"empty", "", 0, {}},

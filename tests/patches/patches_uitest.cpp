@@ -4,8 +4,6 @@
 #include "../support/editorsandbox.h"
 #include "../support/scripteddialogs.h"
 #include "editing/mapeditcontroller.h"
-#include "ui/gridcontrol.h"
-#include "ui/modalrun.h"
 #include "gamefiles/mapimage.h"
 #include "patches/coordslist.h"
 #include "patches/listform.h"
@@ -13,6 +11,8 @@
 #include "sampleworld/sampleworld.h"
 #include "tests/support/mainwindowload.h"
 #include "tests/support/mapvariants.h"
+#include "ui/gridcontrol.h"
+#include "ui/modalrun.h"
 #include "ui/progressform.h"
 
 #include <QAction>
@@ -29,7 +29,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 // Records the texts that patching windows show while a loop lets events run
 // and, with a list, its row count when each text was first seen.
@@ -95,10 +96,7 @@ protected:
         form.reset();
     }
 
-    template <typename T> T* child(const char* name)
-    {
-        return ::child<T>(*form, name);
-    }
+    template <typename T> T* child(const char* name) { return ::child<T>(*form, name); }
     template <typename T> T* editorChild(const char* name)
     {
         T* found = editor->findChild<T*>(QString::fromLatin1(name));
@@ -182,11 +180,13 @@ TEST_F(PatchWindows, RowsCopyEditRemoveAndJump)
     addInput("7", "8", "3", "00 03");
 
     list->selectRow(0);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(0, 0)).center());
     EXPECT_EQ(editorChild<QLineEdit>("PridatX")->text(), "100");
     EXPECT_EQ(editorChild<QLineEdit>("PridatID")->text(), "00 01");
 
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                       list->visualRect(list->model()->index(0, 0)).center());
     EXPECT_EQ(child<QLineEdit>("XJumpEdit")->text(), "100");
     EXPECT_EQ(child<QLineEdit>("YJumpEdit")->text(), "200");
     EXPECT_EQ(form->mainDrawGrid()->currentCell(), (GridCoord{100, 200}));
@@ -270,8 +270,9 @@ TEST_F(PatchWindows, LoadShowsTheEntryAtHandAsTheListGrows)
     std::string text;
     std::vector<PatchEntry> written;
     for (int i = 0; i < kCount; ++i) {
-        const PatchEntry e{i == 0 ? "000000000000000" : std::to_string(i), std::to_string(kCount - i),
-                           std::to_string(i % 100), i % 2 ? "" : "00 " + std::to_string(10 + i % 90)};
+        const PatchEntry e{i == 0 ? "000000000000000" : std::to_string(i),
+                           std::to_string(kCount - i), std::to_string(i % 100),
+                           i % 2 ? "" : "00 " + std::to_string(10 + i % 90)};
         text += "[" + std::to_string(i) + "]\r\nX=" + e.x + "\r\nY=" + e.y + "\r\nZ=" + e.z +
                 (e.id.empty() ? "" : "\r\nID=" + e.id) + "\r\n";
         written.push_back(e);
@@ -286,8 +287,9 @@ TEST_F(PatchWindows, LoadShowsTheEntryAtHandAsTheListGrows)
         if (!watch.texts[n].startsWith("Loading"))
             continue;
         shown << watch.texts[n];
-        EXPECT_EQ(watch.texts[n].toStdString(),
-                  QString("Loading ... %1/%2").arg(watch.rows[n] - 1).arg(kCount - 1).toStdString());
+        EXPECT_EQ(
+            watch.texts[n].toStdString(),
+            QString("Loading ... %1/%2").arg(watch.rows[n] - 1).arg(kCount - 1).toStdString());
     }
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.front().toStdString(), "Loading ... 0/1999");
@@ -311,14 +313,17 @@ TEST_F(PatchWindows, ApplyingAPatchChangesTheMapAsOneUndoStroke)
     {
         ProgressWatcher watch;
         applyPatch(file);
-        EXPECT_TRUE(watch.texts.contains("Patching (X, Y): 16, 3")) << watch.texts.join("|").toStdString();
+        EXPECT_TRUE(watch.texts.contains("Patching (X, Y): 16, 3"))
+            << watch.texts.join("|").toStdString();
     }
     EXPECT_EQ(*map.ReadCell(16, 3), (MapCell{before.tileId, 5}));
     EXPECT_EQ(*map.ReadCell(1, 1), (MapCell{0, -128}));
     EXPECT_EQ(child<QAction>("TlUndoStroke")->text(), "Undo Stroke: Patch 2 cells");
     EXPECT_TRUE(form->mapModified());
-    EXPECT_EQ(dialogs->messages,
-              QStringList{"1 entries of the patch were skipped: they lie outside the map or have no section."});
+    EXPECT_EQ(
+        dialogs->messages,
+        QStringList{
+            "1 entries of the patch were skipped: they lie outside the map or have no section."});
     EXPECT_TRUE(child<QAction>("PatchMap")->isEnabled());
     EXPECT_TRUE(child<QPushButton>("btnLoad")->isEnabled());
 
@@ -365,8 +370,8 @@ TEST_F(PatchWindows, MissingPatchFileIsNamed)
         SCOPED_TRACE(c.name);
         dialogs->errors.clear();
         c.open();
-        EXPECT_EQ(dialogs->errors,
-                  QStringList{"Cannot open file \"" + qs(missing) + "\". No such file or directory"});
+        EXPECT_EQ(dialogs->errors, QStringList{"Cannot open file \"" + qs(missing) +
+                                               "\". No such file or directory"});
         EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join("\n").toStdString();
         EXPECT_EQ(rowCount(editorChild<QTableView>("Seznam")), 1);
         EXPECT_FALSE(form->mapModified());
@@ -404,9 +409,10 @@ template <typename T> T* in(QWidget& w, const char* name)
 
 TEST_F(PatchWindows, CoordinatesIndexKeepsItsListUnlessClosedByTheCloseBox)
 {
-    tmp.writeText("prog/coords.def",
-                  "[0]\r\nX=1\r\nY=1\r\n[1]\r\nX=2\r\nY=2\r\n[2]\r\nX=3\r\nY=3\r\n[3]\r\nX=4\r\nY=4\r\n"
-                  "[4]\r\nX=5\r\nY=5\r\n");
+    tmp.writeText(
+        "prog/coords.def",
+        "[0]\r\nX=1\r\nY=1\r\n[1]\r\nX=2\r\nY=2\r\n[2]\r\nX=3\r\nY=3\r\n[3]\r\nX=4\r\nY=4\r\n"
+        "[4]\r\nX=5\r\nY=5\r\n");
     child<QLineEdit>("XJumpEdit")->setText("11");
     child<QLineEdit>("YJumpEdit")->setText("22");
     auto* list = child<QPushButton>("List");
@@ -429,7 +435,8 @@ TEST_F(PatchWindows, CoordinatesIndexKeepsItsListUnlessClosedByTheCloseBox)
         clickQueued(list);
         EXPECT_EQ(script.openings, 1);
     }
-    EXPECT_EQ(tmp.readText("prog/coords.def"), "[0]\r\nX=3\r\nY=3\r\n[1]\r\nX=4\r\nY=4\r\n[2]\r\nX=5\r\nY=5\r\n");
+    EXPECT_EQ(tmp.readText("prog/coords.def"),
+              "[0]\r\nX=3\r\nY=3\r\n[1]\r\nX=4\r\nY=4\r\n[2]\r\nX=5\r\nY=5\r\n");
 
     // Add one and leave by the close box: nothing is written.
     {
@@ -464,7 +471,8 @@ TEST_F(PatchWindows, CoordinatesIndexKeepsItsListUnlessClosedByTheCloseBox)
         EXPECT_EQ(child<QLineEdit>("YJumpEdit")->text(), "4");
         EXPECT_EQ(form->mainDrawGrid()->currentCell(), cell) << "no jump until the jump button";
     }
-    EXPECT_EQ(tmp.readText("prog/coords.def"), "[0]\r\nX=3\r\nY=3\r\n[1]\r\nX=40\r\nY=4\r\n[2]\r\nX=5\r\nY=5\r\n");
+    EXPECT_EQ(tmp.readText("prog/coords.def"),
+              "[0]\r\nX=3\r\nY=3\r\n[1]\r\nX=40\r\nY=4\r\n[2]\r\nX=5\r\nY=5\r\n");
     EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("\n").toStdString();
 }
 
@@ -487,7 +495,8 @@ TEST_F(PatchWindows, CoordinatesIndexImportExport)
         clickQueued(in<QPushButton>(f, "TlCancel"));
         EXPECT_TRUE(f.isVisible());
         ASSERT_EQ(dialogs->errors.size(), 1);
-        EXPECT_TRUE(dialogs->errors[0].startsWith("Unable to write to ")) << dialogs->errors[0].toStdString();
+        EXPECT_TRUE(dialogs->errors[0].startsWith("Unable to write to "))
+            << dialogs->errors[0].toStdString();
         f.close();
     });
     clickQueued(child<QPushButton>("List"));

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // A 16 x 16 map (2 x 2 blocks), every cell tile 3 at altitude 1, that
 // records the cells written.
@@ -44,18 +45,18 @@ TEST(PointPatch, AppliesEntriesInOrderThroughTheCellPath)
 {
     SmallMap map;
     std::vector<std::string> steps;
-    const int skipped = applyPointPatch(
-        patchOf({{"10", "12", "5", ""},
-                 {"$A", "3", "-128", "00 00"},
-                 {"2", "2", "127", "3f 1a"},
-                 {"2", "2", "7", ""}}),
-        map.edit, [&](int i, std::optional<GridCoord> cell) {
-            steps.push_back(std::to_string(i) + ":" + std::to_string(cell->col) + "," +
-                            std::to_string(cell->row));
-        });
+    const int skipped =
+        applyPointPatch(patchOf({{"10", "12", "5", ""},
+                                 {"$A", "3", "-128", "00 00"},
+                                 {"2", "2", "127", "3f 1a"},
+                                 {"2", "2", "7", ""}}),
+                        map.edit, [&](int i, std::optional<GridCoord> cell) {
+                            steps.push_back(std::to_string(i) + ":" + std::to_string(cell->col) +
+                                            "," + std::to_string(cell->row));
+                        });
     EXPECT_EQ(skipped, 0);
-    EXPECT_EQ(map.cell(10, 12), (MapCell{3, 5}));   // no ID: the tile stays
-    EXPECT_EQ(map.cell(10, 3), (MapCell{0, -128})); // "$A" is column 10
+    EXPECT_EQ(map.cell(10, 12), (MapCell{3, 5}));    // no ID: the tile stays
+    EXPECT_EQ(map.cell(10, 3), (MapCell{0, -128}));  // "$A" is column 10
     EXPECT_EQ(map.cell(2, 2), (MapCell{0x3F1A, 7})); // the later entry wins
     EXPECT_EQ(map.writes, (std::vector<std::pair<int, int>>{{10, 12}, {10, 3}, {2, 2}, {2, 2}}));
     EXPECT_EQ(steps, (std::vector<std::string>{"0:10,12", "1:10,3", "2:2,2", "3:2,2"}));
@@ -98,7 +99,8 @@ TEST(PointPatch, FailureStopsTheRunAndKeepsTheEntriesBefore)
     for (const FailureCase& c : cases) {
         SmallMap map;
         try {
-            applyPointPatch(patchOf({{"0", "0", "9", "00 07"}, c.bad, {"2", "2", "9", ""}}), map.edit);
+            applyPointPatch(patchOf({{"0", "0", "9", "00 07"}, c.bad, {"2", "2", "9", ""}}),
+                            map.edit);
             ADD_FAILURE() << "no failure for " << c.message;
         } catch (const GlebeError& e) {
             EXPECT_STREQ(e.what(), c.message);
@@ -116,9 +118,10 @@ TEST(PointPatch, EntriesOutsideTheMapOrWithoutSectionAreSkipped)
     const std::vector<std::uint8_t> before(map.image.bytes().begin(), map.image.bytes().end());
     // Bracket lines [a] and [b] count two entries, but sections 0 and 1 are
     // not there: read with defaults they would set (0, 0) to altitude 0.
-    IniFile file = IniFile::parse("[a]\r\nX=1\r\n[b]\r\n[2]\r\nX=16\r\nY=0\r\nZ=5\r\n"
-                                  "[3]\r\nX=-1\r\nY=3\r\nZ=5\r\n[4]\r\nX=3\r\nY=16\r\nZ=5\r\n"
-                                  "[5]\r\nX=$7FFFFFFF\r\nY=3\r\nZ=5\r\n[6]\r\nX=15\r\nY=15\r\nZ=4\r\n");
+    IniFile file =
+        IniFile::parse("[a]\r\nX=1\r\n[b]\r\n[2]\r\nX=16\r\nY=0\r\nZ=5\r\n"
+                       "[3]\r\nX=-1\r\nY=3\r\nZ=5\r\n[4]\r\nX=3\r\nY=16\r\nZ=5\r\n"
+                       "[5]\r\nX=$7FFFFFFF\r\nY=3\r\nZ=5\r\n[6]\r\nX=15\r\nY=15\r\nZ=4\r\n");
     ASSERT_EQ(file.entryCount(), 7);
     int calls = 0;
     EXPECT_EQ(applyPointPatch(file, map.edit, [&](int, auto) { ++calls; }), 6);

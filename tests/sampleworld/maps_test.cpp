@@ -146,15 +146,21 @@ TEST(SampleTerrain, OpeningViewShowsEveryKindOfGround)
     struct Case {
         int width, height;
         std::vector<Ground> grounds;
-        int altitudes;     // at least this many different altitudes
-        int highestAbove;  // some cell lies higher than this
+        int altitudes;    // at least this many different altitudes
+        int highestAbove; // some cell lies higher than this
     };
     const Case cases[] = {
-        {10, 8, {Ground::DeepWater, Ground::CoastWater, Ground::Sand, Ground::Grass, Ground::Cave}, 8, 10},
-        {64, 48,
+        {10,
+         8,
+         {Ground::DeepWater, Ground::CoastWater, Ground::Sand, Ground::Grass, Ground::Cave},
+         8,
+         10},
+        {64,
+         48,
          {Ground::DeepWater, Ground::CoastWater, Ground::Sand, Ground::Grass, Ground::Dirt,
           Ground::Rock, Ground::Snow, Ground::Cave},
-         40, 50},
+         40,
+         50},
     };
     std::map<std::uint16_t, Ground> groundOf;
     for (const auto& fact : landtiles::kFacts)

@@ -67,7 +67,8 @@ TEST(SampleStatics, TreesOnGrassRocksOnRockAndTheHouseAndRoadStandWhereTheyShoul
     EXPECT_EQ(statics.cell(kHouseLeft + 1, kHouseBottom).top.id, kWall.id);
     EXPECT_EQ(statics.cell(kHouseDoorX, kHouseBottom).top.id, kFloor.id);
     EXPECT_EQ(statics.cell(kHouseLeft + 2, kHouseTop + 2).top.id, kFloor.id);
-    EXPECT_EQ(counts[kWall.id], 2 * (kHouseRight - kHouseLeft) + 2 * (kHouseBottom - kHouseTop) - 1);
+    EXPECT_EQ(counts[kWall.id],
+              2 * (kHouseRight - kHouseLeft) + 2 * (kHouseBottom - kHouseTop) - 1);
     // The road: two rows from the left edge.
     for (const int x : {0, 7, 8, kRoadEnd - 1})
         EXPECT_EQ(statics.cell(x, kRoadY + 1).top.id, kRoad.id) << x;

@@ -25,8 +25,8 @@ std::string answerFromChild(const std::function<std::string()>& work, int second
         } catch (...) {
             answer = "unexpected exception";
         }
-        const bool sent = write(pipeEnds[1], answer.data(), answer.size()) ==
-                          static_cast<ssize_t>(answer.size());
+        const bool sent =
+            write(pipeEnds[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
         _exit(sent ? 0 : 1);
     }
     close(pipeEnds[1]);

@@ -1,9 +1,9 @@
 #include "editorsandbox.h"
 
-#include "editing/recoveryjournal.h"
 #include "base/programdir.h"
-#include "ui/settings.h"
+#include "editing/recoveryjournal.h"
 #include "shippeddata.h"
+#include "ui/settings.h"
 
 #include <QString>
 

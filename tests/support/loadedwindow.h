@@ -1,13 +1,13 @@
 #pragma once
 
 #include "editor/gcmapeditform.h"
-#include "tests/support/widgets.h"
 #include "gamefiles/mapimage.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/editorsandbox.h"
 #include "tests/support/mainwindowload.h"
 #include "tests/support/mapvariants.h"
 #include "tests/support/scripteddialogs.h"
+#include "tests/support/widgets.h"
 #include "ui/gridcontrol.h"
 
 #include <QApplication>
@@ -33,11 +33,7 @@ protected:
         showAndLoad(*form, map, tmp / "game");
     }
 
-    template <typename T>
-    T* child(const char* name)
-    {
-        return ::child<T>(*form, name);
-    }
+    template <typename T> T* child(const char* name) { return ::child<T>(*form, name); }
 
     void clickCell(int col, int row)
     {

@@ -13,15 +13,15 @@
 class ScriptedDialogs : public Dialogs
 {
 public:
-    QStringList errors;                 // texts of error boxes, in order
-    QStringList messages;               // texts of information boxes, in order
-    QStringList messageTitles;          // their titles (empty: the program's name)
-    QStringList questions;              // texts of confirmations and questions
-    std::deque<Answer> answers;         // answers to confirm / askYesNoCancel (default Yes)
-    std::deque<QString> inputs;         // answers to inputText; a null QString or none: cancel
-    std::deque<QString> fileNames;      // answers to the file and folder dialogs (default cancel)
-    QStringList filters;                // filters the file dialogs offered, in order
-    QStringList proposed;               // names the save dialogs proposed, in order
+    QStringList errors;            // texts of error boxes, in order
+    QStringList messages;          // texts of information boxes, in order
+    QStringList messageTitles;     // their titles (empty: the program's name)
+    QStringList questions;         // texts of confirmations and questions
+    std::deque<Answer> answers;    // answers to confirm / askYesNoCancel (default Yes)
+    std::deque<QString> inputs;    // answers to inputText; a null QString or none: cancel
+    std::deque<QString> fileNames; // answers to the file and folder dialogs (default cancel)
+    QStringList filters;           // filters the file dialogs offered, in order
+    QStringList proposed;          // names the save dialogs proposed, in order
 
     void showError(QWidget*, const QString& text) override { errors << text; }
     void showMessage(QWidget*, const QString& text) override
@@ -43,7 +43,8 @@ public:
         questions << text;
         return take(answers, Answer::Yes);
     }
-    std::optional<QString> inputText(QWidget*, const QString&, const QString&, const QString&) override
+    std::optional<QString> inputText(QWidget*, const QString&, const QString&,
+                                     const QString&) override
     {
         const QString text = take(inputs, QString());
         if (text.isNull())
@@ -55,7 +56,8 @@ public:
         filters << filter;
         return take(fileNames, QString());
     }
-    QString saveFileName(QWidget*, const QString&, const QString& dir, const QString& filter) override
+    QString saveFileName(QWidget*, const QString&, const QString& dir,
+                         const QString& filter) override
     {
         filters << filter;
         proposed << dir;
@@ -87,8 +89,7 @@ public:
     };
 
 private:
-    template <typename T>
-    static T take(std::deque<T>& queue, T fallback)
+    template <typename T> static T take(std::deque<T>& queue, T fallback)
     {
         if (queue.empty())
             return fallback;

@@ -27,7 +27,8 @@ inline std::pair<Bytes, Bytes> staticsFiles(int columns, int height, const Block
                 continue;
             }
             put32(index, at, static_cast<std::uint32_t>(data.size()));
-            put32(index, at + 4, static_cast<std::uint32_t>(found->second.size() * kStaticRecBytes));
+            put32(index, at + 4,
+                  static_cast<std::uint32_t>(found->second.size() * kStaticRecBytes));
             put32(index, at + 8, 0);
             for (const StaticItem& s : found->second) {
                 const std::size_t r = data.size();

@@ -11,8 +11,7 @@
 #include <memory>
 
 // The child of `parent` named `name`; null and a test failure when there is none.
-template <typename T = QWidget>
-T* child(const QObject& parent, const char* name)
+template <typename T = QWidget> T* child(const QObject& parent, const char* name)
 {
     T* found = parent.findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << name;

@@ -3,8 +3,8 @@
 
 #include "../support/editorsandbox.h"
 #include "../support/scripteddialogs.h"
-#include "ui/gridcontrol.h"
 #include "tilesets/tilepalette.h"
+#include "ui/gridcontrol.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,7 +16,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 class MainWindowPaletteTest : public ::testing::Test
 {
@@ -26,7 +27,6 @@ protected:
         tmp.copyShipped("tilelist.xml");
         tmp.copyShipped("textures/tileids.lst");
     }
-
 
     ScriptedDialogs::Scope dialogs;
     EditorSandbox tmp;
@@ -84,7 +84,8 @@ TEST_F(MainWindowPaletteTest, MissingDefaultListIsReportedAtStartUp)
     fs::remove(tmp / "prog" / "textures" / "tileids.lst");
     GCMapEditForm form;
     ASSERT_EQ(dialogs->errors.size(), 1);
-    EXPECT_TRUE(dialogs->errors[0].startsWith("Cannot open file")) << dialogs->errors[0].toStdString();
+    EXPECT_TRUE(dialogs->errors[0].startsWith("Cannot open file"))
+        << dialogs->errors[0].toStdString();
     // The groups were loaded before the failing step.
     EXPECT_GT(child<QComboBox>(form, "SelectDrawingModeComboBox")->count(), 3);
 }

@@ -8,7 +8,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 class OptionsConfirmationTest : public ::testing::Test
 {
@@ -21,7 +22,9 @@ protected:
     {
         OptionsWindowSteps steps;
         steps.reloadDrawingModes = [this] { calls.push_back("reload"); };
-        steps.loadPaletteList = [this](const std::string& name) { calls.push_back("palette " + name); };
+        steps.loadPaletteList = [this](const std::string& name) {
+            calls.push_back("palette " + name);
+        };
         steps.fillListMenu = [this](const std::string& name) { calls.push_back("menu " + name); };
         return steps;
     }
@@ -87,8 +90,8 @@ TEST_F(OptionsConfirmationTest, FailingListWriteKeepsTheStepsBeforeIt)
 TEST_F(OptionsConfirmationTest, NameOutsideTheListFolderWritesNothing)
 {
     dir.writeText("tilelist.xml", "old groups");
-    const std::vector<std::string> names = {"../tilelist.xml", "..", ".", "", "sub/x.lst",
-                                            "sub\\x.lst"};
+    const std::vector<std::string> names = {"../tilelist.xml", "..",        ".", "",
+                                            "sub/x.lst",       "sub\\x.lst"};
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         OptionsResult asShown;
@@ -122,7 +125,8 @@ TEST(OptionsDialogTexts, GroupIdsAreJoinedByCommas)
 
 TEST_F(OptionsConfirmationTest, ListItemsAreReadInDollarForm)
 {
-    dir.writeText("textures/mixed.lst", "textureid=$0003\r\n26\nkey=$01a2\rbad\r\ntextureid=$5\r\n");
+    dir.writeText("textures/mixed.lst",
+                  "textureid=$0003\r\n26\nkey=$01a2\rbad\r\ntextureid=$5\r\n");
     std::vector<std::string> items;
     try {
         loadTextureListItems("mixed.lst", items);

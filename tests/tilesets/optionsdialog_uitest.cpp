@@ -1,24 +1,24 @@
-#include "tilesets/gcfoptions.h"
 #include "tests/support/widgets.h"
+#include "tilesets/gcfoptions.h"
 
 #include "../support/editorsandbox.h"
 #include "../support/scripteddialogs.h"
+#include "editor/gcmapeditform.h"
 #include "tilesets/dlgselectmode.h"
 #include "tilesets/gcfaddtile.h"
-#include "editor/gcmapeditform.h"
 #include "ui/gridcontrol.h"
 #include "ui/modalrun.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QScrollBar>
-#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -29,7 +29,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 // Plays the user's part in the program's own dialogs: each dialog shown
 // through runModal takes the next step, which fills it and gives its result.
@@ -53,8 +54,7 @@ public:
     ~ModalScript() { installModalRunner(std::move(previous_)); }
 
     // A step for a dialog of type D: `fill` acts on it, then it closes with `result`.
-    template <typename D>
-    void then(std::function<void(D&)> fill, int result = QDialog::Accepted)
+    template <typename D> void then(std::function<void(D&)> fill, int result = QDialog::Accepted)
     {
         steps.push_back([fill, result](QDialog& dialog) {
             D* typed = qobject_cast<D*>(&dialog);
@@ -77,7 +77,6 @@ public:
 private:
     ModalRunner previous_;
 };
-
 
 void click(const QWidget& parent, const char* name)
 {
@@ -296,7 +295,8 @@ TEST_F(OptionsDialogTest, EveryListShownKeepsItsEditsUntilOk)
     // no file yet only shows an empty list.
     pickList(dialog, "gone.lst");
     ASSERT_EQ(dialogs->errors.size(), 1);
-    EXPECT_TRUE(dialogs->errors[0].startsWith("Cannot open file")) << dialogs->errors[0].toStdString();
+    EXPECT_TRUE(dialogs->errors[0].startsWith("Cannot open file"))
+        << dialogs->errors[0].toStdString();
     typeListName(dialog, "new.lst");
     EXPECT_EQ(dialogs->errors.size(), 1);
     EXPECT_EQ(items->count(), 0);
@@ -305,7 +305,8 @@ TEST_F(OptionsDialogTest, EveryListShownKeepsItsEditsUntilOk)
     EXPECT_EQ(result.shownList, "new.lst");
     ASSERT_EQ(result.lists.size(), 3u);
     EXPECT_EQ(result.lists[0].name, "tileids.lst");
-    EXPECT_EQ(result.lists[0].items, (std::vector<std::string>{"$0003", "$0004", "$0016", "$0005"}));
+    EXPECT_EQ(result.lists[0].items,
+              (std::vector<std::string>{"$0003", "$0004", "$0016", "$0005"}));
     EXPECT_EQ(result.lists[1].name, "other.lst");
     EXPECT_EQ(result.lists[1].items, (std::vector<std::string>{"$0220", "$0221"}));
     EXPECT_EQ(result.lists[2].name, "new.lst");
@@ -330,7 +331,8 @@ TEST_F(OptionsDialogTest, AddListTakesOnlyPlainNames)
 
     dialogs->inputs = {"../tilelist.xml", QString(), "mine.lst"};
     click(dialog, "btnAddList");
-    EXPECT_EQ(dialogs->errors, QStringList{"The name \"../tilelist.xml\" is not a valid file name."});
+    EXPECT_EQ(dialogs->errors,
+              QStringList{"The name \"../tilelist.xml\" is not a valid file name."});
     EXPECT_EQ(child<QListWidget>(dialog, "lbTexture")->count(), 3);
     click(dialog, "btnAddList"); // cancelled
     EXPECT_EQ(names->currentText(), "tileids.lst");
@@ -479,9 +481,8 @@ TEST_F(OptionsDialogTest, IdsAndListNamesAreShownWhole)
     };
     EXPECT_TRUE(idsWhole());
     groups->setCurrentItem(groups->topLevelItem(0));
-    script.then<DlgSelectMode>([](DlgSelectMode& d) {
-        d.setTileListText(d.tileListText() + ",$024A,$024B,$024C");
-    });
+    script.then<DlgSelectMode>(
+        [](DlgSelectMode& d) { d.setTileListText(d.tileListText() + ",$024A,$024B,$024C"); });
     click(dialog, "btnEdit");
     EXPECT_TRUE(idsWhole());
 

@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <filesystem>
 
-namespace {
+namespace
+{
 
 const std::filesystem::path DataDir = shippedDataDir();
 

@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using Texts = std::vector<std::string>;
 
@@ -70,8 +71,9 @@ TEST_F(TextureListTest, LoadingIntoRowsIsAllOrNothing)
 
     // A bad line late in the list changes no row, neither the count nor the
     // rows before it.
-    for (const char* content : {"textureid=1\r\ntextureid=$zz\r\ntextureid=3\r\n",
-                                "textureid=1\r\ntextureid=2\r\ntextureid=3\r\ntextureid=4\r\n\r\n"}) {
+    for (const char* content :
+         {"textureid=1\r\ntextureid=$zz\r\ntextureid=3\r\n",
+          "textureid=1\r\ntextureid=2\r\ntextureid=3\r\ntextureid=4\r\n\r\n"}) {
         const auto bad = dir.writeText("textures/bad.lst", content);
         EXPECT_THROW(loadTextureListRows(rows, bad), GlebeError) << content;
         EXPECT_EQ(rows, (Texts{"AAAA", "BBBB", "CCCC", "DDDD"})) << content;

@@ -1,14 +1,15 @@
 #include "tilesets/tilegroups.h"
 
-#include "tests/support/tempdir.h"
 #include "base/xmlscanner.h"
+#include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <regex>
 
-namespace {
+namespace
+{
 
 using Ids = std::vector<std::string>;
 
@@ -128,9 +129,11 @@ std::string xmlFault(const std::string& doc)
 
 TEST(TileGroupFile, WellFormednessCheckOfTheTestsRefusesBrokenDocuments)
 {
-    EXPECT_EQ(xmlFault("<?xml version=\"1.0\" ?>\r\n<a x=\"1\"><b>&amp;&#1;&#x1F;</b><c/></a>\r\n"), "");
-    for (const char* broken : {"<a>\x01</a>", "<a>&</a>", "<a>&nbsp;</a>", "<a>]]></a>", "<a>x < y</a>",
-                               "<a><b></a></b>", "<a>", "<a/><b/>", "x<a/>", "", "<a><1/></a>"})
+    EXPECT_EQ(xmlFault("<?xml version=\"1.0\" ?>\r\n<a x=\"1\"><b>&amp;&#1;&#x1F;</b><c/></a>\r\n"),
+              "");
+    for (const char* broken :
+         {"<a>\x01</a>", "<a>&</a>", "<a>&nbsp;</a>", "<a>]]></a>", "<a>x < y</a>",
+          "<a><b></a></b>", "<a>", "<a/><b/>", "x<a/>", "", "<a><1/></a>"})
         EXPECT_NE(xmlFault(broken), "") << broken;
 }
 

@@ -1,10 +1,10 @@
-#include "tilesets/tilepalette.h"
 #include "tests/support/widgets.h"
+#include "tilesets/tilepalette.h"
 
 #include "../support/scripteddialogs.h"
 #include "../support/tempdir.h"
-#include "ui/gridcontrol.h"
 #include "base/programdir.h"
+#include "ui/gridcontrol.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,7 +17,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 class TilePaletteTest : public ::testing::Test
 {
@@ -25,7 +26,8 @@ protected:
     void SetUp() override
     {
         setProgramDirectory(dir.path());
-        dir.writeText("textures/tileids.lst", "textureid=$0003\r\ntextureid=$01a2\r\ntextureid=3\r\n");
+        dir.writeText("textures/tileids.lst",
+                      "textureid=$0003\r\ntextureid=$01a2\r\ntextureid=3\r\n");
         dir.writeText("textures/second.lst", "textureid=$0010\r\n");
         modes.addItems({"Don't draw", "Selected tile from list", "Altitude only"});
         palette.setDrawingModeList(&modes);
@@ -38,11 +40,7 @@ protected:
     }
     void TearDown() override { setProgramDirectory({}); }
 
-    template <typename T>
-    T* child(const char* name)
-    {
-        return ::child<T>(palette, name);
-    }
+    template <typename T> T* child(const char* name) { return ::child<T>(palette, name); }
     GridControl* sorted() { return child<GridControl>("SortedTextureGrid"); }
     GridControl* full() { return child<GridControl>("TextureDrawGrid"); }
 
@@ -197,7 +195,8 @@ TEST_F(TilePaletteTest, ListMenuSwitchesListsAndFailuresChangeNothing)
     // A list that breaks half-way, picked from the menu: its error is shown,
     // and the palette and the check mark stay on the list it holds.
     entries[1]->trigger();
-    dir.writeText("textures/bad.lst", "textureid=$0020\r\nnonsense\r\ntextureid=5\r\ntextureid=6\r\n");
+    dir.writeText("textures/bad.lst",
+                  "textureid=$0020\r\nnonsense\r\ntextureid=5\r\ntextureid=6\r\n");
     palette.FillTextureListMenu("TILEIDS.LST"); // the file lookup ignores case, so does the mark
     const QList<QAction*> three = child<QMenu>("pmCustomTextures")->actions();
     ASSERT_EQ(three.size(), 3);

@@ -1,5 +1,5 @@
-#include "tilesets/dlgselectmode.h"
 #include "tests/support/widgets.h"
+#include "tilesets/dlgselectmode.h"
 #include "tilesets/gcfaddtile.h"
 
 #include "../support/editorsandbox.h"
@@ -16,7 +16,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // Entry i is the tile 0x100 + i (0100 ... 011F), written in lower case, so
 // 011A is entry 0x1A; enough entries for the group editor's column to scroll.
@@ -151,7 +152,8 @@ TEST_F(TilePickerTest, UnreadableDefaultListKeepsTheEntriesBeforeTheFailure)
     {
         GCFAddTile missing(nullptr);
         ASSERT_EQ(dialogs->errors.size(), 1);
-        EXPECT_TRUE(dialogs->errors[0].startsWith("Cannot open file")) << dialogs->errors[0].toStdString();
+        EXPECT_TRUE(dialogs->errors[0].startsWith("Cannot open file"))
+            << dialogs->errors[0].toStdString();
         EXPECT_EQ(child<GridControl>(missing, "smallDrawGrid")->columnCount(), 0);
     }
     tmp.writeText("prog/textures/tileids.lst", "textureid=$0003\r\nbad\r\ntextureid=$0004\r\n");

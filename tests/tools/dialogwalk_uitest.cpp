@@ -7,10 +7,10 @@
 #include "../support/editorsandbox.h"
 #include "../support/scripteddialogs.h"
 #include "editor/gcmapeditform.h"
-#include "ui/modalrun.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/mapvariants.h"
 #include "tilesets/gcfoptions.h"
+#include "ui/modalrun.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

@@ -23,7 +23,8 @@ TEST(Heightmap, RowsGiveTheGreyOfEveryCellFromTopToBottom)
     const struct {
         const char* variant;
         const char* file;
-    } cases[] = {{"Tokuno", "map4.mul"}, {"Ilshenar", "map2.mul"}, {"Ter Mur", "map5LegacyMUL.uop"}};
+    } cases[] = {
+        {"Tokuno", "map4.mul"}, {"Ilshenar", "map2.mul"}, {"Ter Mur", "map5LegacyMUL.uop"}};
     for (const auto& c : cases) {
         const MapVariant& v = variantNamed(c.variant);
         const Bytes bytes = randomBytes(v.fileSize, static_cast<unsigned>(v.fileSize));
@@ -39,7 +40,8 @@ TEST(Heightmap, RowsGiveTheGreyOfEveryCellFromTopToBottom)
         heightmapRows(source, [&](std::span<const std::uint16_t> row) {
             ASSERT_EQ(row.size(), static_cast<std::size_t>(v.width));
             for (int x = 0; x < v.width; ++x)
-                ASSERT_EQ(row[static_cast<std::size_t>(x)], heightmapGrey(map.ReadCell(x, y)->altitude))
+                ASSERT_EQ(row[static_cast<std::size_t>(x)],
+                          heightmapGrey(map.ReadCell(x, y)->altitude))
                     << c.file << " " << x << "," << y;
             ++y;
         });

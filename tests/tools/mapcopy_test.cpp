@@ -20,7 +20,8 @@ namespace
 // A map file of `blockColumns` columns of `blockHeight` blocks.
 std::size_t mapBytes(int blockColumns, int blockHeight)
 {
-    return static_cast<std::size_t>(blockColumns) * static_cast<std::size_t>(blockHeight) * kBlockBytes;
+    return static_cast<std::size_t>(blockColumns) * static_cast<std::size_t>(blockHeight) *
+           kBlockBytes;
 }
 
 Bytes asBytes(const ByteBuffer& buffer)
@@ -37,8 +38,14 @@ void referenceCopy(const Bytes& source, Bytes& destination, const MapCopyRequest
 struct Recorder {
     std::vector<int> progress;
     int events = 0;
-    std::function<void(int)> onProgress() { return [this](int p) { progress.push_back(p); }; }
-    std::function<void()> onEvents() { return [this] { ++events; }; }
+    std::function<void(int)> onProgress()
+    {
+        return [this](int p) { progress.push_back(p); };
+    }
+    std::function<void()> onEvents()
+    {
+        return [this] { ++events; };
+    }
 };
 
 struct CopyCase {
@@ -63,9 +70,16 @@ TEST_P(MapCopyTest, GivesTheBytesOfTheCellByCellCopy)
     TempDir dir;
     const Bytes source = randomBytes(mapBytes(c.sourceColumns, c.sourceBlockHeight), 1);
     Bytes expected = randomBytes(mapBytes(c.destinationColumns, c.destinationBlockHeight), 2);
-    MapCopyRequest r{dir.write("src.mul", source), dir.write("dst.mul", expected),
-                     c.sourceBlockHeight, c.destinationBlockHeight,
-                     c.x1, c.y1, c.x2, c.y2, c.x, c.y};
+    MapCopyRequest r{dir.write("src.mul", source),
+                     dir.write("dst.mul", expected),
+                     c.sourceBlockHeight,
+                     c.destinationBlockHeight,
+                     c.x1,
+                     c.y1,
+                     c.x2,
+                     c.y2,
+                     c.x,
+                     c.y};
     referenceCopy(source, expected, r);
 
     Recorder rec;
@@ -84,16 +98,16 @@ TEST_P(MapCopyTest, GivesTheBytesOfTheCellByCellCopy)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MapCopyTest,
-    ::testing::Values(
-        CopyCase{"same height, unaligned", 512, 4, 512, 5, 3, 5, 27, 1000, 9, 17},
-        CopyCase{"Ilshenar into Malas", 200, 3, 256, 4, 0, 0, 23, 1599, 5, 300},
-        CopyCase{"Tokuno into Ter Mur", 181, 3, 512, 3, 1, 2, 20, 1447, 2, 2600},
-        CopyCase{"Malas into Tokuno", 256, 3, 181, 3, 4, 600, 22, 2047, 0, 0},
-        CopyCase{"single column of 11 cells", 512, 2, 512, 2, 5, 0, 5, 10, 9, 3},
-        CopyCase{"X2 below X1 copies nothing", 200, 2, 200, 2, 9, 0, 4, 10, 0, 0},
-        CopyCase{"Y2 below Y1 copies nothing", 200, 2, 200, 2, 1, 9, 4, 3, 0, 0},
-        CopyCase{"column 0 only", 181, 1, 181, 1, 0, 3, 0, 40, 7, 0},
-        CopyCase{"to the last destination cell", 256, 2, 256, 2, 0, 0, 15, 2047, 0, 0}),
+    ::testing::Values(CopyCase{"same height, unaligned", 512, 4, 512, 5, 3, 5, 27, 1000, 9, 17},
+                      CopyCase{"Ilshenar into Malas", 200, 3, 256, 4, 0, 0, 23, 1599, 5, 300},
+                      CopyCase{"Tokuno into Ter Mur", 181, 3, 512, 3, 1, 2, 20, 1447, 2, 2600},
+                      CopyCase{"Malas into Tokuno", 256, 3, 181, 3, 4, 600, 22, 2047, 0, 0},
+                      CopyCase{"single column of 11 cells", 512, 2, 512, 2, 5, 0, 5, 10, 9, 3},
+                      CopyCase{"X2 below X1 copies nothing", 200, 2, 200, 2, 9, 0, 4, 10, 0, 0},
+                      CopyCase{"Y2 below Y1 copies nothing", 200, 2, 200, 2, 1, 9, 4, 3, 0, 0},
+                      CopyCase{"column 0 only", 181, 1, 181, 1, 0, 3, 0, 40, 7, 0},
+                      CopyCase{"to the last destination cell", 256, 2, 256, 2, 0, 0, 15, 2047, 0,
+                               0}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& ch : name)
@@ -120,7 +134,8 @@ TEST(MapCopy, OverlappingRectanglesInOneFileGiveATrueCopy)
         MapCopyRequest r{path, dir / "." / "map.mul", 3, 3, x1, y1, x1 + 20, y1 + 17, x, y};
         Bytes expected = original;
         referenceCopy(original, expected, r);
-        copyMapRectangle(r, [](int) {}, [] {});
+        copyMapRectangle(
+            r, [](int) {}, [] {});
         EXPECT_EQ(readFile(path), expected) << x1 << "," << y1 << " to " << x << "," << y;
     }
 }
@@ -136,15 +151,17 @@ TEST(MapCopy, FullHeightMovesWithinOneFileGiveATrueCopy)
     struct Move {
         int x1, y1, x2, y2, x, y;
     };
-    for (const Move m : {Move{0, 0, 30, 4095, 11, 0},       // right by 11 columns
-                         Move{13, 0, 47, 4095, 0, 0},       // left by 13
+    for (const Move m : {Move{0, 0, 30, 4095, 11, 0},         // right by 11 columns
+                         Move{13, 0, 47, 4095, 0, 0},         // left by 13
                          Move{2, 100, 30, 3000, 19, 1090}}) { // right by 17 and down
         dir.write("map5.mul", original);
         MapCopyRequest r{path, dir / "." / "map5.mul", 512, 512, m.x1, m.y1, m.x2, m.y2, m.x, m.y};
         Bytes expected = original;
         referenceCopy(original, expected, r);
-        copyMapRectangle(r, [](int) {}, [] {});
-        EXPECT_TRUE(readFile(path) == expected) << m.x1 << "," << m.y1 << " to " << m.x << "," << m.y;
+        copyMapRectangle(
+            r, [](int) {}, [] {});
+        EXPECT_TRUE(readFile(path) == expected)
+            << m.x1 << "," << m.y1 << " to " << m.x << "," << m.y;
     }
 }
 
@@ -167,19 +184,30 @@ TEST(MapCopy, CopiedCellsLandShiftedAndRemappedAndADryRunOnlyCounts)
     destination[same] = 7;
     destination[same + 1] = 0;
     destination[same + 2] = 10;
-    const MapCopyRequest r{dir.write("src.mul", source), dir.write("dst.mul", destination), height, height,
-                           1, 2, 3, 2, 5, 3};
+    const MapCopyRequest r{dir.write("src.mul", source),
+                           dir.write("dst.mul", destination),
+                           height,
+                           height,
+                           1,
+                           2,
+                           3,
+                           2,
+                           5,
+                           3};
     MapCopyLanding landing;
     landing.recast.zShift = 10;
     landing.recast.remap = TileRemap::parse("5 50\n6 $60");
 
     landing.dryRun = true;
-    const CellChangeCounts counted = copyMapRectangle(r, [](int) {}, [] {}, landing);
+    const CellChangeCounts counted = copyMapRectangle(
+        r, [](int) {}, [] {}, landing);
     EXPECT_EQ(readFile(r.destination), destination);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "nothing staged";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2)
+        << "nothing staged";
 
     landing.dryRun = false;
-    const CellChangeCounts done = copyMapRectangle(r, [](int) {}, [] {}, landing);
+    const CellChangeCounts done = copyMapRectangle(
+        r, [](int) {}, [] {}, landing);
     Bytes expected = destination;
     const std::array<std::array<int, 2>, 3> landed{{{50, 127}, {0x60, 5}, {7, 10}}};
     for (int i = 0; i < 3; ++i) {
@@ -205,7 +233,9 @@ TEST(MapCopy, RectangleOutsideEitherFileIsRefusedBeforeAnyWrite)
                              MapCopyRequest{src, dst, 2, 2, 0, 0, 3, 3, 13, 0},
                              MapCopyRequest{src, dst, 2, 2, 0, 0, 3, 3, 0, 13},
                              MapCopyRequest{src, dst, 2, 2, 0, 0, 3, 3, -1, 0}}) {
-        EXPECT_THROW(copyMapRectangle(r, [](int) {}, [] {}), GlebeError);
+        EXPECT_THROW(copyMapRectangle(
+                         r, [](int) {}, [] {}),
+                     GlebeError);
         EXPECT_EQ(readFile(dst), bytes);
     }
 }
@@ -215,7 +245,9 @@ TEST(MapCopy, MissingFilesAreReportedAndNothingIsCreated)
     TempDir dir;
     const auto src = dir.write("src.mul", randomBytes(mapBytes(1, 2), 5));
     MapCopyRequest r{src, dir / "none.mul", 2, 2, 0, 0, 3, 3, 0, 0};
-    EXPECT_THROW(copyMapRectangle(r, [](int) {}, [] {}), GlebeError);
+    EXPECT_THROW(copyMapRectangle(
+                     r, [](int) {}, [] {}),
+                 GlebeError);
     EXPECT_FALSE(std::filesystem::exists(dir / "none.mul"));
 }
 
@@ -228,12 +260,12 @@ TEST(MapCopy, RecognisesFilesByNameAndSizeWithItsOwnNames)
         std::string_view shown;
         int largestX, largestY, blockHeight;
     };
-    for (const Case& c : {Case{"MAP1.MUL", 89915392, "Mondains Legacy", 7167, 4095, 512},
-                          Case{"map0.mul", 77108927, "Felucca+Trammel (unknown version)", 6143, 4095, 512},
-                          Case{"map4.mul", 6421156, "Tokuno", 1447, 1447, 181},
-                          Case{"map5.mul", 16056320, "Ter Mur", 1279, 4095, 512},
-                          Case{"copy.mul", 77070336, "", 0, 0, 0},
-                          Case{"map1.mul", 77070336, "", 0, 0, 0}}) {
+    for (const Case& c :
+         {Case{"MAP1.MUL", 89915392, "Mondains Legacy", 7167, 4095, 512},
+          Case{"map0.mul", 77108927, "Felucca+Trammel (unknown version)", 6143, 4095, 512},
+          Case{"map4.mul", 6421156, "Tokuno", 1447, 1447, 181},
+          Case{"map5.mul", 16056320, "Ter Mur", 1279, 4095, 512},
+          Case{"copy.mul", 77070336, "", 0, 0, 0}, Case{"map1.mul", 77070336, "", 0, 0, 0}}) {
         TempDir one;
         const auto found = identifyCopyMap(one.sparse(c.name, c.size));
         if (c.shown.empty()) {
@@ -336,8 +368,9 @@ TEST(MapCopy, AContainerIsRecognisedByItsMapAndADamagedOneIsRefusedWithItsFault)
 
 TEST(MapCopy, ARequestIsCheckedFieldByFieldThenForUnknownMapsThenForAllZero)
 {
-    const CopyMapVariant tokuno = *std::find_if(kCopyMapVariants.begin(), kCopyMapVariants.end(),
-                                                [](const CopyMapVariant& v) { return v.name == "Tokuno"; });
+    const CopyMapVariant tokuno =
+        *std::find_if(kCopyMapVariants.begin(), kCopyMapVariants.end(),
+                      [](const CopyMapVariant& v) { return v.name == "Tokuno"; });
     using Kind = CopyRequestFault::Kind;
     const auto request = [](int x1, int y1, int x2, int y2, int x, int y) {
         return MapCopyRequest{{}, {}, 0, 0, x1, y1, x2, y2, x, y};

@@ -40,10 +40,9 @@ struct Shown {
     int lastPosition = -1;
     EnlargeDisplay display()
     {
-        return EnlargeDisplay{[this](int max) { ranges.push_back(max); },
-                              [this](int pos) { lastPosition = pos; },
-                              [this](const std::string& t) { texts.push_back(t); },
-                              [this] { ++events; }};
+        return EnlargeDisplay{
+            [this](int max) { ranges.push_back(max); }, [this](int pos) { lastPosition = pos; },
+            [this](const std::string& t) { texts.push_back(t); }, [this] { ++events; }};
     }
 };
 
@@ -84,10 +83,12 @@ TEST(MapEnlargement, AContainersMapGivesTheBytesOfItsPlainMap)
     TempDir dir;
     const Bytes source = randomBytes(v.fileSize, 8);
     const ByteBuffer container = buildMapContainer(source, 2, 65537);
-    const auto sourcePath = dir.write("map2LegacyMUL.uop", Bytes(container.begin(), container.end()));
+    const auto sourcePath =
+        dir.write("map2LegacyMUL.uop", Bytes(container.begin(), container.end()));
     Shown shown;
     enlargeMap(sourcePath, v.sizeText, dir / "map0.mul", shown.display());
-    EXPECT_TRUE(readFile(dir / "map0.mul") == referenceEnlargement(source, v)) << "bytes differ from the reference";
+    EXPECT_TRUE(readFile(dir / "map0.mul") == referenceEnlargement(source, v))
+        << "bytes differ from the reference";
 }
 
 TEST(MapEnlargement, ATargetNamedAsAContainerGetsTheEnlargedMapInAContainer)

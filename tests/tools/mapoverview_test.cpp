@@ -135,12 +135,14 @@ TEST(Overview, StaticsShowTheFilesItemColoursAsFarAsItReaches)
     const struct {
         const char* what;
         std::size_t itemEntries; // item entries the file holds
-    } cases[] = {{"land colours only", 0}, {"ends after id 0x4000", 0x4001}, {"holds id 0xFFDC", 0xFFDD}};
+    } cases[] = {
+        {"land colours only", 0}, {"ends after id 0x4000", 0x4001}, {"holds id 0xFFDC", 0xFFDD}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Bytes radar(2 * (RadarColors::kItemBase + c.itemEntries));
         for (std::size_t id = 0; id < c.itemEntries; ++id)
-            put16(radar, 2 * (RadarColors::kItemBase + id), static_cast<std::uint16_t>(0x0400 + id % 0x7C00));
+            put16(radar, 2 * (RadarColors::kItemBase + id),
+                  static_cast<std::uint16_t>(0x0400 + id % 0x7C00));
         dir.write("radarcol.mul", radar);
         RadarColors colors;
         colors.load(dir.path());

@@ -6,33 +6,33 @@
 
 #include "../support/editorsandbox.h"
 #include "../support/scripteddialogs.h"
-#include "ui/modalrun.h"
 #include "gamefiles/mapcontainer.h"
 #include "gamefiles/mapimage.h"
 #include "sampleworld/sampleworld.h"
 #include "tests/support/cellreference.h"
 #include "tests/support/filebytes.h"
-#include "tests/support/staticsfiles.h"
 #include "tests/support/mapvariants.h"
 #include "tests/support/sparsecontainer.h"
-#include "ui/mapfilefilter.h"
+#include "tests/support/staticsfiles.h"
 #include "tools/infoform.h"
 #include "tools/mapcopyform.h"
 #include "tools/mapextendform.h"
 #include "tools/mapviewform.h"
 #include "tools/urlopener.h"
+#include "ui/mapfilefilter.h"
+#include "ui/modalrun.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -51,7 +51,6 @@ QString q(const fs::path& p)
 {
     return QString::fromStdString(p.string());
 }
-
 
 QLineEdit* edit(const QObject& parent, const char* name)
 {
@@ -80,8 +79,7 @@ void clickQueued(QAbstractButton* button)
 }
 
 // Plays the user's part in the next dialog of type D shown through runModal.
-template <typename D>
-class ModalScript
+template <typename D> class ModalScript
 {
 public:
     explicit ModalScript(std::function<void(D&)> play)
@@ -138,7 +136,8 @@ protected:
 
 TEST_F(MapTools, MapCopyChecksItsFieldsAndCopiesTheRectangle)
 {
-    const fs::path destination = writeSparseMap(tmp / "b/map4.mul", variantNamed("Tokuno").fileSize);
+    const fs::path destination =
+        writeSparseMap(tmp / "b/map4.mul", variantNamed("Tokuno").fileSize);
     edit(*form, "XJumpEdit")->setText("50");
     ModalScript<MapCopyForm> script([&](MapCopyForm& w) {
         EXPECT_EQ(w.windowTitle(), "Orvane Glebecraft - Map Copy");
@@ -185,8 +184,8 @@ TEST_F(MapTools, MapCopyChecksItsFieldsAndCopiesTheRectangle)
     const MapImage from = MapImage::load(loaded);
     const MapImage to = MapImage::load(destination);
     // Nothing beside the column or above and below it.
-    for (auto [x, y] : {std::pair{99, 200}, std::pair{101, 205}, std::pair{100, 199},
-                        std::pair{100, 211}})
+    for (auto [x, y] :
+         {std::pair{99, 200}, std::pair{101, 205}, std::pair{100, 199}, std::pair{100, 211}})
         EXPECT_EQ(*to.ReadCell(x, y), MapCell{}) << x << "," << y;
     for (int y = 0; y <= 10; ++y)
         EXPECT_EQ(*to.ReadCell(100, 200 + y), *from.ReadCell(5, y));
@@ -467,8 +466,7 @@ TEST_F(MapTools, UnrecognisedMapHasNoOverview)
     ModalScript<MapViewForm> script([](MapViewForm&) {});
     clickQueued(child<QToolButton>(*form, "TlMap"));
     EXPECT_EQ(script.runs, 0);
-    EXPECT_EQ(dialogs->messages,
-              QStringList{"The map is not recognised, so it has no overview."});
+    EXPECT_EQ(dialogs->messages, QStringList{"The map is not recognised, so it has no overview."});
 }
 
 // --- About box ---------------------------------------------------------------
@@ -518,7 +516,8 @@ TEST_F(MapTools, AboutBoxLinkOpensFromTheKeyboardAndItsTitleStaysHeavy)
     ASSERT_TRUE(QTest::qWaitForWindowActive(about));
     QWidget* link = child<QLabel>(*about, "Odkaz");
     for (int step = 0; step < 4 && QApplication::focusWidget() != link; ++step)
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : about.data(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : about.data(),
+                        Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), link);
 
     QList<QUrl> opened;

@@ -30,8 +30,9 @@ TEST(ErrorReport, ShowsWhatAHandlerRaisesOnceAndGoesOn)
     reportingErrors(&counter, &Counter::step)();
 
     EXPECT_EQ(counter.runs, 2);
-    EXPECT_EQ(dialogs->errors,
-              QStringList({QString::fromUtf8("Cannot open file \"m\xC3\xA4p.mul\""), "Unknown error"}));
+    EXPECT_EQ(
+        dialogs->errors,
+        QStringList({QString::fromUtf8("Cannot open file \"m\xC3\xA4p.mul\""), "Unknown error"}));
 }
 
 } // namespace

@@ -44,8 +44,7 @@ TEST(ProgressWindows, PatchingWindowFollowsTheItems)
         EXPECT_EQ(form.bar()->maximum(), c.maximum);
         form.showItem(c.items - 1, QString("Saving ... %1/%2").arg(c.items - 1).arg(c.maximum));
         EXPECT_EQ(form.bar()->value(), c.maximum);
-        EXPECT_EQ(form.barText()->text(),
-                  QString("Saving ... %1/%1").arg(c.maximum));
+        EXPECT_EQ(form.barText()->text(), QString("Saving ... %1/%1").arg(c.maximum));
     }
 }
 

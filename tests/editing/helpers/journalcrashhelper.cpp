@@ -50,7 +50,8 @@ int main(int argc, char** argv)
         QTest::qWait(50);
     }
     if (!dialogs->errors.isEmpty() || !dialogs->questions.isEmpty()) {
-        std::fprintf(stderr, "unexpected box: %s\n", qPrintable((dialogs->errors + dialogs->questions).join("; ")));
+        std::fprintf(stderr, "unexpected box: %s\n",
+                     qPrintable((dialogs->errors + dialogs->questions).join("; ")));
         return 1;
     }
     std::printf("ready\n");
