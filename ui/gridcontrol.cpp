@@ -24,7 +24,7 @@ constexpr int autoScrollIntervalMs = 60;
 GridControl::GridControl(QWidget* parent) : QAbstractScrollArea(parent)
 {
     installAccessibleInterfaces();
-    m_background = palette().color(QPalette::Base);
+    background_ = palette().color(QPalette::Base);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     // Every pixel of the view is painted by paintEvent.
@@ -32,9 +32,9 @@ GridControl::GridControl(QWidget* parent) : QAbstractScrollArea(parent)
     viewport()->setAutoFillBackground(false);
     horizontalScrollBar()->setSingleStep(1);
     verticalScrollBar()->setSingleStep(1);
-    m_autoScroll = new QTimer(this);
-    m_autoScroll->setInterval(autoScrollIntervalMs);
-    connect(m_autoScroll, &QTimer::timeout, this, &GridControl::autoScrollStep);
+    autoScroll_ = new QTimer(this);
+    autoScroll_->setInterval(autoScrollIntervalMs);
+    connect(autoScroll_, &QTimer::timeout, this, &GridControl::autoScrollStep);
     updateScrollBars();
 }
 
@@ -45,62 +45,62 @@ GridControl::~GridControl() = default;
 void GridControl::setColumnCount(int count)
 {
     count = std::max(0, count);
-    if (count == m_colCount)
+    if (count == colCount_)
         return;
-    m_colCount = count;
-    m_curCol = std::clamp(m_curCol, 0, std::max(0, count - 1));
+    colCount_ = count;
+    curCol_ = std::clamp(curCol_, 0, std::max(0, count - 1));
     relayout();
 }
 
 void GridControl::setRowCount(int count)
 {
     count = std::max(0, count);
-    if (count == m_rowCount)
+    if (count == rowCount_)
         return;
-    m_rowCount = count;
-    m_curRow = std::clamp(m_curRow, 0, std::max(0, count - 1));
+    rowCount_ = count;
+    curRow_ = std::clamp(curRow_, 0, std::max(0, count - 1));
     relayout();
 }
 
 void GridControl::setDefaultColumnWidth(int width)
 {
-    setCellSize(width, m_cellHeight);
+    setCellSize(width, cellHeight_);
 }
 
 void GridControl::setDefaultRowHeight(int height)
 {
-    setCellSize(m_cellWidth, height);
+    setCellSize(cellWidth_, height);
 }
 
 void GridControl::setCellSize(int width, int height)
 {
     width = std::max(1, width);
     height = std::max(1, height);
-    if (width == m_cellWidth && height == m_cellHeight)
+    if (width == cellWidth_ && height == cellHeight_)
         return;
-    m_cellWidth = width;
-    m_cellHeight = height;
+    cellWidth_ = width;
+    cellHeight_ = height;
     relayout();
 }
 
 void GridControl::setGridLineWidth(int width)
 {
     width = std::clamp(width, 0, 1);
-    if (width == m_lineWidth)
+    if (width == lineWidth_)
         return;
-    m_lineWidth = width;
+    lineWidth_ = width;
     relayout();
 }
 
 void GridControl::setBackgroundColor(const QColor& color)
 {
-    m_background = color;
+    background_ = color;
     updateGrid();
 }
 
 void GridControl::setGridLineColor(const QColor& color)
 {
-    m_lineColor = color;
+    lineColor_ = color;
     updateGrid();
 }
 
@@ -114,7 +114,7 @@ void GridControl::relayout()
 {
     clearTransientFrame();
     updateScrollBars();
-    applyTopLeft(m_leftCol, m_topRow);
+    applyTopLeft(leftCol_, topRow_);
     viewport()->update();
 }
 
@@ -128,58 +128,58 @@ int GridControl::fullyFitting(int extent, int cell, int line)
 
 int GridControl::fittingColumns() const
 {
-    return fullyFitting(viewport()->width(), m_cellWidth, m_lineWidth);
+    return fullyFitting(viewport()->width(), cellWidth_, lineWidth_);
 }
 
 int GridControl::fittingRows() const
 {
-    return fullyFitting(viewport()->height(), m_cellHeight, m_lineWidth);
+    return fullyFitting(viewport()->height(), cellHeight_, lineWidth_);
 }
 
 int GridControl::maxLeftColumn() const
 {
-    return std::max(0, m_colCount - fittingColumns());
+    return std::max(0, colCount_ - fittingColumns());
 }
 
 int GridControl::maxTopRow() const
 {
-    return std::max(0, m_rowCount - fittingRows());
+    return std::max(0, rowCount_ - fittingRows());
 }
 
 int GridControl::visibleColumnCount() const
 {
-    return std::max(0, std::min(fittingColumns(), m_colCount - m_leftCol));
+    return std::max(0, std::min(fittingColumns(), colCount_ - leftCol_));
 }
 
 int GridControl::visibleRowCount() const
 {
-    return std::max(0, std::min(fittingRows(), m_rowCount - m_topRow));
+    return std::max(0, std::min(fittingRows(), rowCount_ - topRow_));
 }
 
 void GridControl::updateScrollBars()
 {
-    m_syncingScrollBars = true;
+    syncingScrollBars_ = true;
     QScrollBar* h = horizontalScrollBar();
     QScrollBar* v = verticalScrollBar();
     h->setRange(0, maxLeftColumn());
     h->setPageStep(fittingColumns());
     v->setRange(0, maxTopRow());
     v->setPageStep(fittingRows());
-    h->setValue(m_leftCol);
-    v->setValue(m_topRow);
-    m_syncingScrollBars = false;
+    h->setValue(leftCol_);
+    v->setValue(topRow_);
+    syncingScrollBars_ = false;
 }
 
 // --- View ---------------------------------------------------------------
 
 void GridControl::setLeftColumn(int col)
 {
-    applyTopLeft(col, m_topRow);
+    applyTopLeft(col, topRow_);
 }
 
 void GridControl::setTopRow(int row)
 {
-    applyTopLeft(m_leftCol, row);
+    applyTopLeft(leftCol_, row);
 }
 
 void GridControl::setTopLeft(int col, int row)
@@ -191,18 +191,18 @@ void GridControl::applyTopLeft(int col, int row)
 {
     col = std::clamp(col, 0, maxLeftColumn());
     row = std::clamp(row, 0, maxTopRow());
-    if (col == m_leftCol && row == m_topRow) {
+    if (col == leftCol_ && row == topRow_) {
         updateScrollBars();
         return;
     }
     // Shift what is already drawn and paint only the uncovered strips; a
     // long jump simply repaints the whole view.
-    const qint64 dx = qint64(m_leftCol - col) * strideX();
-    const qint64 dy = qint64(m_topRow - row) * strideY();
-    m_leftCol = col;
-    m_topRow = row;
+    const qint64 dx = qint64(leftCol_ - col) * strideX();
+    const qint64 dy = qint64(topRow_ - row) * strideY();
+    leftCol_ = col;
+    topRow_ = row;
     updateScrollBars();
-    if (m_hasFrame) {
+    if (hasFrame_) {
         clearTransientFrame();
         viewport()->update();
     } else if (std::abs(dx) < viewport()->width() && std::abs(dy) < viewport()->height()) {
@@ -210,13 +210,13 @@ void GridControl::applyTopLeft(int col, int row)
     } else {
         viewport()->update();
     }
-    emit topLeftChanged(m_leftCol, m_topRow);
+    emit topLeftChanged(leftCol_, topRow_);
 }
 
 void GridControl::scrollContentsBy(int, int)
 {
     // The scroll bars count cells; their values are the top-left cell.
-    if (m_syncingScrollBars)
+    if (syncingScrollBars_)
         return;
     applyTopLeft(horizontalScrollBar()->value(), verticalScrollBar()->value());
 }
@@ -229,8 +229,8 @@ void GridControl::resizeEvent(QResizeEvent* event)
 
 void GridControl::ensureCellVisible(int col, int row)
 {
-    int left = m_leftCol;
-    int top = m_topRow;
+    int left = leftCol_;
+    int top = topRow_;
     const int fitX = fittingColumns();
     const int fitY = fittingRows();
     if (col < left)
@@ -253,18 +253,18 @@ bool GridControl::setCurrentCell(int col, int row)
 
 bool GridControl::askSelect(int col, int row)
 {
-    if (!m_selectEnabled || !m_onSelect)
+    if (!selectEnabled_ || !onSelect_)
         return true;
-    return m_onSelect(col, row);
+    return onSelect_(col, row);
 }
 
 bool GridControl::moveCurrent(int col, int row, bool raiseEvenIfSame)
 {
-    if (m_colCount == 0 || m_rowCount == 0)
+    if (colCount_ == 0 || rowCount_ == 0)
         return false;
-    col = std::clamp(col, 0, m_colCount - 1);
-    row = std::clamp(row, 0, m_rowCount - 1);
-    const bool same = col == m_curCol && row == m_curRow;
+    col = std::clamp(col, 0, colCount_ - 1);
+    row = std::clamp(row, 0, rowCount_ - 1);
+    const bool same = col == curCol_ && row == curRow_;
     if (same && !raiseEvenIfSame)
         return true;
 
@@ -276,10 +276,10 @@ bool GridControl::moveCurrent(int col, int row, bool raiseEvenIfSame)
         failure = std::current_exception();
     }
     if (allowed && !same) {
-        const int oldCol = m_curCol;
-        const int oldRow = m_curRow;
-        m_curCol = col;
-        m_curRow = row;
+        const int oldCol = curCol_;
+        const int oldRow = curRow_;
+        curCol_ = col;
+        curRow_ = row;
         invalidateCellRect(oldCol, oldRow);
         invalidateCellRect(col, row);
         ensureCellVisible(col, row);
@@ -306,15 +306,15 @@ bool GridControl::moveCurrent(int col, int row, bool raiseEvenIfSame)
 
 QString GridControl::valueText() const
 {
-    if (m_colCount == 0 || m_rowCount == 0)
+    if (colCount_ == 0 || rowCount_ == 0)
         return QString();
-    return cellValueText(m_curCol, m_curRow);
+    return cellValueText(curCol_, curRow_);
 }
 
 QString GridControl::cellValueText(int col, int row) const
 {
-    if (m_valueText)
-        return m_valueText(col, row);
+    if (valueText_)
+        return valueText_(col, row);
     return QStringLiteral("Column %1, row %2").arg(col).arg(row);
 }
 
@@ -322,7 +322,7 @@ QString GridControl::cellValueText(int col, int row) const
 
 void GridControl::setDefaultDrawing(bool on)
 {
-    m_defaultDrawing = on;
+    defaultDrawing_ = on;
     updateGrid();
 }
 
@@ -333,21 +333,21 @@ quint64 GridControl::textKey(int col, int row)
 
 QString GridControl::cellText(int col, int row) const
 {
-    return m_texts.value(textKey(col, row));
+    return texts_.value(textKey(col, row));
 }
 
 void GridControl::setCellText(int col, int row, const QString& text)
 {
     if (text.isEmpty())
-        m_texts.remove(textKey(col, row));
+        texts_.remove(textKey(col, row));
     else
-        m_texts.insert(textKey(col, row), text);
+        texts_.insert(textKey(col, row), text);
     invalidateCellRect(col, row);
 }
 
 void GridControl::clearCellTexts()
 {
-    m_texts.clear();
+    texts_.clear();
     updateGrid();
 }
 
@@ -355,13 +355,13 @@ GridCoord GridControl::cellAt(const QPoint& pos) const
 {
     GridCoord cell;
     if (pos.x() >= 0) {
-        const qint64 col = m_leftCol + qint64(pos.x()) / strideX();
-        if (col < m_colCount)
+        const qint64 col = leftCol_ + qint64(pos.x()) / strideX();
+        if (col < colCount_)
             cell.col = int(col);
     }
     if (pos.y() >= 0) {
-        const qint64 row = m_topRow + qint64(pos.y()) / strideY();
-        if (row < m_rowCount)
+        const qint64 row = topRow_ + qint64(pos.y()) / strideY();
+        if (row < rowCount_)
             cell.row = int(row);
     }
     return cell;
@@ -369,20 +369,20 @@ GridCoord GridControl::cellAt(const QPoint& pos) const
 
 QRect GridControl::cellRect(int col, int row) const
 {
-    if (col < m_leftCol || row < m_topRow || col >= m_colCount || row >= m_rowCount)
+    if (col < leftCol_ || row < topRow_ || col >= colCount_ || row >= rowCount_)
         return {};
-    const qint64 x = qint64(col - m_leftCol) * strideX();
-    const qint64 y = qint64(row - m_topRow) * strideY();
+    const qint64 x = qint64(col - leftCol_) * strideX();
+    const qint64 y = qint64(row - topRow_) * strideY();
     if (x >= viewport()->width() || y >= viewport()->height())
         return {};
-    return QRect(int(x), int(y), m_cellWidth, m_cellHeight);
+    return QRect(int(x), int(y), cellWidth_, cellHeight_);
 }
 
 QRect GridControl::cellToRepaint(int col, int row)
 {
     const QRect rect = cellRect(col, row);
-    if (!rect.isEmpty() && m_hasFrame && m_frameCell == GridCoord{col, row})
-        m_hasFrame = false;
+    if (!rect.isEmpty() && hasFrame_ && frameCell_ == GridCoord{col, row})
+        hasFrame_ = false;
     return rect;
 }
 
@@ -406,7 +406,7 @@ void GridControl::updateGrid()
 
 void GridControl::clearTransientFrame()
 {
-    m_hasFrame = false;
+    hasFrame_ = false;
 }
 
 void GridControl::drawTransientFrame(int col, int row, const QColor& color)
@@ -414,15 +414,15 @@ void GridControl::drawTransientFrame(int col, int row, const QColor& color)
     const QRect rect = cellRect(col, row);
     if (rect.isEmpty())
         return;
-    m_hasFrame = true;
-    m_frameCell = {col, row};
-    m_frameColor = color;
+    hasFrame_ = true;
+    frameCell_ = {col, row};
+    frameColor_ = color;
     viewport()->update(rect);
 }
 
 void GridControl::drawDefaultCell(QPainter& painter, int col, int row, const QRect& rect) const
 {
-    painter.fillRect(rect, m_background);
+    painter.fillRect(rect, background_);
     const QString text = cellText(col, row);
     if (!text.isEmpty()) {
         painter.setPen(palette().color(QPalette::Text));
@@ -437,12 +437,12 @@ void GridControl::paintEvent(QPaintEvent* event)
     // Only the cells that meet the area to repaint are drawn.
     const int sx = strideX();
     const int sy = strideY();
-    const int firstCol = m_leftCol + std::max(0, area.left()) / sx;
-    const int lastCol = std::min<qint64>(m_colCount - 1, m_leftCol + qint64(area.right()) / sx);
-    const int firstRow = m_topRow + std::max(0, area.top()) / sy;
-    const int lastRow = std::min<qint64>(m_rowCount - 1, m_topRow + qint64(area.bottom()) / sy);
+    const int firstCol = leftCol_ + std::max(0, area.left()) / sx;
+    const int lastCol = std::min<qint64>(colCount_ - 1, leftCol_ + qint64(area.right()) / sx);
+    const int firstRow = topRow_ + std::max(0, area.top()) / sy;
+    const int lastRow = std::min<qint64>(rowCount_ - 1, topRow_ + qint64(area.bottom()) / sy);
     if (firstCol > lastCol || firstRow > lastRow) {
-        painter.fillRect(area, m_background);
+        painter.fillRect(area, background_);
         return;
     }
 
@@ -451,37 +451,37 @@ void GridControl::paintEvent(QPaintEvent* event)
     block.lastCol = lastCol;
     block.firstRow = firstRow;
     block.lastRow = lastRow;
-    block.origin = QPoint((firstCol - m_leftCol) * sx, (firstRow - m_topRow) * sy);
-    block.cellSize = QSize(m_cellWidth, m_cellHeight);
+    block.origin = QPoint((firstCol - leftCol_) * sx, (firstRow - topRow_) * sy);
+    block.cellSize = QSize(cellWidth_, cellHeight_);
     block.stride = QSize(sx, sy);
-    block.lineColor = m_lineColor;
-    block.emptyColor = m_lineWidth > 0 ? m_lineColor : m_background;
+    block.lineColor = lineColor_;
+    block.emptyColor = lineWidth_ > 0 ? lineColor_ : background_;
 
-    if (m_onDraw && m_onDrawCells && !m_defaultDrawing) {
+    if (onDraw_ && onDrawCells_ && !defaultDrawing_) {
         // Cells drawn at once paint all their pixels: only the rest is cleared.
         for (const QRect& rest : QRegion(area) - QRegion(block.rect()))
-            painter.fillRect(rest, m_background);
+            painter.fillRect(rest, background_);
         drawCellsAtOnce(painter, block, area);
     } else {
-        painter.fillRect(area, m_background);
+        painter.fillRect(area, background_);
         // The lines lie right of and below each cell, across the drawn cells.
-        if (m_lineWidth > 0)
-            painter.fillRect(block.rect(), m_lineColor);
+        if (lineWidth_ > 0)
+            painter.fillRect(block.rect(), lineColor_);
         drawCellsOneByOne(painter, block);
     }
     painter.setClipping(false);
 
-    if (m_hasFrame) {
-        const QRect rect = cellRect(m_frameCell.col, m_frameCell.row);
+    if (hasFrame_) {
+        const QRect rect = cellRect(frameCell_.col, frameCell_.row);
         if (!rect.isEmpty()) {
-            painter.setPen(m_frameColor);
+            painter.setPen(frameColor_);
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(rect.adjusted(0, 0, -1, -1));
         }
     }
-    if (m_onOverlay) {
+    if (onOverlay_) {
         painter.setClipRect(area);
-        m_onOverlay(painter);
+        onOverlay_(painter);
     }
 }
 
@@ -489,29 +489,29 @@ QRect GridControl::cellsRect(int c0, int r0, int c1, int r1) const
 {
     const int sx = strideX();
     const int sy = strideY();
-    const QPoint topLeft((std::min(c0, c1) - m_leftCol) * sx, (std::min(r0, r1) - m_topRow) * sy);
-    const QPoint past((std::max(c0, c1) + 1 - m_leftCol) * sx - 1,
-                      (std::max(r0, r1) + 1 - m_topRow) * sy - 1);
+    const QPoint topLeft((std::min(c0, c1) - leftCol_) * sx, (std::min(r0, r1) - topRow_) * sy);
+    const QPoint past((std::max(c0, c1) + 1 - leftCol_) * sx - 1,
+                      (std::max(r0, r1) + 1 - topRow_) * sy - 1);
     return QRect(topLeft, past);
 }
 
 void GridControl::drawCellsOneByOne(QPainter& painter, const GridCellBlock& block)
 {
     const bool focused = hasFocus();
-    const bool useCallback = bool(m_onDraw);
-    const bool clipEachCell = !useCallback || m_defaultDrawing || !m_cellsStayInside;
+    const bool useCallback = bool(onDraw_);
+    const bool clipEachCell = !useCallback || defaultDrawing_ || !cellsStayInside_;
     for (int col = block.firstCol; col <= block.lastCol; ++col) {
         for (int row = block.firstRow; row <= block.lastRow; ++row) {
             const QRect rect = block.cellRect(col, row);
             if (clipEachCell)
                 painter.setClipRect(rect);
-            if (!useCallback || m_defaultDrawing)
+            if (!useCallback || defaultDrawing_)
                 drawDefaultCell(painter, col, row, rect);
             if (useCallback) {
                 GridCellState state;
-                state.selected = col == m_curCol && row == m_curRow;
+                state.selected = col == curCol_ && row == curRow_;
                 state.focused = state.selected && focused;
-                m_onDraw(painter, col, row, rect, state);
+                onDraw_(painter, col, row, rect, state);
             }
         }
     }
@@ -526,10 +526,10 @@ void GridControl::drawCellsAtOnce(QPainter& painter, const GridCellBlock& block,
     const int sx = block.stride.width();
     const int sy = block.stride.height();
     GridCellBlock inner = block;
-    inner.firstCol = std::max(block.firstCol, m_leftCol + (std::max(0, area.left()) + sx - 1) / sx);
-    inner.lastCol = std::min(block.lastCol, m_leftCol + (area.right() + 1) / sx - 1);
-    inner.firstRow = std::max(block.firstRow, m_topRow + (std::max(0, area.top()) + sy - 1) / sy);
-    inner.lastRow = std::min(block.lastRow, m_topRow + (area.bottom() + 1) / sy - 1);
+    inner.firstCol = std::max(block.firstCol, leftCol_ + (std::max(0, area.left()) + sx - 1) / sx);
+    inner.lastCol = std::min(block.lastCol, leftCol_ + (area.right() + 1) / sx - 1);
+    inner.firstRow = std::max(block.firstRow, topRow_ + (std::max(0, area.top()) + sy - 1) / sy);
+    inner.lastRow = std::min(block.lastRow, topRow_ + (area.bottom() + 1) / sy - 1);
     if (inner.columns() <= 0 || inner.rows() <= 0) {
         drawBlockAtOnce(painter, block);
         return;
@@ -542,7 +542,7 @@ void GridControl::drawCellsAtOnce(QPainter& painter, const GridCellBlock& block,
         piece.lastCol = c1;
         piece.firstRow = r0;
         piece.lastRow = r1;
-        piece.origin = QPoint((c0 - m_leftCol) * sx, (r0 - m_topRow) * sy);
+        piece.origin = QPoint((c0 - leftCol_) * sx, (r0 - topRow_) * sy);
         drawBlockAtOnce(painter, piece);
     };
     part(inner.firstCol, inner.lastCol, inner.firstRow, inner.lastRow);
@@ -554,15 +554,15 @@ void GridControl::drawCellsAtOnce(QPainter& painter, const GridCellBlock& block,
 
 void GridControl::drawBlockAtOnce(QPainter& painter, const GridCellBlock& block)
 {
-    m_onDrawCells(painter, block);
-    if (m_curCol < block.firstCol || m_curCol > block.lastCol || m_curRow < block.firstRow ||
-        m_curRow > block.lastRow)
+    onDrawCells_(painter, block);
+    if (curCol_ < block.firstCol || curCol_ > block.lastCol || curRow_ < block.firstRow ||
+        curRow_ > block.lastRow)
         return;
     // The current cell as the draw callback shows it, on a cell cleared as
     // the whole area is before cells are drawn one by one.
-    const QRect rect = block.cellRect(m_curCol, m_curRow);
+    const QRect rect = block.cellRect(curCol_, curRow_);
     painter.fillRect(rect, block.emptyColor);
-    if (!m_cellsStayInside)
+    if (!cellsStayInside_)
         painter.setClipRect(rect);
-    m_onDraw(painter, m_curCol, m_curRow, rect, GridCellState{true, hasFocus()});
+    onDraw_(painter, curCol_, curRow_, rect, GridCellState{true, hasFocus()});
 }

@@ -93,25 +93,25 @@ public:
     // --- Layout ----------------------------------------------------------
     // Number of columns / rows (0 or more). Shrinking moves the current cell
     // into the grid without a select event; cell texts are kept.
-    int columnCount() const { return m_colCount; }
-    int rowCount() const { return m_rowCount; }
+    int columnCount() const { return colCount_; }
+    int rowCount() const { return rowCount_; }
     void setColumnCount(int count);
     void setRowCount(int count);
     // Width / height in pixels of every cell (at least 1).
-    int defaultColumnWidth() const { return m_cellWidth; }
-    int defaultRowHeight() const { return m_cellHeight; }
+    int defaultColumnWidth() const { return cellWidth_; }
+    int defaultRowHeight() const { return cellHeight_; }
     void setDefaultColumnWidth(int width);
     void setDefaultRowHeight(int height);
     // Both sizes at once, with one relayout and repaint (the zoom).
     void setCellSize(int width, int height);
     // Width of the lines between cells: 0 or 1 pixel (other values clamp).
-    int gridLineWidth() const { return m_lineWidth; }
+    int gridLineWidth() const { return lineWidth_; }
     void setGridLineWidth(int width);
     // Colour of the area outside the cells (and under cells nobody draws).
-    QColor backgroundColor() const { return m_background; }
+    QColor backgroundColor() const { return background_; }
     void setBackgroundColor(const QColor& color);
     // Colour of the grid lines.
-    QColor gridLineColor() const { return m_lineColor; }
+    QColor gridLineColor() const { return lineColor_; }
     void setGridLineColor(const QColor& color);
     // Whether the view follows a scroll thumb while it is dragged (default on).
     void setThumbTracking(bool on);
@@ -120,8 +120,8 @@ public:
     // First column / row in view. Setting clamps to 0 .. maxLeftColumn() /
     // maxTopRow(); the view never scrolls past the point where the last
     // column / row is just fully visible.
-    int leftColumn() const { return m_leftCol; }
-    int topRow() const { return m_topRow; }
+    int leftColumn() const { return leftCol_; }
+    int topRow() const { return topRow_; }
     void setLeftColumn(int col);
     void setTopRow(int row);
     void setTopLeft(int col, int row);
@@ -137,24 +137,24 @@ public:
     void ensureCellVisible(int col, int row);
 
     // --- Current cell ----------------------------------------------------
-    int currentColumn() const { return m_curCol; }
-    int currentRow() const { return m_curRow; }
-    GridCoord currentCell() const { return {m_curCol, m_curRow}; }
+    int currentColumn() const { return curCol_; }
+    int currentRow() const { return curRow_; }
+    GridCoord currentCell() const { return {curCol_, curRow_}; }
     // Moves the current cell (clamped into the grid) after asking the select
     // handler (unless select events are off), then scrolls it into view.
     // Setting the cell that already is current does nothing at all. Returns
     // whether (col, row) is now the current cell.
     bool setCurrentCell(int col, int row);
-    bool setCurrentColumn(int col) { return setCurrentCell(col, m_curRow); }
-    bool setCurrentRow(int row) { return setCurrentCell(m_curCol, row); }
+    bool setCurrentColumn(int col) { return setCurrentCell(col, curRow_); }
+    bool setCurrentRow(int row) { return setCurrentCell(curCol_, row); }
     // True from a left press on a cell until its release, or until the grid
     // loses the focus: the cells selected meanwhile belong to one drag.
-    bool dragging() const { return m_dragging; }
-    void setSelectCellHandler(SelectCellFn handler) { m_onSelect = std::move(handler); }
+    bool dragging() const { return dragging_; }
+    void setSelectCellHandler(SelectCellFn handler) { onSelect_ = std::move(handler); }
     // Select events on (default) or off. While off, every move of the current
     // cell, by the user or the program, goes through without asking.
-    bool selectEventsEnabled() const { return m_selectEnabled; }
-    void setSelectEventsEnabled(bool on) { m_selectEnabled = on; }
+    bool selectEventsEnabled() const { return selectEnabled_; }
+    void setSelectEventsEnabled(bool on) { selectEnabled_ = on; }
 
     // Switches select events off for its lifetime and restores the previous
     // state on the way out, also when an exception passes.
@@ -162,41 +162,41 @@ public:
     {
     public:
         explicit SelectEventBlocker(GridControl& grid)
-            : m_grid(grid), m_previous(grid.selectEventsEnabled())
+            : grid_(grid), previous_(grid.selectEventsEnabled())
         {
             grid.setSelectEventsEnabled(false);
         }
-        ~SelectEventBlocker() { m_grid.setSelectEventsEnabled(m_previous); }
+        ~SelectEventBlocker() { grid_.setSelectEventsEnabled(previous_); }
         SelectEventBlocker(const SelectEventBlocker&) = delete;
         SelectEventBlocker& operator=(const SelectEventBlocker&) = delete;
 
     private:
-        GridControl& m_grid;
-        bool m_previous;
+        GridControl& grid_;
+        bool previous_;
     };
 
     // --- Drawing ---------------------------------------------------------
-    void setDrawCellCallback(DrawCellFn draw) { m_onDraw = std::move(draw); }
+    void setDrawCellCallback(DrawCellFn draw) { onDraw_ = std::move(draw); }
     // A promise of the draw callback that it never paints outside the cell
     // rectangle it is given: the grid then sets no clip region per cell, which
     // is most of the cost of a cell when thousands are in view. Default off;
     // cells drawn by the grid itself (default drawing) are clipped anyway.
-    bool cellsStayInside() const { return m_cellsStayInside; }
-    void setCellsStayInside(bool on) { m_cellsStayInside = on; }
+    bool cellsStayInside() const { return cellsStayInside_; }
+    void setCellsStayInside(bool on) { cellsStayInside_ = on; }
     // Optional, beside the draw callback: a repaint hands all its cells to
     // this one at once (a grid of many small cells draws them far faster as
     // one picture than one by one), then draws the current cell again with
     // the draw callback on a cleared cell. Not used while default drawing.
-    void setDrawCellsCallback(DrawCellsFn draw) { m_onDrawCells = std::move(draw); }
-    const DrawCellsFn& drawCellsCallback() const { return m_onDrawCells; }
+    void setDrawCellsCallback(DrawCellsFn draw) { onDrawCells_ = std::move(draw); }
+    const DrawCellsFn& drawCellsCallback() const { return onDrawCells_; }
     // Optional: draws over the cells after every repaint (a chosen area, a
     // floating paste), in viewport coordinates, clipped to the repainted area.
     using OverlayFn = std::function<void(QPainter& painter)>;
-    void setOverlayCallback(OverlayFn draw) { m_onOverlay = std::move(draw); }
+    void setOverlayCallback(OverlayFn draw) { onOverlay_ = std::move(draw); }
     // When on, the grid fills each cell with the background colour and writes
     // its text before the draw callback runs. Cells are always drawn this way
     // while no draw callback is set. Default off.
-    bool defaultDrawing() const { return m_defaultDrawing; }
+    bool defaultDrawing() const { return defaultDrawing_; }
     void setDefaultDrawing(bool on);
     // Optional text per cell (a text grid); empty when none was set. Texts
     // survive changes of the column and row counts; clearCellTexts drops all.
@@ -222,14 +222,14 @@ public:
     void drawTransientFrame(int col, int row, const QColor& color);
 
     // --- Keyboard --------------------------------------------------------
-    void setKeyHook(KeyHookFn hook) { m_keyHook = std::move(hook); }
+    void setKeyHook(KeyHookFn hook) { keyHook_ = std::move(hook); }
 
     // --- Accessibility ---------------------------------------------------
     // Tells what a cell holds, for assistive tools reading the grid.
     using ValueTextFn = std::function<QString(int col, int row)>;
     // The owner's words for a cell; without them a cell is told as
     // "Column c, row r".
-    void setValueTextFunction(ValueTextFn text) { m_valueText = std::move(text); }
+    void setValueTextFunction(ValueTextFn text) { valueText_ = std::move(text); }
     // What assistive tools read as the grid's value: the words of the current
     // cell; empty while the grid has no cells.
     QString valueText() const;
@@ -269,8 +269,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    int strideX() const { return m_cellWidth + m_lineWidth; }
-    int strideY() const { return m_cellHeight + m_lineWidth; }
+    int strideX() const { return cellWidth_ + lineWidth_; }
+    int strideY() const { return cellHeight_ + lineWidth_; }
     static int fullyFitting(int extent, int cell, int line);
     // Cells that fit whole across / down the viewport (at least 1).
     int fittingColumns() const;
@@ -297,39 +297,39 @@ private:
     void drawBlockAtOnce(QPainter& painter, const GridCellBlock& block);
     static quint64 textKey(int col, int row);
 
-    int m_colCount = 5;
-    int m_rowCount = 5;
-    int m_cellWidth = 64;
-    int m_cellHeight = 24;
-    int m_lineWidth = 1;
-    QColor m_background;
-    QColor m_lineColor{192, 192, 192};
-    int m_leftCol = 0;
-    int m_topRow = 0;
-    int m_curCol = 0;
-    int m_curRow = 0;
-    bool m_selectEnabled = true;
-    bool m_defaultDrawing = false;
-    bool m_cellsStayInside = false;
-    bool m_syncingScrollBars = false;
+    int colCount_ = 5;
+    int rowCount_ = 5;
+    int cellWidth_ = 64;
+    int cellHeight_ = 24;
+    int lineWidth_ = 1;
+    QColor background_;
+    QColor lineColor_{192, 192, 192};
+    int leftCol_ = 0;
+    int topRow_ = 0;
+    int curCol_ = 0;
+    int curRow_ = 0;
+    bool selectEnabled_ = true;
+    bool defaultDrawing_ = false;
+    bool cellsStayInside_ = false;
+    bool syncingScrollBars_ = false;
 
-    DrawCellFn m_onDraw;
-    DrawCellsFn m_onDrawCells;
-    OverlayFn m_onOverlay;
-    SelectCellFn m_onSelect;
-    KeyHookFn m_keyHook;
-    ValueTextFn m_valueText;
-    QHash<quint64, QString> m_texts;
+    DrawCellFn onDraw_;
+    DrawCellsFn onDrawCells_;
+    OverlayFn onOverlay_;
+    SelectCellFn onSelect_;
+    KeyHookFn keyHook_;
+    ValueTextFn valueText_;
+    QHash<quint64, QString> texts_;
 
-    bool m_hasFrame = false;
-    GridCoord m_frameCell;
-    QColor m_frameColor;
+    bool hasFrame_ = false;
+    GridCoord frameCell_;
+    QColor frameColor_;
 
-    bool m_dragging = false;
-    bool m_pressOnCell = false;
-    GridCoord m_lastDragCell;
-    QPoint m_lastDragPos;
-    QTimer* m_autoScroll = nullptr;
-    bool m_inAutoScrollStep = false;
-    int m_wheelAccum = 0;
+    bool dragging_ = false;
+    bool pressOnCell_ = false;
+    GridCoord lastDragCell_;
+    QPoint lastDragPos_;
+    QTimer* autoScroll_ = nullptr;
+    bool inAutoScrollStep_ = false;
+    int wheelAccum_ = 0;
 };

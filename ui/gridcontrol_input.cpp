@@ -28,12 +28,12 @@ void GridControl::mousePressEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     const GridCoord cell = cellAt(pos);
     if (event->button() == Qt::LeftButton) {
-        m_pressOnCell = cell.isValid();
-        m_dragging = m_pressOnCell;
-        m_lastDragCell = cell;
-        m_lastDragPos = pos;
-        m_wheelAccum = 0;
-        if (m_pressOnCell)
+        pressOnCell_ = cell.isValid();
+        dragging_ = pressOnCell_;
+        lastDragCell_ = cell;
+        lastDragPos_ = pos;
+        wheelAccum_ = 0;
+        if (pressOnCell_)
             moveCurrent(cell.col, cell.row, true);
     }
     emit mousePressed(event->button(), pos, cell.col, cell.row);
@@ -45,8 +45,8 @@ void GridControl::mouseDoubleClickEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     const GridCoord cell = cellAt(pos);
     if (event->button() == Qt::LeftButton) {
-        m_pressOnCell = false;
-        m_dragging = false;
+        pressOnCell_ = false;
+        dragging_ = false;
     }
     emit mousePressed(event->button(), pos, cell.col, cell.row);
     if (event->button() == Qt::LeftButton && cell.isValid())
@@ -56,13 +56,13 @@ void GridControl::mouseDoubleClickEvent(QMouseEvent* event)
 void GridControl::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
-    if (m_dragging && (event->buttons() & Qt::LeftButton)) {
-        m_lastDragPos = pos;
+    if (dragging_ && (event->buttons() & Qt::LeftButton)) {
+        lastDragPos_ = pos;
         dragTo(pos);
         if (viewport()->rect().contains(pos))
-            m_autoScroll->stop();
-        else if (!m_autoScroll->isActive())
-            m_autoScroll->start();
+            autoScroll_->stop();
+        else if (!autoScroll_->isActive())
+            autoScroll_->start();
     }
     emit mouseMoved(pos, event->buttons());
 }
@@ -71,15 +71,15 @@ void GridControl::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
     const GridCoord cell = cellAt(pos);
-    const bool click = event->button() == Qt::LeftButton && m_pressOnCell;
+    const bool click = event->button() == Qt::LeftButton && pressOnCell_;
     if (event->button() == Qt::LeftButton) {
-        m_dragging = false;
-        m_pressOnCell = false;
-        m_autoScroll->stop();
+        dragging_ = false;
+        pressOnCell_ = false;
+        autoScroll_->stop();
     }
     emit mouseReleased(event->button(), pos, cell.col, cell.row);
     if (click)
-        emit clicked(m_curCol, m_curRow);
+        emit clicked(curCol_, curRow_);
 }
 
 void GridControl::dragTo(const QPoint& pos)
@@ -89,33 +89,33 @@ void GridControl::dragTo(const QPoint& pos)
     // the edge cell.
     const int px = std::clamp(pos.x(), 0, std::max(0, viewport()->width() - 1));
     const int py = std::clamp(pos.y(), 0, std::max(0, viewport()->height() - 1));
-    const qint64 col = m_leftCol + qint64(px) / strideX();
-    const qint64 row = m_topRow + qint64(py) / strideY();
+    const qint64 col = leftCol_ + qint64(px) / strideX();
+    const qint64 row = topRow_ + qint64(py) / strideY();
     dragOnto(
-        {int(std::min<qint64>(col, m_colCount - 1)), int(std::min<qint64>(row, m_rowCount - 1))});
+        {int(std::min<qint64>(col, colCount_ - 1)), int(std::min<qint64>(row, rowCount_ - 1))});
 }
 
 void GridControl::dragOnto(GridCoord target)
 {
-    if (target == m_lastDragCell)
+    if (target == lastDragCell_)
         return;
-    m_lastDragCell = target;
+    lastDragCell_ = target;
     moveCurrent(target.col, target.row, false);
 }
 
 void GridControl::autoScrollStep()
 {
-    if (!m_dragging) {
-        m_autoScroll->stop();
+    if (!dragging_) {
+        autoScroll_->stop();
         return;
     }
     // A select handler that runs an event loop must not get a second step.
-    if (m_inAutoScrollStep)
+    if (inAutoScrollStep_)
         return;
-    const QScopedValueRollback<bool> busy(m_inAutoScrollStep, true);
-    const QPoint pos = m_lastDragPos;
-    int left = m_leftCol;
-    int top = m_topRow;
+    const QScopedValueRollback<bool> busy(inAutoScrollStep_, true);
+    const QPoint pos = lastDragPos_;
+    int left = leftCol_;
+    int top = topRow_;
     if (pos.x() < 0)
         --left;
     else if (pos.x() >= viewport()->width())
@@ -126,13 +126,13 @@ void GridControl::autoScrollStep()
         ++top;
     applyTopLeft(left, top);
     // A pointer past the far edge reaches the last cell fully in view.
-    const int lastCol = m_leftCol + std::max(1, visibleColumnCount()) - 1;
-    const int lastRow = m_topRow + std::max(1, visibleRowCount()) - 1;
-    int col = m_leftCol + std::clamp(pos.x(), 0, std::max(0, viewport()->width() - 1)) / strideX();
-    int row = m_topRow + std::clamp(pos.y(), 0, std::max(0, viewport()->height() - 1)) / strideY();
-    col = std::clamp(pos.x() >= viewport()->width() ? lastCol : col, m_leftCol, lastCol);
-    row = std::clamp(pos.y() >= viewport()->height() ? lastRow : row, m_topRow, lastRow);
-    dragOnto({std::min(col, m_colCount - 1), std::min(row, m_rowCount - 1)});
+    const int lastCol = leftCol_ + std::max(1, visibleColumnCount()) - 1;
+    const int lastRow = topRow_ + std::max(1, visibleRowCount()) - 1;
+    int col = leftCol_ + std::clamp(pos.x(), 0, std::max(0, viewport()->width() - 1)) / strideX();
+    int row = topRow_ + std::clamp(pos.y(), 0, std::max(0, viewport()->height() - 1)) / strideY();
+    col = std::clamp(pos.x() >= viewport()->width() ? lastCol : col, leftCol_, lastCol);
+    row = std::clamp(pos.y() >= viewport()->height() ? lastRow : row, topRow_, lastRow);
+    dragOnto({std::min(col, colCount_ - 1), std::min(row, rowCount_ - 1)});
 }
 
 void GridControl::wheelEvent(QWheelEvent* event)
@@ -143,13 +143,13 @@ void GridControl::wheelEvent(QWheelEvent* event)
         return;
     }
     event->accept();
-    m_wheelAccum += event->angleDelta().y();
-    while (std::abs(m_wheelAccum) >= wheelNotch) {
-        const bool down = m_wheelAccum < 0;
-        m_wheelAccum += down ? wheelNotch : -wheelNotch;
-        const int row = m_curRow + (down ? 1 : -1);
-        if (row >= 0 && row < m_rowCount)
-            moveCurrent(m_curCol, row, false);
+    wheelAccum_ += event->angleDelta().y();
+    while (std::abs(wheelAccum_) >= wheelNotch) {
+        const bool down = wheelAccum_ < 0;
+        wheelAccum_ += down ? wheelNotch : -wheelNotch;
+        const int row = curRow_ + (down ? 1 : -1);
+        if (row >= 0 && row < rowCount_)
+            moveCurrent(curCol_, row, false);
     }
 }
 
@@ -157,7 +157,7 @@ void GridControl::wheelEvent(QWheelEvent* event)
 
 void GridControl::keyPressEvent(QKeyEvent* event)
 {
-    if (m_keyHook && m_keyHook(event)) {
+    if (keyHook_ && keyHook_(event)) {
         event->accept();
         return;
     }
@@ -169,19 +169,19 @@ void GridControl::keyPressEvent(QKeyEvent* event)
 
 bool GridControl::navigate(QKeyEvent* event)
 {
-    if (m_colCount == 0 || m_rowCount == 0)
+    if (colCount_ == 0 || rowCount_ == 0)
         return false;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const int pageCols = std::max(1, visibleColumnCount());
     const int pageRows = std::max(1, visibleRowCount());
-    int col = m_curCol;
-    int row = m_curRow;
+    int col = curCol_;
+    int row = curRow_;
     switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Right: {
         const int step = event->key() == Qt::Key_Left ? -1 : 1;
         if (ctrl) {
-            setLeftColumn(m_leftCol + step * pageCols);
+            setLeftColumn(leftCol_ + step * pageCols);
             col += step * pageCols;
         } else {
             col += step;
@@ -192,7 +192,7 @@ bool GridControl::navigate(QKeyEvent* event)
     case Qt::Key_Down: {
         const int step = event->key() == Qt::Key_Up ? -1 : 1;
         if (ctrl) {
-            setTopRow(m_topRow + step);
+            setTopRow(topRow_ + step);
             return true;
         }
         row += step;
@@ -202,9 +202,9 @@ bool GridControl::navigate(QKeyEvent* event)
     case Qt::Key_PageDown: {
         const bool up = event->key() == Qt::Key_PageUp;
         if (ctrl) {
-            row = up ? m_topRow : m_topRow + pageRows - 1;
+            row = up ? topRow_ : topRow_ + pageRows - 1;
         } else {
-            setTopRow(m_topRow + (up ? -pageRows : pageRows));
+            setTopRow(topRow_ + (up ? -pageRows : pageRows));
             row += up ? -pageRows : pageRows;
         }
         break;
@@ -215,16 +215,16 @@ bool GridControl::navigate(QKeyEvent* event)
             row = 0;
         break;
     case Qt::Key_End:
-        col = m_colCount - 1;
+        col = colCount_ - 1;
         if (ctrl)
-            row = m_rowCount - 1;
+            row = rowCount_ - 1;
         break;
     default:
         return false;
     }
-    col = std::clamp(col, 0, m_colCount - 1);
-    row = std::clamp(row, 0, m_rowCount - 1);
-    if (col != m_curCol || row != m_curRow)
+    col = std::clamp(col, 0, colCount_ - 1);
+    row = std::clamp(row, 0, rowCount_ - 1);
+    if (col != curCol_ || row != curRow_)
         moveCurrent(col, row, false);
     else
         ensureCellVisible(col, row);
@@ -234,17 +234,17 @@ bool GridControl::navigate(QKeyEvent* event)
 void GridControl::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
-    invalidateCellRect(m_curCol, m_curRow);
+    invalidateCellRect(curCol_, curRow_);
 }
 
 void GridControl::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
-    invalidateCellRect(m_curCol, m_curRow);
-    m_wheelAccum = 0;
+    invalidateCellRect(curCol_, curRow_);
+    wheelAccum_ = 0;
     // A message box raised by a select handler takes the focus: the drag ends
     // there, or the auto-scroll would keep selecting behind the box.
-    m_dragging = false;
-    m_pressOnCell = false;
-    m_autoScroll->stop();
+    dragging_ = false;
+    pressOnCell_ = false;
+    autoScroll_->stop();
 }
