@@ -41,67 +41,17 @@ int mainKeyboardDigit(const QKeyEvent* event)
 
 } // namespace
 
-QStyleOptionSpinBox upDownStyleOption(const QSpinBox& box)
-{
-    QStyleOptionSpinBox option;
-    option.initFrom(&box);
-    option.buttonSymbols = box.buttonSymbols();
-    option.frame = box.hasFrame();
-    option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField |
-                         QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
-    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-    return option;
-}
-
-bool isUpDownStep(const QSpinBox& box, const QEvent* event)
-{
-    if (!box.isEnabled())
-        return false;
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<const QKeyEvent*>(event)->key();
-        return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
-               key == Qt::Key_PageDown;
-    }
-    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
-        return false;
-    const auto* mouse = static_cast<const QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton)
-        return false;
-    const QStyleOptionSpinBox option = upDownStyleOption(box);
-    const QStyle::SubControl part = box.style()->hitTestComplexControl(
-        QStyle::CC_SpinBox, &option, mouse->position().toPoint(), &box);
-    return part == QStyle::SC_SpinBoxUp || part == QStyle::SC_SpinBoxDown;
-}
-
-bool zEditAcceptsCharacter(QChar character)
-{
-    // Control characters come from editing keys (Backspace, Delete, Tab,
-    // Ctrl+A ...), not from typing: the edit keeps handling those.
-    return !character.isPrint() || character == QChar('-') ||
-           (character >= QChar('0') && character <= QChar('9'));
-}
-
 MapEditController::MapEditController(MapDocument& document, const MapEditControls& controls,
                                      MapEditHooks hooks, QObject* parent)
     : QObject(parent), document_(document), controls_(controls), hooks_(std::move(hooks))
 {
     GridControl* grid = controls_.grid;
     grid->setKeyHook([this](QKeyEvent* event) { return MainDrawGridKeyDown(event); });
-    if (controls_.brushSizeMover && controls_.brushSizeEdit)
-        connect(controls_.brushSizeMover, &QSpinBox::valueChanged, this,
-                [this](int value) { controls_.brushSizeEdit->setText(QString::number(value)); });
-    if (controls_.randomRangeUpDown && controls_.randomRangeEdit) {
-        connect(controls_.randomRangeUpDown, &QSpinBox::valueChanged, this,
-                [this] { udRValueClick(); });
-        // A click at a limit changes no value, so the clicks themselves are
-        // watched too: the position is written on every one.
-        controls_.randomRangeUpDown->installEventFilter(this);
-    }
     if (controls_.coordGoButton)
         connect(controls_.coordGoButton, &QAbstractButton::clicked, this, [this] { JumpToCell(); });
     for (QObject* watched :
-         {static_cast<QObject*>(controls_.zValueEdit), static_cast<QObject*>(controls_.xJumpEdit),
-          static_cast<QObject*>(controls_.yJumpEdit), static_cast<QObject*>(controls_.window)}) {
+         {static_cast<QObject*>(controls_.xJumpEdit), static_cast<QObject*>(controls_.yJumpEdit),
+          static_cast<QObject*>(controls_.window)}) {
         if (watched)
             watched->installEventFilter(this);
     }
@@ -181,37 +131,11 @@ bool MapEditController::FormKeyDown(QKeyEvent* event)
     return true;
 }
 
-void MapEditController::udRValueClick()
-{
-    controls_.randomRangeEdit->setText(QString::number(controls_.randomRangeUpDown->value()));
-}
-
 bool MapEditController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == controls_.randomRangeUpDown && controls_.randomRangeUpDown) {
-        // Written before the up-down steps; a step that changes the value
-        // writes again through valueChanged.
-        if (isUpDownStep(*controls_.randomRangeUpDown, event))
-            udRValueClick();
-        return QObject::eventFilter(watched, event);
-    }
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    if (watched == controls_.zValueEdit) {
-        const QString text = key->text();
-        // A Ctrl combination is a shortcut of the edit (select all, copy), not typing.
-        const bool shortcut =
-            (key->modifiers() & Qt::ControlModifier) && !(key->modifiers() & Qt::AltModifier);
-        if (!shortcut && !text.isEmpty() && !zEditAcceptsCharacter(text.front())) {
-            updateStatusLine();
-            return true;
-        }
-        // The status line shows the Z text, so it follows after the edit.
-        QMetaObject::invokeMethod(
-            this, [this] { updateStatusLine(); }, Qt::QueuedConnection);
-        return false;
-    }
     if (watched == controls_.xJumpEdit || watched == controls_.yJumpEdit)
         return FormKeyDown(key);
     // Keys reach the window itself only when no child took them; the window

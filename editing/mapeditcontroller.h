@@ -5,7 +5,6 @@
 #include "editing/randomsource.h"
 
 #include <QObject>
-#include <QStyleOptionSpinBox>
 
 #include <functional>
 #include <optional>
@@ -20,19 +19,12 @@ class QKeyEvent;
 class QLineEdit;
 class QPainter;
 class QRect;
-class QSpinBox;
 class QWidget;
 
-// The main window's controls that the grid's keys and the painting panel's
-// edits work with.
+// The main window's controls that navigation works with.
 struct MapEditControls {
     QWidget* window = nullptr;
     GridControl* grid = nullptr;
-    QSpinBox* brushSizeMover = nullptr;
-    QLineEdit* brushSizeEdit = nullptr;
-    QLineEdit* randomRangeEdit = nullptr;
-    QSpinBox* randomRangeUpDown = nullptr;
-    QLineEdit* zValueEdit = nullptr;
     QLineEdit* xJumpEdit = nullptr;
     QLineEdit* yJumpEdit = nullptr;
     QAbstractButton* coordGoButton = nullptr;
@@ -49,12 +41,11 @@ struct MapEditHooks {
     std::function<void()> insertKey;
 };
 
-// The map grid's keys (moving the view, jumps, bookmarks, Insert), the
-// right click that picks a tile, and the small behaviours of the painting
-// panel's edits (Z takes digits and "-", the up-downs write their edits).
-// It keeps the painting rules' state that those keys touch (the arrow keys
-// skip the next selection). Owned by the main window; it connects itself
-// to the controls.
+// Navigation of the map grid: its keys (moving the view, jumps, bookmarks,
+// Insert), the jump fields and the bookmarks, and the right click that picks
+// a tile. It keeps the painting rules' state that those keys touch (the
+// arrow keys skip the next selection). Owned by the main window; it connects
+// itself to the controls.
 class MapEditController : public QObject
 {
     Q_OBJECT
@@ -101,8 +92,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The random range up-down was clicked: its position goes into the edit.
-    void udRValueClick();
     void updateStatusLine() const;
     void jumpToBookmark(int number);
 
@@ -115,13 +104,3 @@ private:
     bool bookmarksRead_ = false;     // the file was read (or there was none)
     bool bookmarksSetInRun_ = false; // Ctrl+Alt+digit was pressed in this run
 };
-
-// The style option an up-down is drawn with, for finding its arrows.
-QStyleOptionSpinBox upDownStyleOption(const QSpinBox& box);
-// Whether the event clicks one of the up-down's arrows (left button) or
-// presses one of its stepping keys, also when the step is at a limit.
-bool isUpDownStep(const QSpinBox& box, const QEvent* event);
-
-// Whether a character typed in the Z edit passes its filter: "-" and the
-// digits; editing keys (backspace and other control characters) always pass.
-bool zEditAcceptsCharacter(QChar character);

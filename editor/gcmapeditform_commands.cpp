@@ -8,6 +8,7 @@
 #include "editing/cavepatterns.h"
 #include "editing/mapeditcontroller.h"
 #include "editing/paintingtool.h"
+#include "editing/paintpanel.h"
 #include "editing/pasteform.h"
 #include "editing/pastetool.h"
 #include "editing/recoverycommands.h"
@@ -37,11 +38,6 @@ void GCMapEditForm::createMapEditing()
     MapEditControls controls;
     controls.window = this;
     controls.grid = MainDrawGrid;
-    controls.brushSizeMover = BrushSizeMover;
-    controls.brushSizeEdit = BrushSizeEdt;
-    controls.randomRangeEdit = edRauschen;
-    controls.randomRangeUpDown = udRValue;
-    controls.zValueEdit = ZValueEdit;
     controls.xJumpEdit = XJumpEdit;
     controls.yJumpEdit = YJumpEdit;
     controls.coordGoButton = CoordGoBtn;
@@ -53,6 +49,14 @@ void GCMapEditForm::createMapEditing()
     };
     hooks.updateStatusLine = [this] { UpdateStatusLine(); };
     editing_ = new MapEditController(*document_, controls, std::move(hooks), this);
+    PaintPanelControls panel;
+    panel.brushSizeMover = BrushSizeMover;
+    panel.brushSizeEdit = BrushSizeEdt;
+    panel.randomRangeEdit = edRauschen;
+    panel.randomRangeUpDown = udRValue;
+    panel.zValueEdit = ZValueEdit;
+    new PaintPanel(
+        panel, [this] { UpdateStatusLine(); }, this);
     new UndoCommands(*document_, TlUndo, TlUndoStroke, TlRedo, this);
     createToolSettings();
 }

@@ -4,6 +4,7 @@
 #include "../support/scripteddialogs.h"
 #include "base/numbertext.h"
 #include "editing/mapeditcontroller.h"
+#include "editing/paintpanel.h"
 #include "gamefiles/mapimage.h"
 #include "gamefiles/textfile.h"
 #include "sampleworld/sampleworld.h"

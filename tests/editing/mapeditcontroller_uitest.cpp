@@ -2,6 +2,7 @@
 #include "document/mapdocument.h"
 #include "editing/mapeditcontroller.h"
 #include "editing/paintingtool.h"
+#include "editing/paintpanel.h"
 #include "editing/toolmanager.h"
 #include "editing/toolsettings.h"
 #include "smallmap.h"
@@ -52,6 +53,7 @@ struct DocumentMap {
 struct EditorBench {
     QWidget window;
     MapEditControls controls;
+    PaintPanelControls panel;
     DocumentMap map;
     std::vector<QToolButton*> toolButtons;
     MapEditController* controller = nullptr;
@@ -76,12 +78,12 @@ struct EditorBench {
             toolButtons.push_back(button);
         }
         toolButtons[0]->setChecked(true);
-        controls.brushSizeMover = new QSpinBox(&window);
-        controls.brushSizeMover->setRange(1, 9);
-        controls.brushSizeEdit = new QLineEdit("1", &window);
-        controls.randomRangeEdit = new QLineEdit("1", &window);
-        controls.randomRangeUpDown = new QSpinBox(&window);
-        controls.zValueEdit = new QLineEdit("0", &window);
+        panel.brushSizeMover = new QSpinBox(&window);
+        panel.brushSizeMover->setRange(1, 9);
+        panel.brushSizeEdit = new QLineEdit("1", &window);
+        panel.randomRangeEdit = new QLineEdit("1", &window);
+        panel.randomRangeUpDown = new QSpinBox(&window);
+        panel.zValueEdit = new QLineEdit("0", &window);
         controls.xJumpEdit = new QLineEdit(&window);
         controls.yJumpEdit = new QLineEdit(&window);
         controls.coordGoButton = new QToolButton(&window);
@@ -90,6 +92,8 @@ struct EditorBench {
         hooks.updateStatusLine = [this] { ++statusUpdates; };
         hooks.showTileInPalette = [this](std::uint16_t tile) { picked = tile; };
         controller = new MapEditController(map.document, controls, hooks, &window);
+        new PaintPanel(
+            panel, [this] { ++statusUpdates; }, &window);
 
         settings = new ToolSettings(&window);
         settings->setAltitudeMode(3);
@@ -97,9 +101,9 @@ struct EditorBench {
         settings->setTileGroups([](int) {
             return std::optional<TTileNamed>(TTileNamed{"Cave", {"$1DB"}});
         });
-        QObject::connect(controls.brushSizeMover, &QSpinBox::valueChanged, settings,
+        QObject::connect(panel.brushSizeMover, &QSpinBox::valueChanged, settings,
                          &ToolSettings::setBrushSize);
-        QObject::connect(controls.zValueEdit, &QLineEdit::textChanged, settings,
+        QObject::connect(panel.zValueEdit, &QLineEdit::textChanged, settings,
                          [this](const QString& text) { settings->setZText(text.toStdString()); });
         tools = new ToolManager(controls.grid, &window);
         QObject::connect(tools, &ToolManager::tilePicked, controller, [this](int column, int row) {
@@ -107,7 +111,7 @@ struct EditorBench {
         });
         const PaintingEnvironment painting{
             map.document,   *settings, controller->engine(),
-            *controls.grid, &window,   [this] { controls.zValueEdit->setText("0"); }};
+            *controls.grid, &window,   [this] { panel.zValueEdit->setText("0"); }};
         tools->addTool(std::make_unique<PaintTool>(painting), toolButtons[0]);
         tools->addTool(std::make_unique<FillTool>(painting), toolButtons[1]);
         for (int pattern = 1; pattern <= 14; ++pattern)
@@ -143,8 +147,8 @@ TEST(MapEditController, ClickPaintsTheClickedSquare)
 {
     EditorBench bench;
     bench.useDrawingMode(kDrawingModeSelectedTile);
-    bench.controls.brushSizeMover->setValue(2);
-    EXPECT_EQ(bench.controls.brushSizeEdit->text(), "2");
+    bench.panel.brushSizeMover->setValue(2);
+    EXPECT_EQ(bench.panel.brushSizeEdit->text(), "2");
     bench.click(3, 4);
     EXPECT_EQ(bench.map.writes, (std::vector<std::pair<int, int>>{{3, 4}, {3, 5}, {4, 4}, {4, 5}}));
     EXPECT_EQ(bench.map.cell(4, 5).tileId, 0x99);
@@ -250,21 +254,21 @@ TEST(MapEditController, JumpLimitsAndReportsBadText)
     EXPECT_TRUE(bench.grid().selectEventsEnabled());
 }
 
-TEST(MapEditController, ZEditTakesOnlyDigitsAndMinus)
+TEST(PaintPanel, ZEditTakesOnlyDigitsAndMinus)
 {
     EditorBench bench;
-    bench.controls.zValueEdit->clear();
-    QTest::keyClicks(bench.controls.zValueEdit, "-1a2.");
-    EXPECT_EQ(bench.controls.zValueEdit->text(), "-12");
-    QTest::keyClick(bench.controls.zValueEdit, Qt::Key_Backspace);
-    EXPECT_EQ(bench.controls.zValueEdit->text(), "-1");
+    bench.panel.zValueEdit->clear();
+    QTest::keyClicks(bench.panel.zValueEdit, "-1a2.");
+    EXPECT_EQ(bench.panel.zValueEdit->text(), "-12");
+    QTest::keyClick(bench.panel.zValueEdit, Qt::Key_Backspace);
+    EXPECT_EQ(bench.panel.zValueEdit->text(), "-1");
     // Editing keys are no typed characters: they keep working.
-    QTest::keyClick(bench.controls.zValueEdit, Qt::Key_Home);
-    QTest::keyClick(bench.controls.zValueEdit, Qt::Key_Delete);
-    EXPECT_EQ(bench.controls.zValueEdit->text(), "1");
-    QTest::keyClick(bench.controls.zValueEdit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(bench.controls.zValueEdit, "7");
-    EXPECT_EQ(bench.controls.zValueEdit->text(), "7");
+    QTest::keyClick(bench.panel.zValueEdit, Qt::Key_Home);
+    QTest::keyClick(bench.panel.zValueEdit, Qt::Key_Delete);
+    EXPECT_EQ(bench.panel.zValueEdit->text(), "1");
+    QTest::keyClick(bench.panel.zValueEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(bench.panel.zValueEdit, "7");
+    EXPECT_EQ(bench.panel.zValueEdit->text(), "7");
 }
 
 TEST(MapEditController, ZOutOfRangeResetsZAndPaintsNothing)
@@ -272,10 +276,10 @@ TEST(MapEditController, ZOutOfRangeResetsZAndPaintsNothing)
     ScriptedDialogs::Scope dialogs;
     EditorBench bench;
     bench.useDrawingMode(kDrawingModeSelectedTile);
-    bench.controls.zValueEdit->setText("200");
+    bench.panel.zValueEdit->setText("200");
     bench.click(1, 1);
     EXPECT_EQ(dialogs->messages, QStringList{"Z must be between -128 to 127!"});
-    EXPECT_EQ(bench.controls.zValueEdit->text(), "0");
+    EXPECT_EQ(bench.panel.zValueEdit->text(), "0");
     EXPECT_TRUE(bench.map.writes.empty());
     // The selection itself goes through.
     EXPECT_EQ(bench.grid().currentCell(), (GridCoord{1, 1}));
