@@ -81,7 +81,8 @@ bool PaintPanel::eventFilter(QObject* watched, QEvent* event)
     const auto* key = static_cast<QKeyEvent*>(event);
     const QString text = key->text();
     // A Ctrl combination is a shortcut of the edit (select all, copy), not typing.
-    const bool shortcut = (key->modifiers() & Qt::ControlModifier) && !(key->modifiers() & Qt::AltModifier);
+    const bool shortcut =
+        (key->modifiers() & Qt::ControlModifier) && !(key->modifiers() & Qt::AltModifier);
     if (!shortcut && !text.isEmpty() && !zEditAcceptsCharacter(text.front())) {
         if (updateStatusLine_)
             updateStatusLine_();

@@ -8,7 +8,8 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+    # Files not added yet count too, so a new file is laid out before its commit.
+    mapfile -t sources < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
 else
     mapfile -t sources < <(find . \( -path './build*' -o -path './.git' \) -prune -o \
                                 \( -name '*.cpp' -o -name '*.h' \) -print | sort)
