@@ -1,10 +1,8 @@
 #include "editing/gccustombrush.h"
 
 #include "base/numbertext.h"
-#include "base/programdir.h"
 #include "editing/editingmessages.h"
-#include "tilesets/texturelist.h"
-#include "tilesets/tilepalette.h"
+#include "tilesets/tilepicker.h"
 #include "ui/dialogs.h"
 #include "ui/errorreport.h"
 #include "ui/gridcontrol.h"
@@ -18,7 +16,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -34,7 +31,6 @@ namespace
 {
 
 constexpr int kCellSize = 44;
-const QColor kFrameColour(255, 0, 0);
 // The name field's colour tells whether OK has a name to save under; its
 // text stays readable on either colour.
 const QColor kNameGiven(0, 128, 0);
@@ -115,16 +111,13 @@ GCCustomBrush::GCCustomBrush(const TileArt* art, QWidget* parent) : QDialog(pare
     edCols->setFixedWidth(28);
     udCols = upDown(this, "udCols", QStringLiteral("Cols"));
 
-    smallDrawGrid = named(new GridControl(this), "smallDrawGrid", QStringLiteral("Tiles"));
-    smallDrawGrid->setColumnCount(1);
-    smallDrawGrid->setRowCount(1);
-    smallDrawGrid->setCellSize(kCellSize, kCellSize);
-    smallDrawGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    smallDrawGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    smallDrawGrid->setThumbTracking(true);
-    smallDrawGrid->setFixedWidth(kCellSize + 1 +
-                                 smallDrawGrid->verticalScrollBar()->sizeHint().width() +
-                                 2 * smallDrawGrid->frameWidth());
+    strip_ = std::make_unique<TilePickerStrip>(
+        this, Qt::Vertical, [this] { return art_; }, [this] { return cbShowID->isChecked(); },
+        TilePickerStrip::LeadingEntry{noDrawText(), noDraw_, kNoDrawLabel});
+    GridControl* picker = strip_->grid();
+    picker->setAccessibleName(QStringLiteral("Tiles"));
+    picker->setFixedWidth(kCellSize + 1 + picker->verticalScrollBar()->sizeHint().width() +
+                          2 * picker->frameWidth());
 
     edFindID = named(new QLineEdit(this), "edFindID", QStringLiteral("Tile ID"));
     edFindID->setFixedWidth(60);
@@ -167,7 +160,7 @@ GCCustomBrush::GCCustomBrush(const TileArt* art, QWidget* parent) : QDialog(pare
     right->addWidget(labelFor(this, QStringLiteral("Tile ID"), edFindID));
     right->addLayout(find);
     right->addWidget(cbShowID);
-    right->addWidget(smallDrawGrid, 1, Qt::AlignHCenter);
+    right->addWidget(picker, 1, Qt::AlignHCenter);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -186,15 +179,11 @@ GCCustomBrush::GCCustomBrush(const TileArt* art, QWidget* parent) : QDialog(pare
             BrushGridDrawCell(p, c, r, rect, s);
         });
     BrushGrid->setSelectCellHandler([this](int c, int r) { return BrushGridSelectCell(c, r); });
-    smallDrawGrid->setDrawCellCallback(
-        [this](QPainter& p, int c, int r, const QRect& rect, GridCellState s) {
-            smallDrawGridDrawCell(p, c, r, rect, s);
-        });
-    connect(smallDrawGrid, &GridControl::clicked, this,
+    connect(picker, &GridControl::clicked, this,
             [this] { runGuarded([this] { smallDrawGridClick(); }); });
     connect(btnFind, &QPushButton::clicked, this,
             [this] { runGuarded([this] { btnFindClick(); }); });
-    connect(cbShowID, &QCheckBox::clicked, smallDrawGrid, &GridControl::updateGrid);
+    connect(cbShowID, &QCheckBox::clicked, picker, &GridControl::updateGrid);
     connect(udRows, &QSpinBox::valueChanged, this, &GCCustomBrush::udRowsClick);
     connect(udCols, &QSpinBox::valueChanged, this, &GCCustomBrush::udColsClick);
     connect(edBrushName, &QLineEdit::textChanged, this, &GCCustomBrush::edBrushNameChange);
@@ -223,16 +212,8 @@ void GCCustomBrush::FormCreate()
     for (int c = 0; c < 5; ++c)
         for (int r = 0; r < 5; ++r)
             BrushGrid->setCellText(c, r, noDrawText());
-
-    smallDrawGrid->setCellText(0, 0, noDrawText());
-    const std::vector<std::string> lines =
-        readTextureListLines(textureListPath(progfiles::DefaultTextureList));
-    smallDrawGrid->setRowCount(static_cast<int>(lines.size()) + 1);
     // A bad line is reported; the tiles read before it stay to pick from.
-    const auto repaint = qScopeGuard([this] { smallDrawGrid->updateGrid(); });
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        smallDrawGrid->setCellText(0, static_cast<int>(i) + 1,
-                                   QString::fromStdString(textureIdHex(textureLineId(lines[i]))));
+    strip_->fill();
 }
 
 void GCCustomBrush::setBrushNames(const QStringList& names)
@@ -294,32 +275,13 @@ void GCCustomBrush::udColsClick(int position)
 
 // --- Picker ------------------------------------------------------------------
 
-void GCCustomBrush::smallDrawGridDrawCell(QPainter& painter, int, int row, const QRect& rect,
-                                          GridCellState)
-{
-    const QString text = smallDrawGrid->cellText(0, row);
-    const bool noDraw = text.startsWith(noDrawText());
-    const std::optional<int> id = noDraw ? std::nullopt : TilePalette::rowIdOf(text);
-    if (noDraw)
-        painter.drawPixmap(rect, noDraw_);
-    else if (id)
-        drawTilePicture(painter, art_, *id, rect, DecoderRange::Dialog, false, work_);
-    else
-        painter.fillRect(rect, Qt::white);
-    if (row == smallDrawGrid->currentRow())
-        drawCellFrame(painter, rect);
-    if (cbShowID->isChecked() && (noDraw || id))
-        drawCellLabel(
-            painter, rect,
-            noDraw ? kNoDrawLabel
-                   : QStringLiteral(" %1 ").arg(QString::fromStdString(IntToSpacedHex(*id, 2))));
-}
-
 void GCCustomBrush::smallDrawGridClick()
 {
-    const QString text = smallDrawGrid->cellText(0, smallDrawGrid->currentRow());
-    currentTile_ = text.startsWith(noDrawText()) ? BrushPattern::NoDraw
-                                                 : TileIdTextToInt(text.left(4).toStdString());
+    // A cell the list left without an id has no tile: its empty text fails
+    // the conversion, and the error is shown.
+    currentTile_ = strip_->currentIsLeading()
+                       ? BrushPattern::NoDraw
+                       : TileIdTextToInt(strip_->currentText().toStdString());
 }
 
 void GCCustomBrush::btnFindClick()
@@ -328,16 +290,11 @@ void GCCustomBrush::btnFindClick()
     if (text.isEmpty())
         return;
     const int id = TileIdTextToInt(text.toStdString());
-    for (int row = 0; row < smallDrawGrid->rowCount(); ++row) {
-        const QString rowText = smallDrawGrid->cellText(0, row);
-        if (rowText.startsWith(noDrawText()) || TilePalette::rowIdOf(rowText) != id)
-            continue;
-        smallDrawGrid->updateGrid();
-        currentTile_ = id;
-        smallDrawGrid->setTopRow(row);
-        smallDrawGrid->drawTransientFrame(0, row, kFrameColour);
+    const int index = strip_->find(id);
+    if (index < 0)
         return;
-    }
+    currentTile_ = id;
+    strip_->showFound(index);
 }
 
 // --- Loading and saving --------------------------------------------------------

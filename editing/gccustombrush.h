@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class GridControl;
 class QCheckBox;
@@ -17,6 +18,7 @@ class QPainter;
 class QPushButton;
 class QSpinBox;
 class TileArt;
+class TilePickerStrip;
 struct GridCellState;
 
 // The custom brush dialog: a pattern of up to 10 x 10 cells is drawn with
@@ -58,8 +60,6 @@ private:
     void BrushGridDrawCell(QPainter& painter, int col, int row, const QRect& rect,
                            GridCellState state);
     bool BrushGridSelectCell(int col, int row);
-    void smallDrawGridDrawCell(QPainter& painter, int col, int row, const QRect& rect,
-                               GridCellState state);
     void smallDrawGridClick();
     void btnFindClick();
     void udRowsClick(int position);
@@ -81,7 +81,7 @@ private:
     QLineEdit* edRows = nullptr;
     QSpinBox* udCols = nullptr;
     QLineEdit* edCols = nullptr;
-    GridControl* smallDrawGrid = nullptr;
+    std::unique_ptr<TilePickerStrip> strip_;
     QLineEdit* edFindID = nullptr;
     QPushButton* btnFind = nullptr;
     QCheckBox* cbShowID = nullptr;

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -208,6 +209,32 @@ TEST_F(CustomBrushWindow, PickerKeepsTheTilesBeforeABadListLine)
         EXPECT_EQ(picker->cellText(0, row), rows[row]) << row;
     clickCell(picker, 0, 2);
     EXPECT_EQ(d->currentTile(), 0x1DB);
+}
+
+// The "NODRAW" row shows the no-draw picture, with its "nodraw" label while
+// ids are shown.
+TEST_F(CustomBrushWindow, PickerShowsTheNoDrawPictureAndItsLabel)
+{
+    auto d = dialog();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    auto* picker = child<GridControl>(*d, "smallDrawGrid");
+    picker->setCurrentCell(0, 1); // no current-cell frame over the row
+    auto pixels = [&](const std::function<bool(QRgb)>& counted) {
+        const QImage shot = picker->viewport()->grab().toImage();
+        const QRect cell = picker->cellRect(0, 0);
+        int n = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                n += counted(shot.pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    auto red = [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; };
+    auto text = [](QRgb p) { return qRed(p) < 100 && qGray(p) < 100; };
+    EXPECT_GT(pixels(red), 44);
+    EXPECT_GT(pixels(text), 0);
+    QTest::keyClick(child<QCheckBox>(*d, "cbShowID"), Qt::Key_Space);
+    EXPECT_GT(pixels(red), 44);
+    EXPECT_EQ(pixels(text), 0);
 }
 
 TEST_F(CustomBrushWindow, DialogLoadsABrushAndSavesItUnderItsName)
