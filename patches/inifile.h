@@ -1,9 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // An INI-form list file in memory: "[section]" lines followed by "key=value"
@@ -52,19 +53,55 @@ private:
         std::string name;
         std::string value;
     };
-    struct Section {
+    // A section that setValue has touched or added: its keys live here, no
+    // longer in the text.
+    struct EditedSection {
         std::string name;
         std::vector<Key> keys;
     };
+    // A section as the text holds it: the name between its brackets and the
+    // lines after its header up to the next header (byte offsets into
+    // text_). Its keys are read from those lines when asked for, so a long
+    // list costs little more than its text.
+    struct Section {
+        std::size_t nameAt = 0;
+        std::size_t nameEnd = 0;
+        std::size_t bodyAt = 0;
+        std::size_t bodyEnd = 0;
+        // Index in edited_, or kNotEdited while the text holds the keys.
+        std::size_t edited = kNotEdited;
+    };
+    static constexpr std::size_t kNotEdited = static_cast<std::size_t>(-1);
+    static constexpr std::size_t kNoSection = static_cast<std::size_t>(-1);
 
+    // Finds the sections of text_ and counts its entries.
+    void indexText();
+    // The section's name as first written.
+    std::string_view sectionName(std::size_t section) const;
+    // The index of the section named `name` (already trimmed), or kNoSection.
+    std::size_t findSection(std::string_view name) const;
+    // Appends the section and enters it under `name` in the name table.
+    std::size_t addSection(const Section& section, std::string_view name);
+    // Enters section `index` under `name` into slots_, which has room.
+    void enterName(std::size_t index, std::string_view name);
+    // Makes slots_ big enough for `sections` names at most half full.
+    void reserveNames(std::size_t sections);
+    // The keys of section `index`, moved out of the text when still there.
+    std::vector<Key>& keysForWrite(std::size_t index);
+    // Calls `visit(name, value)` for each key of the section in file order,
+    // the first of each name only.
+    template <typename Visit> void forEachKey(std::size_t section, Visit&& visit) const;
     // lines() joined with CR LF ends, as the file holds them.
-    std::string text() const;
-    Section* findSection(std::string_view name);
-    const Section* findSection(std::string_view name) const;
-    Section& sectionForWrite(std::string_view name);
+    std::string savedText() const;
 
+    // The file's text as read (empty for a list built in memory).
+    std::vector<std::uint8_t> text_;
+    // Every section in file order, the first of each name only, then those
+    // setValue added.
     std::vector<Section> sections_;
-    // Lower-case section name -> index in sections_ (the first of each name).
-    std::unordered_map<std::string, std::size_t> index_;
+    std::vector<EditedSection> edited_;
+    // Open-addressed table of section indexes + 1 (0: free slot), found by
+    // the name's hash without regard to case; its size is a power of two.
+    std::vector<std::size_t> slots_;
     int entryCount_ = 0;
 };

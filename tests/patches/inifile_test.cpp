@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace
@@ -48,6 +49,14 @@ const ReadCase kReadCases[] = {
      "[0]\r\nX=1\r\n[0]\r\nX=2\r\n",
      2,
      {{"1", "0", "0", ""}, {"0", "0", "0", ""}}},
+    {"CR line ends after a byte-order mark",
+     "\xEF\xBB\xBF[0]\rX=5\r[1]\rY=6",
+     2,
+     {{"5", "0", "0", ""}, {"0", "6", "0", ""}}},
+    {"comments, lines without =, a repeated key and = in a value",
+     "X=9\r\n[0]\r\n;X=1\r\nY\r\n x=2\r\nX=3\r\nID=a=b\r\n",
+     1,
+     {{"2", "0", "0", "a=b"}}},
     {"no section line", "X=1\r\nY=2\r\n", 0, {}},
     {"empty", "", 0, {}},
 };
@@ -61,6 +70,22 @@ TEST(IniFile, ReadsEntriesByTheBracketLineCount)
             EXPECT_EQ(readPatchEntry(file, i), c.entries[static_cast<std::size_t>(i)])
                 << c.name << " entry " << i;
     }
+}
+
+TEST(IniFile, EditsOfAReadFileKeepItsOrderAndItsFirstKeys)
+{
+    IniFile file = IniFile::parse("[a]\nK=1\nk=dup\nL=2\n[B]\nM=3\n[b]\nM=4\n[c]\n");
+    file.setValue(" A ", "l", "20");
+    file.setValue("a", "N", "5");
+    file.setValue("d", "P", "6");
+    EXPECT_EQ(file.lines(), (std::vector<std::string>{"[a]", "K=1", "L=20", "N=5", "[B]", "M=3",
+                                                      "[c]", "[d]", "P=6"}));
+    EXPECT_EQ(file.value("a", "k", "-"), "1");
+    EXPECT_EQ(file.value("b", "m", "-"), "3");
+    EXPECT_EQ(file.value("c", "m", "-"), "-");
+    EXPECT_EQ(file.entryCount(), 5);
+    const IniFile copy = file;
+    EXPECT_EQ(copy.lines(), file.lines());
 }
 
 TEST(IniFile, MissingFileHasNoEntries)
