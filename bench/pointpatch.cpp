@@ -2,11 +2,16 @@
 // without any progress display (the baseline), the same run with the
 // patching window's display and event processing paced as the command paces
 // them, and the whole "Patch Map from file" command of the main window (file
-// reading, the grid's cell updates and the final repaint included).
+// reading, the grid's cell updates and the final repaint included). Also
+// `glebe apply-patch` with a 400 000-entry patch on the 1448 x 1448 map in a
+// child process against a `cat` of the patch file: its time and its peak
+// memory beside the patch file's size, for the memory goal of the command
+// (at most twice the file and 32 MiB).
 
 #include "patches/pointpatch.h"
 #include "base/numbertext.h"
 #include "base/programdir.h"
+#include "bench/childrun.h"
 #include "bench/patchfixtures.h"
 #include "bench/quietdialogs.h"
 #include "editor/gcmapeditform.h"
@@ -26,6 +31,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -128,12 +134,46 @@ void BM_PatchMapCommand(benchmark::State& state)
         benchmark::Counter(double(kEntries) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
+// A point patch file of 400 000 entries over the 1448 x 1448 map, made once:
+// a small map, so that the patch's share of the command's memory shows.
+struct CommandScene {
+    TempDir dir;
+    const MapVariant& small = kMapVariants[6];
+    fs::path map = writeMap(dir / "map4.mul", small);
+    fs::path patch = dir / "spread.ovp";
+
+    CommandScene() { spreadPointPatch(small, 400'000).save(patch); }
+};
+
+void BM_ApplyPatchCommand(benchmark::State& state)
+{
+    static const CommandScene s;
+    double commandSeconds = 0;
+    double catSeconds = 0;
+    double peakMiB = 0;
+    for (auto _ : state) {
+        const ChildRun run = runChild(glebeProgram(), {"apply-patch", "-q", s.map, s.patch});
+        commandSeconds += run.seconds;
+        peakMiB = std::max(peakMiB, run.peakMiB);
+        catSeconds += runChild("/bin/cat", {s.patch}).seconds;
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double fileMiB = static_cast<double>(fs::file_size(s.patch)) / (1024.0 * 1024.0);
+    state.counters["apply_patch_s"] = commandSeconds / n;
+    state.counters["cat_s"] = catSeconds / n;
+    state.counters["apply_patch_over_cat"] = commandSeconds / catSeconds;
+    state.counters["apply_patch_peak_MiB"] = peakMiB;
+    state.counters["patch_file_MiB"] = fileMiB;
+    state.counters["goal_peak_MiB"] = 2 * fileMiB + 32;
+}
+
 } // namespace
 
 BENCHMARK(BM_ReadPatchFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ApplyCoreOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ApplyWithProgressWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PatchMapCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ApplyPatchCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
