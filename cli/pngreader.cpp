@@ -18,6 +18,14 @@
 namespace
 {
 
+// libpng's own safe limit for the memory of one chunk.
+constexpr png_alloc_size_t kLargestChunk = png_alloc_size_t{8} << 20;
+
+} // namespace
+
+namespace
+{
+
 // The library's structures for one picture, given back when it goes away.
 struct Reading {
     PngFault fault;
@@ -89,8 +97,13 @@ void readGreyPngRows(const std::filesystem::path& path, const GreySizeCheck& siz
         throw GlebeError(climsg::notPngPicture(displayPath(path)));
     Reading r;
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r.fault, keepPngError, dropPngWarning);
-    if (r.png != nullptr)
+    if (r.png != nullptr) {
+        // A chunk that claims more than any a heightmap needs is refused
+        // before it is given memory: a small file may claim a gigabyte.
+        // (Picture rows are read in pieces whatever this limit.)
+        png_set_chunk_malloc_max(r.png, kLargestChunk);
         r.info = png_create_info_struct(r.png);
+    }
     const auto fail = [&] {
         throw GlebeError(climsg::cannotReadPicture(displayPath(path), r.fault.text));
     };
