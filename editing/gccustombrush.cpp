@@ -180,32 +180,27 @@ GCCustomBrush::GCCustomBrush(const TileArt* art, QWidget* parent) : QDialog(pare
         });
     BrushGrid->setSelectCellHandler([this](int c, int r) { return BrushGridSelectCell(c, r); });
     connect(picker, &GridControl::clicked, this,
-            [this] { runGuarded([this] { smallDrawGridClick(); }); });
+            [this] { runReportingErrors([this] { smallDrawGridClick(); }); });
     connect(btnFind, &QPushButton::clicked, this,
-            [this] { runGuarded([this] { btnFindClick(); }); });
+            [this] { runReportingErrors([this] { btnFindClick(); }); });
     connect(cbShowID, &QCheckBox::clicked, picker, &GridControl::updateGrid);
     connect(udRows, &QSpinBox::valueChanged, this, &GCCustomBrush::udRowsClick);
     connect(udCols, &QSpinBox::valueChanged, this, &GCCustomBrush::udColsClick);
     connect(edBrushName, &QLineEdit::textChanged, this, &GCCustomBrush::edBrushNameChange);
     connect(cbCustomBrushes, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        runGuarded([this, text] { cbCustomBrushesChange(text); });
+        runReportingErrors([this, text] { cbCustomBrushesChange(text); });
     });
     // Only a name chosen from the list reports a brush file that has gone.
     connect(cbCustomBrushes, &QComboBox::textActivated, this, [this](const QString& text) {
-        runGuarded([this, text] { LoadBrushIntoDialog(text); });
+        runReportingErrors([this, text] { LoadBrushIntoDialog(text); });
     });
     connect(BitBtn1, &QPushButton::clicked, this, &GCCustomBrush::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
-    runGuarded([this] { FormCreate(); });
+    runReportingErrors([this] { FormCreate(); });
 }
 
 GCCustomBrush::~GCCustomBrush() = default;
-
-void GCCustomBrush::runGuarded(const std::function<void()>& handler)
-{
-    runReportingErrors(handler);
-}
 
 void GCCustomBrush::FormCreate()
 {
@@ -363,7 +358,7 @@ void GCCustomBrush::SaveBrush()
 
 void GCCustomBrush::BitBtn1Click()
 {
-    runGuarded([this] { SaveBrush(); });
+    runReportingErrors([this] { SaveBrush(); });
     // Closed with OK also when nothing could be saved, so the list is built again.
     accept();
 }

@@ -71,8 +71,6 @@ private:
     // name put into the name field: a load's first steps.
     void clearPattern(const QString& name);
     void showPattern(const BrushPattern& pattern);
-    // Runs a handler started by the user; its error is shown and the dialog goes on.
-    void runGuarded(const std::function<void()>& handler);
 
     QLineEdit* edBrushName = nullptr;
     QComboBox* cbCustomBrushes = nullptr;
