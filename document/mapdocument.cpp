@@ -8,7 +8,15 @@
 
 MapDocument::MapDocument(QObject* parent) : QObject(parent)
 {
-    history_.setChangeObserver([this] { emit historyChanged(); });
+    // An ended stroke, undo or redo tells its cells before what it did to
+    // the history, as the cells were written before.
+    history_.setChangeObserver([this] {
+        tellGatheredCells();
+        emit historyChanged();
+    });
+    // A drag keeps one stroke open from press to release: each step of it
+    // (a stamp, a painted cell) is seen when that step is done.
+    history_.setStrokeEndObserver([this] { tellGatheredCells(); });
 }
 
 MapDocument::~MapDocument() = default;
@@ -42,6 +50,7 @@ void MapDocument::take(GameFiles files, const std::filesystem::path& mapPath,
     stamp_ = stamp;
     readStatics();
     watchCells();
+    gathered_.clear();
     // The history's entries describe the image that was replaced.
     history_.clear();
     loaded_ = true;
@@ -77,6 +86,7 @@ void MapDocument::reload()
     files_->map = MapImage::load(mapPath_);
     stamp_ = stamp;
     watchCells();
+    gathered_.clear();
     history_.clear();
     setModified(false);
     emit reloaded();
@@ -131,12 +141,30 @@ bool MapDocument::undoCell()
 
 bool MapDocument::undoStroke()
 {
-    return hasCellAccess() && history_.undoStroke(files_->map);
+    return hasCellAccess() && gathering(&UndoHistory::undoStroke);
 }
 
 bool MapDocument::redo()
 {
-    return hasCellAccess() && history_.redo(files_->map);
+    return hasCellAccess() && gathering(&UndoHistory::redo);
+}
+
+bool MapDocument::gathering(bool (UndoHistory::*step)(MapImage&))
+{
+    gatheringUndo_ = true;
+    bool done = false;
+    try {
+        done = (history_.*step)(files_->map);
+    } catch (...) {
+        gatheringUndo_ = false;
+        tellGatheredCells();
+        throw;
+    }
+    gatheringUndo_ = false;
+    // The history told its change at the end of the step, and the cells
+    // with it; this only tells what a step wrote without telling.
+    tellGatheredCells();
+    return done;
 }
 
 void MapDocument::releaseFiles()
@@ -148,8 +176,26 @@ void MapDocument::watchCells()
 {
     files_->map.setCellObserver([this](int x, int y) {
         setModified(true);
-        emit cellChanged(x, y);
+        // A fill of the whole map is 29 million writes: the views and the
+        // journal take them as one change, while a click is seen at once.
+        if (history_.strokeOpen() || gatheringUndo_)
+            gathered_.add(x, y);
+        else
+            emit cellChanged(x, y);
     });
+}
+
+void MapDocument::tellGatheredCells()
+{
+    if (gathered_.empty())
+        return;
+    // A listener may start the next action; it gathers afresh.
+    const CellBatch cells = std::move(gathered_);
+    gathered_.clear();
+    if (cells.size() == 1)
+        emit cellChanged(cells.area().left, cells.area().top);
+    else
+        emit cellsChanged(cells);
 }
 
 void MapDocument::setModified(bool modified)

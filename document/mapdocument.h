@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/cellbatch.h"
 #include "document/mapedit.h"
 #include "document/undohistory.h"
 #include "gamefiles/filestamp.h"
@@ -99,8 +100,14 @@ signals:
     void aboutToSave();
     // A save completed.
     void saved();
-    // Cell (x, y) of the image was written.
+    // Cell (x, y) of the image was written on its own: a write outside any
+    // stroke, a single-cell undo, or an action that changed just this cell.
     void cellChanged(int x, int y);
+    // An action of more than one cell write (a stroke once it ended, also
+    // one nested in a stroke still open, as the steps of a drag are; an undo
+    // or a redo of a stroke once it is done) wrote `cells`; told once, before
+    // the historyChanged() of that action. Its cells hold their new values.
+    void cellsChanged(const CellBatch& cells);
     // The changed flag went from one value to the other.
     void modifiedChanged(bool modified);
     // What undo and redo would do changed (a stroke ended, an undo, a redo,
@@ -111,8 +118,15 @@ private:
     // Makes `files` the loaded ones, read from `mapPath` as it was at `stamp`.
     void take(GameFiles files, const std::filesystem::path& mapPath,
               const std::filesystem::path& gameDir, std::optional<FileStamp> stamp);
-    // Every cell write of the image marks the map changed and is reported.
+    // Every cell write of the image marks the map changed and is reported:
+    // at once outside a stroke, gathered while a stroke, an undo or a redo
+    // runs.
     void watchCells();
+    // Tells the gathered writes (cellChanged for one, cellsChanged for more)
+    // and starts a new gathering.
+    void tellGatheredCells();
+    // Runs the history's undoStroke or redo with the writes gathered.
+    bool gathering(bool (UndoHistory::*step)(MapImage&));
     void setModified(bool modified);
 
     // Reads the statics of the loaded map (statics_, staticsProblem_).
@@ -129,4 +143,7 @@ private:
     bool modified_ = false;
     RadarColors radarColors_;
     UndoHistory history_;
+    // The writes of the running action, told when it is done.
+    CellBatch gathered_;
+    bool gatheringUndo_ = false;
 };

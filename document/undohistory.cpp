@@ -96,7 +96,12 @@ void UndoHistory::beginStroke(StrokeKind kind)
 
 void UndoHistory::endStroke()
 {
-    if (openDepth_ == 0 || --openDepth_ > 0)
+    if (openDepth_ == 0)
+        return;
+    --openDepth_;
+    if (strokeEndObserver_)
+        strokeEndObserver_();
+    if (openDepth_ > 0)
         return;
     openStrokeOnTop_ = false;
     changed();

@@ -52,6 +52,8 @@ public:
     // stroke that records nothing leaves no trace.
     void beginStroke(StrokeKind kind);
     void endStroke();
+    // True between the outermost beginStroke() and its endStroke().
+    bool strokeOpen() const { return openDepth_ > 0; }
 
     // Takes back the newest cell of a Paint or Fill stroke, wherever it lies
     // in the history. False when there is none.
@@ -80,6 +82,12 @@ public:
     // Called after every change that may alter nextUndoStroke() or
     // nextRedo(): a stroke ended, a lone entry, an undo, a redo, a clear.
     void setChangeObserver(std::function<void()> observer) { observer_ = std::move(observer); }
+    // Called at every endStroke(), also of a stroke nested in another (one
+    // step of a drag that stays open), before the change observer.
+    void setStrokeEndObserver(std::function<void()> observer)
+    {
+        strokeEndObserver_ = std::move(observer);
+    }
 
 private:
     // Column and row (16 bits each), tile id, altitude: 7 bytes a cell.
@@ -118,6 +126,7 @@ private:
     // The newest stroke is the open one and takes further entries.
     bool openStrokeOnTop_ = false;
     std::function<void()> observer_;
+    std::function<void()> strokeEndObserver_;
 };
 
 // Opens a stroke for its lifetime, also when an exception passes.

@@ -15,7 +15,7 @@ namespace
 {
 // A crash loses at most this much painting (plus the time of one write).
 constexpr int kFlushDelayMs = 2000;
-// A fill of many cells is written in pieces of this size while it runs.
+// The cells of a large fill or undo are written in pieces of this size.
 constexpr std::size_t kFlushBytes = 64 * 1024;
 } // namespace
 

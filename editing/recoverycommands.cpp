@@ -22,6 +22,7 @@ RecoveryCommands::RecoveryCommands(MapDocument& document, MapWindow& window, QOb
     connect(&document_, &MapDocument::aboutToSave, recovery_, &MapRecovery::flush);
     connect(&document_, &MapDocument::saved, recovery_, &MapRecovery::mapSaved);
     connect(&document_, &MapDocument::cellChanged, this, &RecoveryCommands::journalCell);
+    connect(&document_, &MapDocument::cellsChanged, this, &RecoveryCommands::journalCells);
 }
 
 void RecoveryCommands::discard()
@@ -33,6 +34,15 @@ void RecoveryCommands::journalCell(int x, int y)
 {
     if (const auto cell = document_.files()->map.ReadCell(x, y))
         recovery_->cellWritten(x, y, *cell);
+}
+
+void RecoveryCommands::journalCells(const CellBatch& cells)
+{
+    const MapImage& map = document_.files()->map;
+    cells.forEach([&](int x, int y) {
+        if (const auto cell = map.ReadCell(x, y))
+            recovery_->cellWritten(x, y, *cell);
+    });
 }
 
 void RecoveryCommands::offerRecovery()

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class CellBatch;
 class MapDocument;
 class MapRecovery;
 class MapWindow;
@@ -26,6 +27,9 @@ public:
 private:
     // Hands the new contents of cell (x, y) to the journal.
     void journalCell(int x, int y);
+    // Hands the new contents of every cell of `cells` to the journal, in
+    // the order they were written.
+    void journalCells(const CellBatch& cells);
 
     MapDocument& document_;
     MapWindow& window_;

@@ -113,6 +113,7 @@ GCMapEditForm::GCMapEditForm(QWidget* parent)
     connect(document_, &MapDocument::loaded, this, &GCMapEditForm::documentLoaded);
     connect(document_, &MapDocument::reloaded, this, &GCMapEditForm::documentReloaded);
     connect(document_, &MapDocument::cellChanged, this, &GCMapEditForm::documentCellChanged);
+    connect(document_, &MapDocument::cellsChanged, this, &GCMapEditForm::documentCellsChanged);
     try {
         FormCreate();
     } catch (...) {
@@ -423,6 +424,19 @@ void GCMapEditForm::documentCellChanged(int x, int y)
     // A paint or an undo under the pointer shows its result at once, not
     // only after the pointer moves; the other cells leave the line alone.
     if (x == HoverCell.x() && y == HoverCell.y())
+        statusPanels_[0]->setText(hoverStatusText());
+}
+
+void GCMapEditForm::documentCellsChanged(const CellBatch& cells)
+{
+    // One repaint of the part of the changed area in view, however many
+    // cells a fill or an undo wrote.
+    const CellBounds& area = cells.area();
+    const QRect changed = MainDrawGrid->cellsRect(area.left, area.top, area.right, area.bottom) &
+                          MainDrawGrid->viewport()->rect();
+    if (!changed.isEmpty())
+        MainDrawGrid->viewport()->repaint(changed);
+    if (area.contains(HoverCell.x(), HoverCell.y()))
         statusPanels_[0]->setText(hoverStatusText());
 }
 

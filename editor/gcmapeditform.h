@@ -196,6 +196,9 @@ private:
     void documentReloaded();
     // A cell of the document changed: the grid and the status line show it.
     void documentCellChanged(int x, int y);
+    // Repaints the changed area in view once and the status line when the
+    // pointer's cell is in it.
+    void documentCellsChanged(const CellBatch& cells);
     void LoadRadarColors();
     // Asks whether unsaved changes should be saved first and saves them on
     // Yes. False when the user cancels.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace
@@ -53,6 +54,84 @@ TEST_F(MapDocumentTest, ReportsEachCellWriteAndTheChangedFlagOnlyWhenItTurns)
     EXPECT_TRUE(document.isModified());
     ASSERT_EQ(flag.count(), 1);
     EXPECT_EQ(flag.at(0).at(0).toBool(), true);
+}
+
+// What the document tells while cells change, in order: "flag", "cell x,y",
+// "cells x,y x,y ..." (a batch, its writes in order) and "history".
+struct Notices {
+    explicit Notices(MapDocument& document)
+    {
+        QObject::connect(&document, &MapDocument::modifiedChanged,
+                         [this](bool) { told.push_back("flag"); });
+        QObject::connect(&document, &MapDocument::cellChanged, [this](int x, int y) {
+            told.push_back("cell " + std::to_string(x) + "," + std::to_string(y));
+        });
+        QObject::connect(&document, &MapDocument::cellsChanged, [this](const CellBatch& cells) {
+            std::string text = "cells";
+            cells.forEach(
+                [&](int x, int y) { text += " " + std::to_string(x) + "," + std::to_string(y); });
+            told.push_back(text);
+            areas.push_back(cells.area());
+        });
+        QObject::connect(&document, &MapDocument::historyChanged,
+                         [this] { told.push_back("history"); });
+    }
+    std::vector<std::string> told;
+    std::vector<CellBounds> areas;
+};
+
+TEST_F(MapDocumentTest, AStrokeAndItsUndoAndRedoTellTheirCellsOnceWhenDone)
+{
+    Notices notices(document);
+    {
+        auto edit = document.edit();
+        const UndoStroke stroke(edit->history(), StrokeKind::Fill);
+        edit->write(3, 2, kPainted);
+        edit->write(4, 2, kPainted);
+        edit->write(4, 5, kPainted);
+        // The changed flag turns with the first write, the cells wait.
+        EXPECT_EQ(notices.told, (std::vector<std::string>{"flag"}));
+    }
+    EXPECT_EQ(notices.told, (std::vector<std::string>{"flag", "cells 3,2 4,2 4,5", "history"}));
+    ASSERT_EQ(notices.areas.size(), 1u);
+    EXPECT_EQ(notices.areas[0], (CellBounds{3, 2, 4, 5}));
+
+    notices.told.clear();
+    ASSERT_TRUE(document.undoStroke());
+    ASSERT_TRUE(document.redo());
+    EXPECT_EQ(notices.told, (std::vector<std::string>{"cells 4,5 4,2 3,2", "history",
+                                                      "cells 3,2 4,2 4,5", "history"}));
+}
+
+// A drag holds one stroke from press to release; each stamp of it is a stroke
+// nested in that one and is seen as soon as it is done.
+TEST_F(MapDocumentTest, AStepOfADragIsToldWhenTheStepEndsNotTheDrag)
+{
+    Notices notices(document);
+    const UndoStroke drag(document.undoHistory(), StrokeKind::Stamp);
+    for (int x : {1, 5}) {
+        auto edit = document.edit();
+        const UndoStroke stamp(edit->history(), StrokeKind::Stamp);
+        edit->write(x, 1, kPainted);
+        edit->write(x, 2, kPainted);
+    }
+    EXPECT_EQ(notices.told, (std::vector<std::string>{"flag", "cells 1,1 1,2", "cells 5,1 5,2"}));
+}
+
+TEST_F(MapDocumentTest, AWriteOnItsOwnOrAOneCellStrokeIsToldAsOneCell)
+{
+    Notices notices(document);
+    document.edit()->write(3, 2, kPainted);
+    {
+        auto edit = document.edit();
+        const UndoStroke stroke(edit->history(), StrokeKind::Stamp);
+        edit->write(6, 1, kPainted);
+    }
+    ASSERT_TRUE(document.undoStroke());
+    ASSERT_TRUE(document.undoCell());
+    EXPECT_EQ(notices.told,
+              (std::vector<std::string>{"history", "flag", "cell 3,2", "cell 6,1", "history",
+                                        "cell 6,1", "history", "cell 3,2", "history"}));
 }
 
 TEST_F(MapDocumentTest, SaveLetsTheJournalFlushFirstAndClearsTheChangedFlag)

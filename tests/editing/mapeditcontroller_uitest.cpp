@@ -38,6 +38,9 @@ struct DocumentMap {
         document.adopt(GameFiles{MapImage(bytes, SmallMap::kVariant), TileArt()}, "map2.mul", {});
         QObject::connect(&document, &MapDocument::cellChanged,
                          [this](int x, int y) { writes.emplace_back(x, y); });
+        QObject::connect(&document, &MapDocument::cellsChanged, [this](const CellBatch& cells) {
+            cells.forEach([this](int x, int y) { writes.emplace_back(x, y); });
+        });
     }
     MapCell cell(int x, int y) const { return *document.files()->map.ReadCell(x, y); }
     void set(int x, int y, MapCell value)

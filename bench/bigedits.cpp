@@ -1,0 +1,248 @@
+// A whole-map Fill of the 7168 x 4096 map, its Undo Stroke and its Redo
+// through the document and the recovery journal's commands, as the editor
+// runs them, against a plain program doing the same work in the same run:
+// the cells written into a buffer of the map's kind, 7-byte undo entries
+// kept in a vector, 7-byte journal records appended to a file in 64 KiB
+// writes. The counters give each side's time over that floor.
+
+#include "bench/plainbuffer.h"
+#include "bench/quietdialogs.h"
+#include "bench/timing.h"
+#include "document/mapdocument.h"
+#include "editing/recoverycommands.h"
+#include "editing/recoveryjournal.h"
+#include "gamefiles/mapvariant.h"
+#include "tests/support/tempdir.h"
+#include "ui/dialogs.h"
+#include "ui/mapwindow.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+const MapVariant& largeVariant()
+{
+    return kMapVariants[0];
+}
+
+// What the journal's commands ask of the main window; nothing is shown.
+class QuietWindow : public MapWindow
+{
+public:
+    QWidget* dialogParent() override { return &widget_; }
+    void jumpTo(int, int) override {}
+    void repaintMap() override {}
+    void UpdateStatusLine() override {}
+    QPoint hoverCell() const override { return {}; }
+    bool mapPathValid() const override { return true; }
+    bool showsStatics() const override { return false; }
+    void loadMap(const fs::path&, const fs::path&) override {}
+    void setLoadAndSaveEnabled(bool) override {}
+
+private:
+    QWidget widget_;
+};
+
+struct Times {
+    double fill = 0;
+    double undo = 0;
+    double redo = 0;
+};
+
+// The plain program: cells in the map file's layout, undo entries in a
+// vector reserved for the whole map, journal records in 64 KiB writes.
+class PlainEdits
+{
+public:
+    explicit PlainEdits(const fs::path& journal)
+        : variant_(largeVariant()), map_(variant_.fileSize),
+          journal_(std::fopen(journal.string().c_str(), "wb"))
+    {
+        std::memset(map_.data(), 0, variant_.fileSize);
+        if (!journal_)
+            std::abort();
+        const std::size_t cells = std::size_t(variant_.width) * variant_.height;
+        undo_.reserve(cells);
+        redo_.reserve(cells);
+        pending_.reserve(kFlushBytes + 7);
+    }
+    ~PlainEdits() { std::fclose(journal_); }
+    PlainEdits(const PlainEdits&) = delete;
+    PlainEdits& operator=(const PlainEdits&) = delete;
+
+    Times run(std::uint16_t tile)
+    {
+        Times t;
+        t.fill = secondsOf([&] {
+            undo_.clear();
+            for (int x = 0; x < variant_.width; ++x)
+                for (int y = 0; y < variant_.height; ++y)
+                    undo_.push_back(swap(Entry{pack(x, y, tile, 0)}));
+            flushJournal();
+        });
+        t.undo = secondsOf([&] {
+            redo_.clear();
+            while (!undo_.empty()) {
+                redo_.push_back(swap(undo_.back()));
+                undo_.pop_back();
+            }
+            flushJournal();
+        });
+        t.redo = secondsOf([&] {
+            while (!redo_.empty()) {
+                undo_.push_back(swap(redo_.back()));
+                redo_.pop_back();
+            }
+            flushJournal();
+        });
+        return t;
+    }
+
+private:
+    using Entry = std::array<std::uint8_t, 7>;
+    static constexpr std::size_t kFlushBytes = 64 * 1024;
+
+    static Entry pack(int x, int y, std::uint16_t tile, std::uint8_t altitude)
+    {
+        return Entry{
+            std::uint8_t(x),    std::uint8_t(x >> 8),    std::uint8_t(y), std::uint8_t(y >> 8),
+            std::uint8_t(tile), std::uint8_t(tile >> 8), altitude};
+    }
+    // Writes `to` into the map and returns the cell as it was: an undo
+    // entry; the new cell goes to the journal.
+    Entry swap(const Entry& to)
+    {
+        const int x = to[0] | to[1] << 8;
+        const int y = to[2] | to[3] << 8;
+        std::uint8_t* cell = map_.data() + CellOffset(x, y, variant_.blockHeight);
+        const Entry old{to[0], to[1], to[2], to[3], cell[0], cell[1], cell[2]};
+        cell[0] = to[4];
+        cell[1] = to[5];
+        cell[2] = to[6];
+        pending_.insert(pending_.end(), to.begin(), to.end());
+        if (pending_.size() >= kFlushBytes)
+            flushJournal();
+        return old;
+    }
+    void flushJournal()
+    {
+        if (!pending_.empty() &&
+            std::fwrite(pending_.data(), 1, pending_.size(), journal_) != pending_.size())
+            std::abort();
+        std::fflush(journal_);
+        pending_.clear();
+    }
+
+    const MapVariant& variant_;
+    PlainBuffer map_;
+    std::FILE* journal_;
+    std::vector<Entry> undo_;
+    std::vector<Entry> redo_;
+    std::vector<std::uint8_t> pending_;
+};
+
+// The editor's side: a whole-map Fill stroke through the document's one
+// write path, with the journal's commands listening.
+class EditorEdits
+{
+public:
+    explicit EditorEdits(const fs::path& dir)
+    {
+        const MapVariant& large = largeVariant();
+        const fs::path mapFile = dir / "map0.mul";
+        std::vector<std::uint8_t> bytes(large.fileSize, 0);
+        std::ofstream(mapFile, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        setRecoveryDirectory(dir / "recovery");
+        recovery_ = std::make_unique<RecoveryCommands>(document_, window_, nullptr);
+        document_.adopt(GameFiles{MapImage(std::move(bytes), large), TileArt()}, mapFile, dir);
+    }
+    ~EditorEdits() { recovery_->discard(); }
+    EditorEdits(const EditorEdits&) = delete;
+    EditorEdits& operator=(const EditorEdits&) = delete;
+
+    Times run(std::uint16_t tile)
+    {
+        Times t;
+        t.fill = secondsOf([&] {
+            auto edit = document_.edit();
+            const UndoStroke stroke(edit->history(), StrokeKind::Fill);
+            for (int x = 0; x < edit->width(); ++x)
+                for (int y = 0; y < edit->height(); ++y)
+                    edit->write(x, y, MapCell{tile, 0});
+        });
+        t.undo = secondsOf([&] {
+            if (!document_.undoStroke())
+                std::abort();
+        });
+        t.redo = secondsOf([&] {
+            if (!document_.redo())
+                std::abort();
+        });
+        return t;
+    }
+
+private:
+    QuietWindow window_;
+    MapDocument document_;
+    std::unique_ptr<RecoveryCommands> recovery_;
+};
+
+void BM_WholeMapFillUndoRedo(benchmark::State& state)
+{
+    TempDir dir;
+    PlainEdits plain(dir.path() / "plain.journal");
+    EditorEdits editor(dir.path());
+    Times floor;
+    Times ours;
+    std::uint16_t tile = 3;
+    for (auto _ : state) {
+        const Times p = plain.run(tile);
+        const Times e = editor.run(tile);
+        floor = {floor.fill + p.fill, floor.undo + p.undo, floor.redo + p.redo};
+        ours = {ours.fill + e.fill, ours.undo + e.undo, ours.redo + e.redo};
+        state.SetIterationTime(e.fill + e.undo + e.redo);
+        ++tile;
+    }
+    const double n = double(state.iterations());
+    state.counters["fill_ms"] = 1000 * ours.fill / n;
+    state.counters["undo_ms"] = 1000 * ours.undo / n;
+    state.counters["redo_ms"] = 1000 * ours.redo / n;
+    state.counters["floor_fill_ms"] = 1000 * floor.fill / n;
+    state.counters["floor_undo_ms"] = 1000 * floor.undo / n;
+    state.counters["floor_redo_ms"] = 1000 * floor.redo / n;
+    state.counters["fill_over_floor"] = ours.fill / floor.fill;
+    state.counters["undo_over_floor"] = ours.undo / floor.undo;
+    state.counters["redo_over_floor"] = ours.redo / floor.redo;
+}
+
+} // namespace
+
+BENCHMARK(BM_WholeMapFillUndoRedo)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Dialogs::install(std::make_unique<QuietDialogs>());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
