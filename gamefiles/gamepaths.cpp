@@ -28,23 +28,27 @@ bool isValidGameDir(const fs::path& gameDir)
            (present(kArtContainerFile) || (present(kArtIdxFile) && present(kArtFile)));
 }
 
-std::optional<MapVariant> detectMapVariant(const fs::path& mapFile)
+std::optional<MapVariant> recogniseMapFile(const fs::path& mapFile)
 {
-    if (!isValidMapPath(mapFile))
-        return std::nullopt;
     // Names are compared lower-cased, so the name as typed and the name as the
     // directory stores it (they differ in case only) give the same answer.
-    if (isContainerName(utf8Name(mapFile.filename()))) {
-        // Only the container's tables are read; a damaged one is named by the load.
-        try {
-            return MapSource::open(mapFile).variant();
-        } catch (const GlebeError&) {
-            return std::nullopt;
-        }
-    }
+    if (isContainerName(utf8Name(mapFile.filename())))
+        return MapSource::open(mapFile).variant(); // only the tables are read
     std::error_code ec;
     const std::uint64_t size = fs::file_size(mapFile, ec);
     if (ec)
         return std::nullopt;
     return findMapVariant(utf8Name(mapFile.filename()), size);
+}
+
+std::optional<MapVariant> detectMapVariant(const fs::path& mapFile)
+{
+    if (!isValidMapPath(mapFile))
+        return std::nullopt;
+    // A damaged container is named by the load.
+    try {
+        return recogniseMapFile(mapFile);
+    } catch (const GlebeError&) {
+        return std::nullopt;
+    }
 }

@@ -28,3 +28,8 @@ bool isValidGameDir(const std::filesystem::path& gameDir);
 // entries together; only its tables are read). Empty for an invalid path, a
 // damaged container or a name and size that match no variant ("None").
 std::optional<MapVariant> detectMapVariant(const std::filesystem::path& mapFile);
+
+// The variant of an existing map file of any name as detectMapVariant
+// recognises it, but a damaged container throws GlebeError with its fault.
+// Empty for a file whose size cannot be had or that matches no variant.
+std::optional<MapVariant> recogniseMapFile(const std::filesystem::path& mapFile);

@@ -314,7 +314,7 @@ void putMapIntoContainer(std::span<std::uint8_t> container, std::span<const Cont
 
 std::string containerFileName(int mapNumber)
 {
-    return "map" + std::to_string(mapNumber) + "LegacyMUL.uop";
+    return mapFileName(MapFileName{mapNumber, false, true});
 }
 
 namespace

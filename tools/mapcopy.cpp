@@ -3,6 +3,7 @@
 #include "gamefiles/binaryfile.h"
 #include "gamefiles/fileio.h"
 #include "gamefiles/filelock.h"
+#include "gamefiles/gamepaths.h"
 #include "gamefiles/glebeerror.h"
 #include "gamefiles/littleendian.h"
 #include "gamefiles/mapcontainer.h"
@@ -28,16 +29,8 @@ std::optional<CopyMapVariant> identifyCopyMap(const fs::path& path)
     std::error_code ec;
     if (!fs::is_regular_file(path, ec))
         return std::nullopt;
-    std::optional<MapVariant> variant;
-    if (isContainerName(utf8Name(path.filename()))) {
-        // A container's map counts as the plain file of its number.
-        variant = MapSource::open(path).variant();
-    } else {
-        const std::uint64_t size = fs::file_size(path, ec);
-        if (ec)
-            return std::nullopt;
-        variant = findMapVariant(utf8Name(path.filename()), size);
-    }
+    // A container's map counts as the plain file of its number.
+    const std::optional<MapVariant> variant = recogniseMapFile(path);
     if (!variant)
         return std::nullopt;
     for (const CopyMapVariant& v : kCopyMapVariants)
